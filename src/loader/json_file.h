@@ -1,0 +1,22 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vantrell {
+
+// Reads a whole UTF-8 file, drops leading U+FEFF characters and parses one JSON document.
+// Any failure (missing, unreadable, not UTF-8, not JSON) gives no value.
+std::optional<nlohmann::json> read_json_file(const std::filesystem::path& path);
+
+// The same rule over text already in memory.
+std::optional<nlohmann::json> parse_json_text(std::string_view text);
+
+// A member of a top-level object when it is a string; none otherwise.
+std::optional<std::string> string_member(const nlohmann::json& value, std::string_view key);
+
+}  // namespace vantrell

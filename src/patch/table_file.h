@@ -1,0 +1,57 @@
+#pragma once
+// One game table in memory: an 8-byte header (row count, zero) and fixed-size rows.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace vantrell {
+
+using Bytes = std::vector<std::uint8_t>;
+
+enum class TableId : std::uint8_t {
+    Gem,
+    Gacha,
+    GachaLot,
+    GachaRateGroup,
+    SkillLot,
+    SkillTypeLot,
+    GemRare,
+    GemMixSuccess,
+};
+
+inline constexpr std::size_t TABLE_COUNT = 8;
+inline constexpr std::size_t TABLE_HEADER_SIZE = 8;
+
+std::string_view table_file_name(TableId id);  // "gem.tbl", ...
+std::size_t table_row_size(TableId id);        // 64, 48, 28, ...
+
+struct TableFile {
+    TableId id = TableId::Gem;
+    Bytes image;  // header and rows, exactly the file's bytes
+
+    static TableFile from_image(TableId id, std::span<const std::uint8_t> image);
+
+    std::string_view file_name() const { return table_file_name(id); }
+    std::size_t row_size() const { return table_row_size(id); }
+    std::uint32_t row_count() const;
+
+    std::uint32_t read_u32(std::size_t row, std::size_t offset) const;
+    void write_u32(std::size_t row, std::size_t offset, std::uint32_t value);
+    std::uint8_t read_u8(std::size_t row, std::size_t offset) const;
+    void write_u8(std::size_t row, std::size_t offset, std::uint8_t value);
+};
+
+// Little-endian helpers over raw images.
+std::uint32_t load_u32(std::span<const std::uint8_t> bytes, std::size_t offset);
+void store_u32(std::span<std::uint8_t> bytes, std::size_t offset, std::uint32_t value);
+
+// Writes the whole image to directory/file name, creating or replacing the file. Consumes the
+// table. Returns the operating system's error of the failed create or write, or no error.
+std::error_code write_table(const std::filesystem::path& directory, TableFile table);
+
+}  // namespace vantrell

@@ -1,0 +1,1 @@
+namespace vantrell_placeholder {}

@@ -1,0 +1,52 @@
+#pragma once
+// The program's only door to the operating system. Paths are UTF-8 text inside the program and
+// are converted explicitly here; nothing else calls Windows or POSIX directly.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace vantrell::platform {
+
+std::filesystem::path path_from_utf8(std::string_view text);
+std::string path_to_utf8(const std::filesystem::path& path);
+
+// Full path of the running executable, if it can be had.
+std::optional<std::filesystem::path> executable_path();
+
+// An environment variable as UTF-8 text; none when unset or not valid Unicode.
+std::optional<std::string> environment_variable(const char* name);
+
+// True when the file system can give metadata for an entry of that name (file, folder, ...).
+bool entry_exists(const std::filesystem::path& path);
+
+// The entries of a folder in the order the file system enumerates them; empty when it cannot
+// be listed. Entries that cannot be read are skipped.
+std::optional<std::vector<std::filesystem::path>> list_directory(const std::filesystem::path& folder);
+
+// Whole-file read; none on any failure.
+std::optional<std::string> read_file(const std::filesystem::path& path);
+
+// Creates or replaces the file with exactly these bytes.
+std::error_code write_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+std::error_code write_file(const std::filesystem::path& path, std::string_view text);
+
+// Writes a temporary file beside `path` and renames it over `path`, so a crash or a full disk
+// never leaves a truncated file behind.
+std::error_code replace_file_atomically(const std::filesystem::path& path, std::string_view text);
+
+// Starts a program with exactly these arguments and does not wait for it. No shell is involved.
+std::error_code start_process(const std::filesystem::path& executable, const std::vector<std::string>& arguments);
+
+// Command line that makes a Windows child parse exactly `arguments` after the quoted executable.
+std::wstring windows_command_line(const std::wstring& executable, const std::vector<std::wstring>& arguments);
+
+// Text of an error for the user: the operating system's own message.
+std::string error_text(const std::error_code& error);
+
+}  // namespace vantrell::platform
