@@ -1,1 +1,0 @@
-namespace vantrell_placeholder {}
