@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Builds and runs every test suite: native, native with ASan+UBSan, and the Windows build under
+# Wine; then the real-window checks under Xvfb and a short fuzzing run.
+# Usage: tools/test.sh            (everything)
+#        tools/test.sh native     (only the native build and its tests; likewise asan, windows, gui, fuzz)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+jobs=${JOBS:-$(nproc)}
+phases=${*:-native asan windows gui fuzz}
+
+configure_and_build() {  # dir, extra cmake args...
+  local dir=$1; shift
+  cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+
+for phase in $phases; do
+  echo "=== $phase ==="
+  case $phase in
+    native)
+      configure_and_build build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo
+      ctest --test-dir build/native --output-on-failure -j "$jobs"
+      ;;
+    asan)
+      configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DVANTRELL_SANITIZE=ON -DVANTRELL_BENCH=OFF
+      ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        ctest --test-dir build/asan --output-on-failure -j "$jobs"
+      ;;
+    windows)
+      configure_and_build build/windows -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DVANTRELL_BENCH=OFF
+      tools/with-wine.sh ctest --test-dir build/windows --output-on-failure -j 1
+      ;;
+    gui)
+      tools/gui-check.sh build/native/src/Vantrell build/native
+      tools/with-wine.sh tools/gui-check.sh build/windows/src/Vantrell.exe build/native
+      ;;
+    fuzz)
+      if [ -f tests/fuzz/CMakeLists.txt ]; then
+        CC=clang CXX=clang++ configure_and_build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+          -DVANTRELL_FUZZ=ON -DVANTRELL_TESTS=OFF -DVANTRELL_BENCH=OFF
+        for fuzzer in build/fuzz/tests/fuzz/fuzz_*; do
+          [ -x "$fuzzer" ] || continue
+          echo "fuzzing $(basename "$fuzzer") for 30 s"
+          "$fuzzer" -max_total_time=30 -print_final_stats=0 "$(mktemp -d)" 2>&1 | tail -n 3
+        done
+      fi
+      ;;
+    *) echo "unknown phase: $phase" >&2; exit 2 ;;
+  esac
+done

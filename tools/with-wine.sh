@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Runs a command inside a private Wine prefix under a virtual display. Wine's service processes
+# are started first (wineboot) so they never hold the output pipe of the command open.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+export WINEPREFIX="$(pwd)/build/wineprefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+mkdir -p "$WINEPREFIX"
+exec xvfb-run -a -s "-screen 0 1280x1024x24" sh -ec '
+  wineserver -p
+  trap "wineserver -k" EXIT
+  wine wineboot >/dev/null 2>&1 </dev/null
+  "$@"
+' with-wine "$@"
