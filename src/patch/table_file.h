@@ -39,6 +39,9 @@ struct TableFile {
     std::string_view file_name() const { return table_file_name(id); }
     std::size_t row_size() const { return table_row_size(id); }
     std::uint32_t row_count() const;
+    // Rows a generation may walk: the header's count, cut to the rows the image really holds so
+    // a short supplied image can never be written past its end.
+    std::size_t rows() const;
 
     std::uint32_t read_u32(std::size_t row, std::size_t offset) const;
     void write_u32(std::size_t row, std::size_t offset, std::uint32_t value);
@@ -49,6 +52,9 @@ struct TableFile {
 // Little-endian helpers over raw images.
 std::uint32_t load_u32(std::span<const std::uint8_t> bytes, std::size_t offset);
 void store_u32(std::span<std::uint8_t> bytes, std::size_t offset, std::uint32_t value);
+
+// Row count of an image as rows() counts it.
+std::size_t rows_in_image(TableId id, std::span<const std::uint8_t> image);
 
 // Writes the whole image to directory/file name, creating or replacing the file. Consumes the
 // table. Returns the operating system's error of the failed create or write, or no error.

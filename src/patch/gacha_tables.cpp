@@ -1,0 +1,109 @@
+#include "patch/gacha_tables.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace vantrell {
+
+// In the order the Transmarvel's rate group names them.
+const std::array<std::uint32_t, 9> TRANSMARVEL_LOT_GROUPS{
+    0x81216A95, 0x9092654F, 0x1F44C95D, 0x6E52A69A, 0x36879ED7, 0xB3976B98, 0x090F0E91, 0xF527EF32, 0x5AD4ADAD,
+};
+
+namespace {
+
+namespace lot {
+constexpr std::size_t EXTRA_1 = 0;
+constexpr std::size_t EXTRA_2 = 4;
+constexpr std::size_t GROUP = 8;
+constexpr std::size_t ITEM = 12;
+constexpr std::size_t WEIGHT = 16;
+constexpr std::size_t LEVEL = 20;
+constexpr std::size_t FLAG = 24;
+}  // namespace lot
+
+namespace rate {
+constexpr std::size_t RATE_GROUP = 0;
+constexpr std::size_t LOT_GROUP = 4;
+constexpr std::size_t WEIGHT = 8;
+constexpr std::size_t FLAG = 12;
+}  // namespace rate
+
+namespace gacha {
+constexpr std::size_t TRANSMARVEL_ROW = 3;
+constexpr std::size_t SHARE_1 = 0;
+constexpr std::size_t SHARE_2 = 4;
+}  // namespace gacha
+
+// Every placed row has this weight, so the rows of one group are equally likely.
+constexpr std::uint32_t PLACED_ROW_WEIGHT = 50;
+// Rate weight per placed pick: a group's share grows with the picks it holds.
+constexpr std::uint32_t RATE_WEIGHT_PER_PICK = 5000;
+
+std::optional<std::size_t> transmarvel_group_slot(std::uint32_t key) {
+    const auto it = std::find(TRANSMARVEL_LOT_GROUPS.begin(), TRANSMARVEL_LOT_GROUPS.end(), key);
+    if (it == TRANSMARVEL_LOT_GROUPS.end()) return std::nullopt;
+    return static_cast<std::size_t>(it - TRANSMARVEL_LOT_GROUPS.begin());
+}
+
+}  // namespace
+
+bool is_transmarvel_lot_group(std::uint32_t key) { return transmarvel_group_slot(key).has_value(); }
+
+std::size_t lot_capacity(std::span<const std::uint8_t> gacha_lot_image) {
+    const std::size_t rows = rows_in_image(TableId::GachaLot, gacha_lot_image);
+    const std::size_t row_size = table_row_size(TableId::GachaLot);
+    std::size_t capacity = 0;
+    for (std::size_t r = 0; r < rows; ++r) {
+        if (is_transmarvel_lot_group(load_u32(gacha_lot_image, TABLE_HEADER_SIZE + r * row_size + lot::GROUP))) {
+            ++capacity;
+        }
+    }
+    return capacity;
+}
+
+std::pair<TableFile, TableFile> build_gacha_lot_tables(const BaseImages& base, std::span<const PatchPick> picks) {
+    TableFile lots = TableFile::from_image(TableId::GachaLot, base.gacha_lot);
+    TableFile rates = TableFile::from_image(TableId::GachaRateGroup, base.gacha_rate_group);
+
+    // Picks go into the Transmarvel rows in file order, whichever group a row belongs to; the
+    // rate weights below make every placed pick equally likely anyway.
+    std::array<std::uint32_t, TRANSMARVEL_LOT_GROUPS.size()> placed{};
+    auto next = picks.begin();
+    for (std::size_t r = 0; r < lots.rows(); ++r) {
+        const auto slot = transmarvel_group_slot(lots.read_u32(r, lot::GROUP));
+        if (!slot) continue;
+        if (next == picks.end()) {
+            lots.write_u32(r, lot::WEIGHT, 0);
+            continue;
+        }
+        lots.write_u32(r, lot::EXTRA_1, 0);
+        lots.write_u32(r, lot::EXTRA_2, 0);
+        lots.write_u32(r, lot::ITEM, next->sigil_id);
+        lots.write_u32(r, lot::WEIGHT, PLACED_ROW_WEIGHT);
+        lots.write_u32(r, lot::LEVEL, static_cast<std::uint32_t>(next->level));
+        lots.write_u32(r, lot::FLAG, 0);
+        ++placed[*slot];
+        ++next;
+    }
+
+    for (std::size_t r = 0; r < rates.rows(); ++r) {
+        if (rates.read_u32(r, rate::RATE_GROUP) != TRANSMARVEL_RATE_GROUP) continue;
+        const auto slot = transmarvel_group_slot(rates.read_u32(r, rate::LOT_GROUP));
+        if (!slot) continue;
+        rates.write_u32(r, rate::WEIGHT, placed[*slot] * RATE_WEIGHT_PER_PICK);
+        rates.write_u32(r, rate::FLAG, 0);
+    }
+    return {std::move(lots), std::move(rates)};
+}
+
+TableFile build_gacha_table(const BaseImages& base, bool sigil_only) {
+    TableFile table = TableFile::from_image(TableId::Gacha, base.gacha);
+    if (sigil_only && table.rows() > gacha::TRANSMARVEL_ROW) {
+        table.write_u32(gacha::TRANSMARVEL_ROW, gacha::SHARE_1, 100);
+        table.write_u32(gacha::TRANSMARVEL_ROW, gacha::SHARE_2, 0);
+    }
+    return table;
+}
+
+}  // namespace vantrell

@@ -1,0 +1,82 @@
+#include "patch/table_file.h"
+
+#include "platform/platform.h"
+
+#include <algorithm>
+
+namespace vantrell {
+
+namespace {
+
+struct TableShape {
+    std::string_view file_name;
+    std::size_t row_size;
+};
+
+constexpr TableShape shape(TableId id) {
+    switch (id) {
+    case TableId::Gem: return {"gem.tbl", 64};
+    case TableId::Gacha: return {"gacha.tbl", 48};
+    case TableId::GachaLot: return {"gacha_lot.tbl", 28};
+    case TableId::GachaRateGroup: return {"gacha_rate_group.tbl", 16};
+    case TableId::SkillLot: return {"skill_lot.tbl", 12};
+    case TableId::SkillTypeLot: return {"skill_type_lot.tbl", 52};
+    case TableId::GemRare: return {"gem_rare.tbl", 12};
+    case TableId::GemMixSuccess: return {"gem_mix_success.tbl", 12};
+    }
+    return {"", 1};
+}
+
+}  // namespace
+
+std::string_view table_file_name(TableId id) { return shape(id).file_name; }
+
+std::size_t table_row_size(TableId id) { return shape(id).row_size; }
+
+std::uint32_t load_u32(std::span<const std::uint8_t> bytes, std::size_t offset) {
+    return static_cast<std::uint32_t>(bytes[offset]) | static_cast<std::uint32_t>(bytes[offset + 1]) << 8 |
+           static_cast<std::uint32_t>(bytes[offset + 2]) << 16 | static_cast<std::uint32_t>(bytes[offset + 3]) << 24;
+}
+
+void store_u32(std::span<std::uint8_t> bytes, std::size_t offset, std::uint32_t value) {
+    bytes[offset] = static_cast<std::uint8_t>(value);
+    bytes[offset + 1] = static_cast<std::uint8_t>(value >> 8);
+    bytes[offset + 2] = static_cast<std::uint8_t>(value >> 16);
+    bytes[offset + 3] = static_cast<std::uint8_t>(value >> 24);
+}
+
+std::size_t rows_in_image(TableId id, std::span<const std::uint8_t> image) {
+    if (image.size() < TABLE_HEADER_SIZE) return 0;
+    const std::size_t stored = (image.size() - TABLE_HEADER_SIZE) / table_row_size(id);
+    return std::min<std::size_t>(load_u32(image, 0), stored);
+}
+
+TableFile TableFile::from_image(TableId id, std::span<const std::uint8_t> image) {
+    return TableFile{id, Bytes(image.begin(), image.end())};
+}
+
+std::uint32_t TableFile::row_count() const { return load_u32(image, 0); }
+
+std::size_t TableFile::rows() const { return rows_in_image(id, image); }
+
+std::uint32_t TableFile::read_u32(std::size_t row, std::size_t offset) const {
+    return load_u32(image, TABLE_HEADER_SIZE + row * row_size() + offset);
+}
+
+void TableFile::write_u32(std::size_t row, std::size_t offset, std::uint32_t value) {
+    store_u32(image, TABLE_HEADER_SIZE + row * row_size() + offset, value);
+}
+
+std::uint8_t TableFile::read_u8(std::size_t row, std::size_t offset) const {
+    return image[TABLE_HEADER_SIZE + row * row_size() + offset];
+}
+
+void TableFile::write_u8(std::size_t row, std::size_t offset, std::uint8_t value) {
+    image[TABLE_HEADER_SIZE + row * row_size() + offset] = value;
+}
+
+std::error_code write_table(const std::filesystem::path& directory, TableFile table) {
+    return platform::write_file(directory / platform::path_from_utf8(table.file_name()), table.image);
+}
+
+}  // namespace vantrell
