@@ -4,12 +4,16 @@
 #include "catalogue/selection.h"
 #include "loader/mod_paths.h"
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace vantrell {
 
 inline constexpr std::string_view SETTINGS_FILE_NAME = "picker_settings.json";
+
+std::filesystem::path settings_path(const std::filesystem::path& mod_folder);
 
 // Fills the selection and the two paths from the file text (or defaults). Pure; the text is
 // what was read from disk, or none when the file was missing or unreadable.
