@@ -25,8 +25,8 @@ std::optional<std::string> environment_variable(const char* name);
 // True when the file system can give metadata for an entry of that name (file, folder, ...).
 bool entry_exists(const std::filesystem::path& path);
 
-// The entries of a folder in the order the file system enumerates them; empty when it cannot
-// be listed. Entries that cannot be read are skipped.
+// The entries of a folder (full paths) in the order the file system enumerates them; none when
+// it cannot be listed. Entries that cannot be read are skipped.
 std::optional<std::vector<std::filesystem::path>> list_directory(const std::filesystem::path& folder);
 
 // Whole-file read; none on any failure.
@@ -40,13 +40,23 @@ std::error_code write_file(const std::filesystem::path& path, std::string_view t
 // never leaves a truncated file behind.
 std::error_code replace_file_atomically(const std::filesystem::path& path, std::string_view text);
 
-// Starts a program with exactly these arguments and does not wait for it. No shell is involved.
+// Starts a program with exactly these arguments (UTF-8) and does not wait for it. No shell is
+// involved; the child inherits the working directory, environment and standard handles.
 std::error_code start_process(const std::filesystem::path& executable, const std::vector<std::string>& arguments);
 
 // Command line that makes a Windows child parse exactly `arguments` after the quoted executable.
 std::wstring windows_command_line(const std::wstring& executable, const std::vector<std::wstring>& arguments);
 
-// Text of an error for the user: the operating system's own message.
+// Sets (or with no value, removes) a variable of this process's environment, which started
+// children inherit. Tests use it to point APPDATA at a prepared folder.
+bool set_environment_variable(const char* name, const std::optional<std::string>& value);
+
+// Text of an error for the user: the operating system's own message, as one line without a
+// closing full stop so it can sit inside a sentence.
 std::string error_text(const std::error_code& error);
+
+// The program's arguments as UTF-8 text, argv[0] included. On Windows they are taken from the
+// wide command line, so non-ASCII arguments survive whatever the ANSI code page is.
+std::vector<std::string> program_arguments(int argc, char** argv);
 
 }  // namespace vantrell::platform
