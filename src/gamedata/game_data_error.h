@@ -1,0 +1,34 @@
+#pragma once
+// What can go wrong while reading the game's tables, and the sentence the player sees for it.
+
+#include <cstdint>
+#include <string>
+
+namespace vantrell {
+
+enum class GameDataFailure : std::uint8_t {
+    GamePathNotSet,
+    IndexMissing,       // no data.i beside the executable
+    IndexUnreadable,    // data.i exists but could not be read
+    IndexInvalid,       // data.i fails verification or contradicts itself
+    TableMissing,       // the table's hash is in neither list of the index
+    TableExternal,      // a modding tool moved the table out of the archive
+    ArchiveMissing,     // data.N does not exist
+    ArchiveUnreadable,  // data.N exists but could not be opened or read
+    ArchiveTruncated,   // a chunk reaches past the end of data.N
+    ArchiveCorrupt,     // a chunk does not decompress to its recorded size
+    TableLayout,        // the table is not laid out as this version expects
+};
+
+struct GameDataError {
+    GameDataFailure failure = GameDataFailure::IndexInvalid;
+    // The thing concerned: the game folder, a table's game path or an archive's file name.
+    std::string subject;
+
+    bool operator==(const GameDataError&) const = default;
+};
+
+// A sentence for the player saying what happened and what to do.
+std::string describe(const GameDataError& error);
+
+}  // namespace vantrell

@@ -1,0 +1,102 @@
+#include "gamedata/game_tables.h"
+
+#include "gamedata/archive_files_on_disk.h"
+#include "gamedata/table_checks.h"
+#include "platform/platform.h"
+#include "platform/read_only_file.h"
+
+#include <flatbuffers/base.h>
+
+#include <variant>
+
+namespace vantrell {
+
+namespace {
+
+GameTables failed(GameDataError error) {
+    GameTables tables;
+    tables.error = std::move(error);
+    return tables;
+}
+
+Bytes& slot(GameTables& tables, TableId id) {
+    switch (id) {
+    case TableId::Gem:
+        return tables.gem;
+    case TableId::GachaLot:
+        return tables.gacha_lot;
+    default:
+        return tables.skill_lot;
+    }
+}
+
+std::variant<ArchiveIndex, GameDataError> read_index(const std::filesystem::path& folder) {
+    const std::filesystem::path path = folder / "data.i";
+    std::optional<platform::ReadOnlyFile> file = platform::ReadOnlyFile::open(path);
+    if (!file) {
+        if (platform::entry_exists(path)) {
+            return GameDataError{GameDataFailure::IndexUnreadable, "data.i"};
+        }
+        return GameDataError{GameDataFailure::IndexMissing, platform::path_to_utf8(folder)};
+    }
+    // No valid FlatBuffers buffer is this large; refuse before allocating for it.
+    if (file->size() >= FLATBUFFERS_MAX_BUFFER_SIZE) {
+        return GameDataError{GameDataFailure::IndexInvalid, "data.i"};
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file->size()));
+    if (!file->read_at(0, bytes)) {
+        return GameDataError{GameDataFailure::IndexUnreadable, "data.i"};
+    }
+    std::optional<ArchiveIndex> index = ArchiveIndex::parse(std::move(bytes));
+    if (!index) {
+        return GameDataError{GameDataFailure::IndexInvalid, "data.i"};
+    }
+    return std::move(*index);
+}
+
+}  // namespace
+
+std::string game_table_path(TableId id) {
+    return "system/table/" + std::string(table_file_name(id));
+}
+
+GameTables read_game_tables(const ArchiveIndex& index, ArchiveFiles& archives) {
+    GameTables tables;
+    for (const TableId id : GAME_TABLES) {
+        FileRead read = read_archive_file(index, game_table_path(id), archives);
+        if (!read.ok()) {
+            return failed(std::move(*read.error));
+        }
+        if (layout_problem(id, read.bytes)) {
+            return failed({GameDataFailure::TableLayout, std::string(table_file_name(id))});
+        }
+        slot(tables, id) = std::move(read.bytes);
+    }
+    return tables;
+}
+
+GameTables read_game_tables(std::string_view game_path) {
+    if (game_path.empty()) {
+        return failed({GameDataFailure::GamePathNotSet, {}});
+    }
+    const std::filesystem::path folder = platform::path_from_utf8(game_path).parent_path();
+    std::variant<ArchiveIndex, GameDataError> index = read_index(folder);
+    if (auto* error = std::get_if<GameDataError>(&index)) {
+        return failed(std::move(*error));
+    }
+    DiskArchiveFiles archives(folder);
+    return read_game_tables(std::get<ArchiveIndex>(index), archives);
+}
+
+BaseImagesResult read_base_images(std::string_view game_path) {
+    GameTables tables = read_game_tables(game_path);
+    BaseImagesResult result;
+    if (!tables.ok()) {
+        result.error = describe(*tables.error);
+        return result;
+    }
+    result.images = make_base_images(std::move(tables.gem), std::move(tables.gacha_lot), std::move(tables.skill_lot));
+    return result;
+}
+
+}  // namespace vantrell
