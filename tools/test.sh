@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds and runs every test suite: native, native with ASan+UBSan, and the Windows build under
-# Wine; then the real-window checks under Xvfb and a short fuzzing run.
+# Wine; then the real-window checks under Xvfb, the release archive and a short fuzzing run.
 # Usage: tools/test.sh            (everything)
-#        tools/test.sh native     (only the native build and its tests; likewise asan, windows, gui, fuzz)
+#        tools/test.sh native     (only the native build and its tests; likewise asan, windows, gui,
+#                                  release, fuzz)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 jobs=${JOBS:-$(nproc)}
-phases=${*:-native asan windows gui fuzz}
+phases=${*:-native asan windows gui release fuzz}
 
 configure_and_build() {  # dir, extra cmake args...
   local dir=$1; shift
@@ -35,6 +36,10 @@ for phase in $phases; do
     gui)
       tools/gui-check.sh build/native/src/Vantrell build/native
       tools/with-wine.sh tools/gui-check.sh build/windows/src/Vantrell.exe build/native
+      ;;
+    release)
+      tools/release.sh
+      tools/release-check.sh "$(ls dist/Vantrell-*.zip | head -n 1)" build/native
       ;;
     fuzz)
       if [ -f tests/fuzz/CMakeLists.txt ]; then
