@@ -2,13 +2,12 @@
 // window; anything else opens the window.
 
 #include "app/run_mode.h"
+#include "platform/platform.h"
 #include "ui/window.h"
 
-#include <cstddef>
-#include <span>
-
 int main(int argc, char** argv) {
-    std::span<const char* const> arguments(argv, static_cast<std::size_t>(argc));
-    if (vantrell::headless_requested(arguments)) return vantrell::run_headless();
+    if (vantrell::headless_requested(vantrell::platform::program_arguments(argc, argv))) {
+        return vantrell::run_headless();
+    }
     return vantrell::ui::run_window();
 }

@@ -3,13 +3,11 @@
 #include "app/app_state.h"
 #include "app/apply.h"
 
-#include <string_view>
-
 namespace vantrell {
 
-bool headless_requested(std::span<const char* const> arguments) {
-    for (const char* argument : arguments) {
-        if (argument && std::string_view(argument) == "--apply") return true;
+bool headless_requested(const std::vector<std::string>& arguments) {
+    for (const std::string& argument : arguments) {
+        if (argument == "--apply") return true;
     }
     return false;
 }

@@ -1,8 +1,8 @@
 // Writing picker_settings.json: the exact text, escaping, round trips and the file itself.
 
 #include "app/settings.h"
+#include "fixtures/temp_dir.h"
 #include "platform/platform.h"
-#include "test_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -141,7 +141,7 @@ TEST(SettingsWrite, RoundTripKeepsSelectionAndPaths) {
 }
 
 TEST(SettingsFile, SaveWritesTheTextAndLoadReadsItBack) {
-    TestFolder folder;
+    test::TempDir folder;
     // A non-ASCII folder name, as a user's mod folder may have.
     std::filesystem::path mod = folder.path() / platform::path_from_utf8("Mods \xC3\xA9\xE3\x82\xB0");
     std::filesystem::create_directories(mod);
@@ -170,7 +170,7 @@ TEST(SettingsFile, SaveWritesTheTextAndLoadReadsItBack) {
 }
 
 TEST(SettingsFile, LoadFromAFolderWithoutFileGivesDefaults) {
-    TestFolder folder;
+    test::TempDir folder;
     Selection loaded;
     loaded.gacha_mode = true;
     ModPaths paths{"detected", "", folder.path()};
@@ -181,7 +181,7 @@ TEST(SettingsFile, LoadFromAFolderWithoutFileGivesDefaults) {
 }
 
 TEST(SettingsFile, SaveIntoAMissingFolderFailsSilently) {
-    TestFolder folder;
+    test::TempDir folder;
     std::filesystem::path mod = folder.path() / "does-not-exist";
     ModPaths paths{"", "", mod};
     EXPECT_NO_THROW(save_settings(Selection{}, paths));

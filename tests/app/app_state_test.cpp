@@ -1,0 +1,244 @@
+// Start-up (create), the action step of the frame cycle, and the run-mode choice.
+
+#include "app/app_state.h"
+#include "app/apply.h"
+#include "app/run_mode.h"
+#include "app/settings.h"
+#include "app_fixture.h"
+#include "patch/gacha_tables.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace vantrell {
+namespace {
+
+using test::AppFolders;
+using test::read_table_set;
+using Kind = UiAction::Kind;
+
+std::string utf8(const std::filesystem::path& p) { return platform::path_to_utf8(p); }
+
+// A Reloaded-II configuration under a fake APPDATA: the loader at `launcher`, one registered
+// application (the game) and a Mods folder with the loader mod and its one dependency.
+DiscoverySources write_reloaded_config(const test::TempDir& root, const std::filesystem::path& game_exe) {
+    std::filesystem::path appdata = root.make_dir("appdata");
+    std::filesystem::path apps = root.make_dir("reloaded/Apps");
+    std::filesystem::path mods = root.make_dir("reloaded/Mods");
+    nlohmann::json config{{"LauncherPath", utf8(root / "reloaded/Reloaded-II.exe")},
+                          {"ApplicationConfigDirectory", utf8(apps)},
+                          {"ModConfigDirectory", utf8(mods)}};
+    root.write("appdata/Reloaded-Mod-Loader-II/ReloadedII.json", config.dump());
+    nlohmann::json app{{"AppId", "granblue_fantasy_relink.exe"}, {"AppLocation", utf8(game_exe)}};
+    root.write("reloaded/Apps/granblue_fantasy_relink.exe/AppConfig.json", app.dump());
+    root.write("reloaded/Mods/gbfrelink.utility.manager/ModConfig.json",
+               R"({"ModId": "gbfrelink.utility.manager", "ModDependencies": ["reloaded.sharedlib.hooks"]})");
+    root.write("reloaded/Mods/reloaded.sharedlib.hooks/ModConfig.json", "{}");
+    return DiscoverySources{utf8(appdata), {}};
+}
+
+TEST(Create, FirstStartDetectsPathsWritesManifestAndTablesAndChecksRequirements) {
+    AppFolders f;
+    DiscoverySources discovery = write_reloaded_config(f.root, f.game_exe);
+
+    AppState state = create(f.mod, discovery);
+
+    EXPECT_EQ(state.paths.mod_folder, f.mod);
+    EXPECT_EQ(state.paths.reloaded_path, utf8(f.root / "reloaded/Reloaded-II.exe"));
+    EXPECT_EQ(state.paths.game_path, utf8(f.game_exe));
+    EXPECT_EQ(state.selection.picks, (std::vector<Pick>{{0, 0, true}}));
+    EXPECT_EQ(state.status, START_STATUS);
+    EXPECT_FALSE(state.logo);
+    EXPECT_EQ(state.lot_capacity, lot_capacity(synthetic_gacha_lot_table()));
+    EXPECT_TRUE(state.requirements.mods_folder_found);
+    EXPECT_TRUE(state.requirements.all_installed);
+    EXPECT_EQ(state.requirements.required_mods.size(), 2u);
+
+    EXPECT_EQ(platform::read_file(f.manifest()), std::string(MANIFEST_TEXT));
+    EXPECT_EQ(read_table_set(f.tables()),
+              test::expected_tables(build_patch_picks(Selection{}), true, all_traits_allowed()));
+    // Start-up reads the settings but never writes them.
+    EXPECT_FALSE(std::filesystem::exists(f.settings()));
+}
+
+TEST(Create, SavedPathsWinOverDetectedOnes) {
+    AppFolders f;
+    DiscoverySources discovery = write_reloaded_config(f.root, f.game_exe);
+    nlohmann::json saved{{"reloaded_path", ""},
+                         {"game_path", utf8(f.root / "elsewhere/granblue_fantasy_relink.exe")},
+                         {"gacha_mode", true}};
+    f.root.write("mod/picker_settings.json", saved.dump());
+
+    AppState state = create(f.mod, discovery);
+
+    EXPECT_EQ(state.paths.reloaded_path, utf8(f.root / "reloaded/Reloaded-II.exe"));
+    EXPECT_EQ(state.paths.game_path, utf8(f.root / "elsewhere/granblue_fantasy_relink.exe"));
+    EXPECT_TRUE(state.selection.gacha_mode);
+    // That game folder does not exist: the capacity falls back and only the manifest is written.
+    EXPECT_EQ(state.lot_capacity, DEFAULT_LOT_CAPACITY);
+    EXPECT_TRUE(std::filesystem::exists(f.manifest()));
+    EXPECT_FALSE(std::filesystem::exists(f.mod / "GBFR"));
+}
+
+TEST(Create, NothingFoundStillStarts) {
+    test::TempDir root;
+    AppState state = create(root.path(), test::no_discovery());
+    EXPECT_EQ(state.paths.reloaded_path, "");
+    EXPECT_EQ(state.paths.game_path, "");
+    EXPECT_EQ(state.lot_capacity, DEFAULT_LOT_CAPACITY);
+    EXPECT_FALSE(state.requirements.mods_folder_found);
+    EXPECT_EQ(state.status, START_STATUS);
+}
+
+// --- run_action ---
+
+struct ActionFixture {
+    AppFolders f;
+    AppState state;
+
+    ActionFixture() {
+        state.paths = f.paths();
+        state.discovery = test::no_discovery();
+        state.status = "before";
+        state.lot_capacity = 7;
+    }
+};
+
+// Actions that neither apply nor check: what they do to the picks and whether they save.
+TEST(RunAction, PickAndSaveActions) {
+    const std::vector<Pick> start{{0, 3, false}, {22, 0, true}};
+    struct Case {
+        const char* name;
+        UiAction action;
+        std::vector<Pick> expected_picks;
+        bool saves;
+    };
+    const Case cases[] = {
+        {"None", {}, start, false},
+        {"SaveSettings", {Kind::SaveSettings}, start, true},
+        {"AddUniqueTakesFirstFreeEntry", {Kind::AddPick, SigilGroup::Unique}, {{0, 3, false}, {22, 0, true}, {1, 0, true}}, false},
+        {"AddTransmarvel", {Kind::AddPick, SigilGroup::Transmarvel}, {{0, 3, false}, {22, 0, true}, {23, 0, true}}, false},
+        {"RemovePick", {Kind::RemovePick, SigilGroup::Unique, 0}, {{22, 0, true}}, true},
+        {"RemovePickOutOfRangeStillSaves", {Kind::RemovePick, SigilGroup::Unique, 2}, start, true},
+        {"EditPick", {Kind::EditPick, SigilGroup::Unique, 0}, {{0, 3, true}, {22, 0, true}}, false},
+        {"EditPickOutOfRange", {Kind::EditPick, SigilGroup::Unique, 5}, start, false},
+        {"SavePick", {Kind::SavePick, SigilGroup::Unique, 1}, {{0, 3, false}, {22, 0, false}}, true},
+        {"SavePickOutOfRangeStillSaves", {Kind::SavePick, SigilGroup::Unique, 9}, start, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ActionFixture x;
+        x.state.selection.picks = start;
+
+        run_action(x.state, c.action);
+
+        EXPECT_EQ(x.state.selection.picks, c.expected_picks);
+        EXPECT_EQ(x.state.status, "before");
+        EXPECT_EQ(x.state.lot_capacity, 7u);
+        if (c.saves) {
+            EXPECT_EQ(x.f.settings_file(), settings_text(x.state.selection, x.state.paths));
+        } else {
+            EXPECT_FALSE(x.f.settings_file());
+        }
+        EXPECT_FALSE(std::filesystem::exists(x.f.mod / "GBFR"));
+    }
+}
+
+TEST(RunAction, RecheckReplacesRequirementsAndStatusWithoutSaving) {
+    ActionFixture x;
+    x.state.requirements = RequirementStatus{};
+    x.state.discovery = write_reloaded_config(x.f.root, x.f.game_exe);
+
+    run_action(x.state, {Kind::RecheckRequirements});
+
+    EXPECT_EQ(x.state.status, RECHECKED_STATUS);
+    EXPECT_TRUE(x.state.requirements.all_installed);
+    EXPECT_EQ(x.state.requirements.required_mods.size(), 2u);
+    EXPECT_FALSE(x.f.settings_file());
+}
+
+TEST(RunAction, ApplySuccessSetsStatusCapacityAndSaves) {
+    ActionFixture x;
+    x.state.selection.picks = {{22, 9, false}};
+
+    run_action(x.state, {Kind::Apply});
+
+    EXPECT_EQ(x.state.status, APPLIED_STATUS);
+    EXPECT_EQ(x.state.lot_capacity, lot_capacity(synthetic_gacha_lot_table()));
+    EXPECT_EQ(x.f.settings_file(), settings_text(x.state.selection, x.state.paths));
+    EXPECT_EQ(read_table_set(x.f.tables()),
+              test::expected_tables(build_patch_picks(x.state.selection), true, all_traits_allowed()));
+}
+
+TEST(RunAction, FailedApplyThenSuccessfulOne) {
+    for (Kind kind : {Kind::Apply, Kind::ApplyAndRun}) {
+        SCOPED_TRACE(kind == Kind::Apply ? "Apply" : "ApplyAndRun");
+        ActionFixture x;
+        x.f.block_gem_table();
+
+        run_action(x.state, {kind});
+
+        const std::string prefix = "Could not write tables: ";
+        ASSERT_EQ(x.state.status.rfind(prefix, 0), 0u) << x.state.status;
+        const std::string suffix = ". Is the game running / folder read-only?";
+        bool has_suffix = x.state.status.size() > prefix.size() + suffix.size() &&
+                          x.state.status.compare(x.state.status.size() - suffix.size(), suffix.size(), suffix) == 0;
+        EXPECT_EQ(has_suffix, kind == Kind::Apply) << x.state.status;
+        EXPECT_GT(x.state.status.size(), prefix.size() + (has_suffix ? suffix.size() : 0));
+        EXPECT_EQ(x.state.lot_capacity, lot_capacity(synthetic_gacha_lot_table()));
+        EXPECT_FALSE(x.f.settings_file());
+
+        x.f.unblock_gem_table();
+        run_action(x.state, {kind});
+
+        // No Reloaded-II path is set, so the run step only reports that.
+        EXPECT_EQ(x.state.status,
+                  kind == Kind::Apply ? std::string(APPLIED_STATUS)
+                                      : std::string("Picks applied & saved. Reloaded-II.exe not found - set its path "
+                                                    "below (Browse), or launch the game through Reloaded-II yourself."));
+        EXPECT_EQ(x.f.settings_file(), settings_text(x.state.selection, x.state.paths));
+    }
+}
+
+TEST(RunAction, UnreadableGameTablesSayWhyForBothApplyButtons) {
+    for (Kind kind : {Kind::Apply, Kind::ApplyAndRun}) {
+        ActionFixture x;
+        x.state.paths = x.f.paths_without_game();
+        const std::string reason = read_base_images(x.state.paths.game_path).error;
+
+        run_action(x.state, {kind});
+
+        EXPECT_EQ(x.state.status, "Could not read the game's tables: " + reason);
+        EXPECT_EQ(x.state.lot_capacity, 7u);
+        EXPECT_FALSE(x.f.settings_file());
+        EXPECT_FALSE(std::filesystem::exists(x.f.mod / "GBFR"));
+    }
+}
+
+// --- run mode ---
+
+TEST(RunMode, OnlyAnExactApplyArgumentMeansHeadless) {
+    struct Case {
+        std::vector<std::string> arguments;
+        bool headless;
+    };
+    const Case cases[] = {
+        {{"Vantrell.exe"}, false},
+        {{"Vantrell.exe", "--apply"}, true},
+        {{"Vantrell.exe", "x", "--apply", "--verbose"}, true},
+        {{"--apply"}, true},  // the program path counts too
+        {{"Vantrell.exe", "--Apply"}, false},
+        {{"Vantrell.exe", "--apply "}, false},
+        {{"Vantrell.exe", " --apply"}, false},
+        {{"Vantrell.exe", "--apply=1"}, false},
+        {{"Vantrell.exe", "-apply"}, false},
+        {{"Vantrell.exe", "/apply"}, false},
+        {{}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(headless_requested(c.arguments), c.headless) << testing::PrintToString(c.arguments);
+    }
+}
+
+}  // namespace
+}  // namespace vantrell

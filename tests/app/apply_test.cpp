@@ -1,0 +1,160 @@
+// apply and first_run_setup against a synthetic game folder and a real mod folder.
+
+#include "app/apply.h"
+#include "app/settings.h"
+#include "app_fixture.h"
+#include "gamedata/game_tables.h"
+#include "patch/gacha_tables.h"
+
+#include <gtest/gtest.h>
+
+namespace vantrell {
+namespace {
+
+using test::AppFolders;
+using test::expected_tables;
+using test::mask_without;
+using test::read_table_set;
+
+Selection gacha_selection_with_exclusions() {
+    Selection s;
+    s.gacha_mode = true;
+    s.sigil_only = false;
+    s.gacha_pool[22] = true;  // Aegis V+
+    s.gacha_pool[51] = true;  // Stronghold V+
+    s.trait_allowed[2] = 0;   // HP
+    s.trait_allowed[25] = 0;  // Aegis
+    s.trait_allowed[70] = 0;  // Stronghold
+    return s;
+}
+
+// The writer gets the stored exclusions in gacha mode and nothing excluded in exact mode, with the
+// picks of the active mode.
+TEST(Apply, WritesTheTablesOfTheActiveModeAndSavesSettings) {
+    struct Case {
+        const char* name;
+        bool gacha_mode;
+        TraitMask expected_mask;
+    };
+    const Case cases[] = {
+        {"Gacha", true, mask_without({2, 25, 70})},
+        {"Exact", false, all_traits_allowed()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppFolders f;
+        Selection s = gacha_selection_with_exclusions();
+        s.gacha_mode = c.gacha_mode;
+        s.picks = {{0, 3, false}, {23, 0, true}};
+
+        ApplyResult result = apply(s, f.paths());
+
+        ASSERT_TRUE(result.ok()) << result.error->text;
+        EXPECT_EQ(read_table_set(f.tables()), expected_tables(build_patch_picks(s), false, c.expected_mask));
+        EXPECT_EQ(f.settings_file(), settings_text(s, f.paths()));
+        EXPECT_EQ(result.lot_capacity, lot_capacity(synthetic_gacha_lot_table()));
+    }
+}
+
+TEST(Apply, TwiceWithTheSameSelectionGivesTheSameFiles) {
+    AppFolders f;
+    Selection s = gacha_selection_with_exclusions();
+    ASSERT_TRUE(apply(s, f.paths()).ok());
+    test::TableSet first = read_table_set(f.tables());
+    ASSERT_TRUE(apply(s, f.paths()).ok());
+    EXPECT_EQ(read_table_set(f.tables()), first);
+}
+
+TEST(Apply, UnreadableGameTablesWriteNothing) {
+    AppFolders f;
+    f.root.write("mod/picker_settings.json", "old settings");
+
+    ApplyResult result = apply(Selection{}, f.paths_without_game());
+
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error->kind, ApplyError::Kind::ReadTables);
+    EXPECT_EQ(result.error->text, read_base_images(f.paths_without_game().game_path).error);
+    EXPECT_FALSE(result.error->text.empty());
+    EXPECT_FALSE(result.lot_capacity);
+    EXPECT_FALSE(std::filesystem::exists(f.mod / "GBFR"));
+    EXPECT_EQ(f.settings_file(), "old settings");
+}
+
+TEST(Apply, WriteFailureKeepsTheOldSettingsFile) {
+    AppFolders f;
+    f.root.write("mod/picker_settings.json", "old settings");
+    f.block_gem_table();
+
+    ApplyResult result = apply(Selection{}, f.paths());
+
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error->kind, ApplyError::Kind::WriteTables);
+    EXPECT_FALSE(result.error->text.empty());
+    // The game's tables were read, so the capacity is known even though the write failed.
+    EXPECT_EQ(result.lot_capacity, lot_capacity(synthetic_gacha_lot_table()));
+    EXPECT_EQ(f.settings_file(), "old settings");
+    EXPECT_TRUE(std::filesystem::exists(f.tables() / "gacha_lot.tbl"));
+    EXPECT_FALSE(std::filesystem::exists(f.tables() / "gacha.tbl"));
+}
+
+TEST(ApplyFailureStatus, TextsByCauseAndCaller) {
+    struct Case {
+        ApplyError error;
+        bool and_run;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{ApplyError::Kind::WriteTables, "Access is denied"}, false,
+         "Could not write tables: Access is denied. Is the game running / folder read-only?"},
+        {{ApplyError::Kind::WriteTables, "Access is denied"}, true, "Could not write tables: Access is denied"},
+        {{ApplyError::Kind::ReadTables, "data.i is missing. Set the game path."}, false,
+         "Could not read the game's tables: data.i is missing. Set the game path."},
+        {{ApplyError::Kind::ReadTables, "data.i is missing. Set the game path."}, true,
+         "Could not read the game's tables: data.i is missing. Set the game path."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(apply_failure_status(c.error, c.and_run), c.expected);
+}
+
+// --- first_run_setup ---
+
+TEST(FirstRunSetup, EmptyFolderGetsManifestAndAllTablesFromTheSelection) {
+    AppFolders f;
+    Selection s;  // the default single pick, sigils only
+    first_run_setup(s, f.paths(), read_base_images(f.paths().game_path));
+
+    EXPECT_EQ(platform::read_file(f.manifest()), std::string(MANIFEST_TEXT));
+    EXPECT_EQ(read_table_set(f.tables()), expected_tables(build_patch_picks(s), true, all_traits_allowed()));
+    EXPECT_FALSE(std::filesystem::exists(f.settings()));
+}
+
+TEST(FirstRunSetup, GachaExclusionsAreNotAppliedAtStartUp) {
+    AppFolders f;
+    Selection s = gacha_selection_with_exclusions();
+    first_run_setup(s, f.paths(), read_base_images(f.paths().game_path));
+    EXPECT_EQ(read_table_set(f.tables()), expected_tables(build_patch_picks(s), false, all_traits_allowed()));
+}
+
+TEST(FirstRunSetup, PresentGachaLotMeansNoTableIsWritten) {
+    AppFolders f;
+    f.root.write("mod/ModConfig.json", "");
+    f.root.write("mod/GBFR/data/system/table/gacha_lot.tbl", "old lot");
+    f.root.write("mod/GBFR/data/system/table/gacha.tbl", "old gacha");
+
+    first_run_setup(Selection{}, f.paths(), read_base_images(f.paths().game_path));
+
+    test::TableSet tables = read_table_set(f.tables());
+    EXPECT_EQ(tables["gacha_lot.tbl"], "old lot");
+    EXPECT_EQ(tables["gacha.tbl"], "old gacha");
+    EXPECT_FALSE(tables["gem.tbl"]);
+    EXPECT_EQ(platform::read_file(f.manifest()), "");
+}
+
+TEST(FirstRunSetup, UnreadableGameTablesGiveTheManifestOnly) {
+    AppFolders f;
+    first_run_setup(Selection{}, f.paths_without_game(), read_base_images(f.paths_without_game().game_path));
+    EXPECT_EQ(platform::read_file(f.manifest()), std::string(MANIFEST_TEXT));
+    EXPECT_FALSE(std::filesystem::exists(f.mod / "GBFR"));
+}
+
+}  // namespace
+}  // namespace vantrell
