@@ -1,0 +1,69 @@
+#include "loader/mod_folder.h"
+
+#include "platform/platform.h"
+
+namespace vantrell {
+
+// Written byte for byte (not by a JSON writer) so every machine gets the identical file.
+const std::string_view MANIFEST_TEXT =
+    "{\n"
+    "  \"ModId\": \"gbfr.vantrell\",\n"
+    "  \"ModName\": \"Vantrell\",\n"
+    "  \"ModAuthor\": \"Dalmorn\",\n"
+    "  \"ModVersion\": \"1.0.0\",\n"
+    "  \"ModDescription\": \"Pick which sigil(s) Transmarvel gives you. Unique sigils: War Elemental+, "
+    "Untouchable+, Flight over Fight+, Potent Greens+, Auto Potion+, Roll of the Die+, the echo sigils, "
+    "Alpha/Beta/Gamma+, the Celestials, Divergence, Fatebreaker, plus the one-of-a-kind event sigils (Immortal "
+    "Shell, In a Pinch, Sumo Force, the crab set; the game blocks duplicates of most of these, the app warns "
+    "you). Character sigils: the three + sigils and the Awakening+ of every character. Transmarvel sigils: the "
+    "26 standard V+ sigils of the vanilla pool. For sigils with a random 2nd trait you can pin the trait you "
+    "want (always a natural roll for that sigil). With several picks set, Transmarvel splits evenly between "
+    "them. Or turn on gacha mode: check every sigil you want in the pool and Transmarvel rolls randomly among "
+    "them, 2nd traits stay random. Gacha mode can also exclude traits from the random 2nd-trait roll (this "
+    "filter applies to every sigil that rolls a random 2nd trait, not only Transmarvel ones). By default it "
+    "also skips wrightstones so every Transmarvel is a sigil (can be turned off in the GUI). Note: some unique "
+    "picks (marked in the GUI) are real game sigils that the vanilla Transmarvel pool does not contain; this "
+    "mod adds them to it. Set it up with the included Vantrell.exe. See README.txt.\",\n"
+    "  \"ModDll\": \"\",\n"
+    "  \"ModIcon\": \"\",\n"
+    "  \"IsLibrary\": false,\n"
+    "  \"ReleaseMetadataFileName\": \"gbfr.vantrell.ReleaseMetadata.json\",\n"
+    "  \"IgnoreRegexes\": [ \".*\\\\.json\" ],\n"
+    "  \"IncludeRegexes\": [ \"\\\\.deps\\\\.json\", \"\\\\.runtimeconfig\\\\.json\", \"ModConfig\\\\.json\" ],\n"
+    "  \"PluginData\": { \"GitHubDependencies\": { \"IdToConfigMap\": { \"gbfrelink.utility.manager\": { "
+    "\"Config\": { \"UserName\": \"Ferrowind\", \"RepositoryName\": \"gbfrelink.utility.manager\", "
+    "\"UseReleaseTag\": true, \"AssetFileName\": \"Mod.zip\" }, \"ReleaseMetadataName\": "
+    "\"gbfrelink.utility.manager.ReleaseMetadata.json\" } } } },\n"
+    "  \"IsUniversalMod\": false,\n"
+    "  \"ModDependencies\": [ \"gbfrelink.utility.manager\" ],\n"
+    "  \"OptionalDependencies\": [],\n"
+    "  \"SupportedAppId\": [ \"granblue_fantasy_relink.exe\", "
+    "\"granblue_fantasy_relink_endless_ragnarok_beta_test.exe\", "
+    "\"granblue_fantasy_relink_endless_ragnarok_demo.exe\" ],\n"
+    "  \"ProjectUrl\": \"\"\n"
+    "}\n";
+
+std::filesystem::path mod_folder_of(const std::filesystem::path& executable) {
+    auto folder = executable.parent_path();
+    if (folder.empty()) return ".";
+    return folder;
+}
+
+std::filesystem::path current_mod_folder() {
+    const auto executable = platform::executable_path();
+    if (!executable) return ".";
+    return mod_folder_of(*executable);
+}
+
+std::filesystem::path table_dir(const std::filesystem::path& mod_folder) {
+    return mod_folder / "GBFR" / "data" / "system" / "table";
+}
+
+void ensure_manifest(const std::filesystem::path& mod_folder) {
+    const auto manifest = mod_folder / "ModConfig.json";
+    if (platform::entry_exists(manifest)) return;
+    // A failure only means Reloaded-II will not list the mod; start-up carries on regardless.
+    (void)platform::write_file(manifest, MANIFEST_TEXT);
+}
+
+}  // namespace vantrell

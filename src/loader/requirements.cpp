@@ -1,0 +1,67 @@
+#include "loader/requirements.h"
+
+#include "loader/json_file.h"
+#include "platform/platform.h"
+
+#include <algorithm>
+
+namespace vantrell {
+
+std::optional<std::filesystem::path> find_mods_folder(const DiscoverySources& sources) {
+    const auto config_path = loader_config_path(sources);
+    if (!config_path) return std::nullopt;
+    const auto config = read_json_file(*config_path);
+    if (!config) return std::nullopt;
+    const auto folder = string_member(*config, "ModConfigDirectory");
+    if (!folder) return std::nullopt;
+    return platform::path_from_utf8(*folder);
+}
+
+bool is_mod_installed(const std::filesystem::path& mods_folder, std::string_view mod_id) {
+    return platform::entry_exists(mods_folder / platform::path_from_utf8(mod_id) / "ModConfig.json");
+}
+
+RequirementStatus check_requirements(const DiscoverySources& sources) {
+    RequirementStatus status;
+    const auto mods_folder = find_mods_folder(sources);
+    status.required_mods.push_back(
+        {std::string(LOADER_MOD_ID), mods_folder && is_mod_installed(*mods_folder, LOADER_MOD_ID)});
+    if (mods_folder) {
+        const auto manifest =
+            read_json_file(*mods_folder / platform::path_from_utf8(LOADER_MOD_ID) / "ModConfig.json");
+        if (manifest && manifest->is_object()) {
+            const auto dependencies = manifest->find("ModDependencies");
+            if (dependencies != manifest->end() && dependencies->is_array()) {
+                for (const auto& dependency : *dependencies) {
+                    if (!dependency.is_string()) continue;
+                    const auto& mod_id = dependency.get_ref<const std::string&>();
+                    status.required_mods.push_back({mod_id, is_mod_installed(*mods_folder, mod_id)});
+                }
+            }
+        }
+    }
+    status.mods_folder_found = mods_folder.has_value();
+    status.all_installed = status.mods_folder_found &&
+                           std::all_of(status.required_mods.begin(), status.required_mods.end(),
+                                       [](const RequiredMod& mod) { return mod.installed; });
+    return status;
+}
+
+RequirementSummary requirements_summary(const RequirementStatus& status) {
+    if (!status.mods_folder_found) {
+        return {RequirementTone::Warning, "Couldn't find Reloaded-II's Mods folder to check requirements."};
+    }
+    if (status.all_installed) {
+        return {RequirementTone::Ready,
+                "Loader ready - gbfrelink.utility.manager and its dependencies are installed."};
+    }
+    std::string names;
+    for (const auto& mod : status.required_mods) {
+        if (mod.installed) continue;
+        if (!names.empty()) names += ", ";
+        names += mod.mod_id;
+    }
+    return {RequirementTone::Missing, "Missing: " + names + "  -  install it or the mod won't load."};
+}
+
+}  // namespace vantrell
