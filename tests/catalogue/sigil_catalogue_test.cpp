@@ -106,8 +106,11 @@ TEST(SigilCatalogue, NamesAreUniqueAndIdsShareOnlyImmortalShell) {
 }
 
 TEST(SigilCatalogue, OnlyTheTwoImmortalShellPlusEntriesHaveNotes) {
-    for (std::size_t i = 0; i < SIGIL_COUNT; ++i)
-        if (i != 15 && i != 16) EXPECT_TRUE(SIGIL_CATALOGUE[i].note.empty()) << "entry " << i;
+    for (std::size_t i = 0; i < SIGIL_COUNT; ++i) {
+        if (i != 15 && i != 16) {
+            EXPECT_TRUE(SIGIL_CATALOGUE[i].note.empty()) << "entry " << i;
+        }
+    }
     EXPECT_EQ(SIGIL_CATALOGUE[15].note, "Considered a cheat sigil, but it has the same stats as vanilla.");
     EXPECT_EQ(SIGIL_CATALOGUE[16].note, "Cheat sigil: this combination and its stats do not exist in vanilla.");
 }
