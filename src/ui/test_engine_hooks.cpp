@@ -1,13 +1,32 @@
 #include "ui/test_engine_hooks.h"
 
+#include <string>
+
 namespace vantrell::ui {
 namespace {
 ItemObserver* g_observer = nullptr;  // one observer per process: tests drive one context at a time
-}
+
+bool observing() { return g_observer && GImGui && GImGui->TestEngineHookItems; }
+}  // namespace
 
 void set_item_observer(ImGuiContext* ctx, ItemObserver* observer) {
     g_observer = observer;
     if (ctx) ctx->TestEngineHookItems = observer != nullptr;
+}
+
+void report_text(const ImRect& rect, std::string_view text, ImU32 colour, const ImFont* font) {
+    if (observing()) g_observer->text_shown(*GImGui, rect, text, colour, font);
+}
+
+void report_card(const ImRect& rect, ImU32 fill) {
+    if (observing()) g_observer->card_shown(*GImGui, rect, fill);
+}
+
+void report_item_label(ImGuiID id, std::string_view label) {
+    if (observing()) {
+        const std::string text(label);
+        g_observer->item_info(*GImGui, id, text.c_str(), GImGui->LastItemData.StatusFlags);
+    }
 }
 
 }  // namespace vantrell::ui

@@ -1,0 +1,270 @@
+#include "ui/combo.h"
+
+#include "platform/unicode_text.h"
+#include "ui/test_engine_hooks.h"
+#include "ui/theme.h"
+#include "ui/ui_resources.h"
+#include "ui/widgets.h"
+
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <vector>
+
+namespace vantrell::ui {
+namespace {
+
+constexpr float BUTTON_HEIGHT = 28.0f;
+constexpr float MULTI_LIST_HEIGHT = 280.0f;
+constexpr float SINGLE_LIST_HEIGHT = 260.0f;
+constexpr std::size_t FILTER_FIELD_MIN_ITEMS = 9;
+
+ImGuiID sub_id(ImGuiID id, const char* name) { return ImHashStr(name, 0, id); }
+
+// The closed combo: a clickable, focusable rectangle with the text and a down arrow.
+bool combo_button(ImGuiID id, float width, std::string_view text) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    ImGuiContext& g = *GImGui;
+    const ImVec2 pos = window->DC.CursorPos;
+    const ImRect bb(pos, ImVec2(pos.x + width, pos.y + px(BUTTON_HEIGHT)));
+    ImGui::ItemSize(bb);
+    if (!ImGui::ItemAdd(bb, id)) return false;
+
+    bool hovered = false;
+    bool held = false;
+    const bool pressed = ImGui::ButtonBehavior(bb, id, &hovered, &held);
+    const bool focused = g.NavId == id && !g.NavDisableHighlight;
+    const WidgetLook look = widget_look(held || focused ? WidgetState::Active
+                                        : hovered       ? WidgetState::Hovered
+                                                        : WidgetState::Inactive);
+    ImDrawList* draw = window->DrawList;
+    const float radius = px(CORNER_RADIUS);
+    draw->AddRectFilled(bb.Min, bb.Max, look.fill, radius);
+    const float half = px(0.5f);
+    draw->AddRect(ImVec2(bb.Min.x + half, bb.Min.y + half), ImVec2(bb.Max.x - half, bb.Max.y - half), look.outline,
+                  radius, 0, px(1.0f));
+    ImGui::RenderNavHighlight(bb, id);
+
+    ImFont* font = resources().fonts.body;
+    const float middle = (bb.Min.y + bb.Max.y) * 0.5f;
+    const float right = bb.Max.x;
+    const ImVec4 clip(bb.Min.x, bb.Min.y, right - px(20.0f), bb.Max.y);
+    draw->AddText(font, font->FontSize, ImVec2(bb.Min.x + px(10.0f), middle - font->FontSize * 0.5f), look.foreground,
+                  text.data(), text.data() + text.size(), 0.0f, &clip);
+    draw->AddTriangleFilled(ImVec2(right - px(17.5f), middle - px(2.5f)), ImVec2(right - px(8.5f), middle - px(2.5f)),
+                            ImVec2(right - px(13.0f), middle + px(3.0f)), look.foreground);
+    report_item_label(id, text);
+    return pressed;
+}
+
+// Opens the popup after a click on the button (or closes it), with an empty filter whose field
+// will take the keyboard focus.
+void toggle_popup(ImGuiID id) {
+    UiResources& res = resources();
+    res.text_memory[sub_id(id, "q")].clear();
+    res.flag_memory.SetBool(sub_id(id, "focus"), true);
+    ImGuiContext& g = *GImGui;
+    for (int level = 0; level < g.OpenPopupStack.Size; ++level) {
+        if (g.OpenPopupStack[level].PopupId == id) {
+            ImGui::ClosePopupToLevel(level, true);
+            return;
+        }
+    }
+    ImGui::OpenPopupEx(id, ImGuiPopupFlags_None);
+}
+
+// Places the popup below the button, or above it when it would not fit below.
+bool begin_combo_popup(ImGuiID id, const ImRect& button, float width) {
+    if (!ImGui::IsPopupOpen(id, ImGuiPopupFlags_None)) return false;
+    ImGui::SetNextWindowSizeConstraints(ImVec2(width, 0.0f), ImVec2(width, FLT_MAX));
+    char name[20];
+    ImFormatString(name, IM_ARRAYSIZE(name), "##Popup_%08x", id);
+    ImVec2 pos = button.GetBL();
+    if (ImGuiWindow* popup = ImGui::FindWindowByName(name); popup && popup->WasActive) {
+        const ImVec2 size = ImGui::CalcWindowNextAutoFitSize(popup);
+        popup->AutoPosLastDirection = ImGuiDir_Down;
+        const ImRect outer = ImGui::GetPopupAllowedExtentRect(popup);
+        pos = ImGui::FindBestWindowPosForPopupEx(button.GetBL(), size, &popup->AutoPosLastDirection, outer, button,
+                                                 ImGuiPopupPositionPolicy_ComboBox);
+    }
+    ImGui::SetNextWindowPos(pos);
+    return ImGui::BeginPopupEx(id, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoTitleBar |
+                                       ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove);
+}
+
+void filter_field(ImGuiID id, std::string& filter) {
+    UiResources& res = resources();
+    const ImGuiID focus = sub_id(id, "focus");
+    if (res.flag_memory.GetBool(focus)) {
+        res.flag_memory.SetBool(focus, false);
+        ImGui::SetKeyboardFocusHere();
+    }
+    const std::string hint(FILTER_HINT);
+    ImGui::SetNextItemWidth(-FLT_MIN);
+    ImGui::InputTextWithHint("##filter", hint.c_str(), &filter);
+}
+
+void no_match_label() {
+    const ImU32 colour = ImGui::GetColorU32(ImGuiCol_TextDisabled);
+    colored_label(NO_MATCH, resources().fonts.body, colour, false);
+}
+
+// A scroll area exactly as tall as its rows, up to a limit.
+void begin_list(std::size_t rows, float row_height, float limit_points) {
+    const float spacing = ImGui::GetStyle().ItemSpacing.y;
+    const float content = static_cast<float>(rows) * (row_height + spacing) - spacing;
+    ImGui::BeginChild("##list", ImVec2(0.0f, std::ceil(std::min(content, px(limit_points)))), false);
+}
+
+template <typename Flag>
+bool multi_choice(ImGuiID id, float width_points, std::span<const ComboItem> items, std::span<Flag> flags,
+                  std::string_view button_text) {
+    const float width = px(width_points);
+    const bool clicked = combo_button(id, width, button_text);
+    const ImRect anchor(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+    if (clicked) toggle_popup(id);
+    if (!begin_combo_popup(id, anchor, width)) return false;
+
+    bool changed = false;
+    std::string& filter = resources().text_memory[sub_id(id, "q")];
+    filter_field(id, filter);
+    const std::string needle = filter_needle(filter);
+
+    const bool all = button("All", ButtonKind::Plain);
+    ImGui::SameLine();
+    const bool none = button("None", ButtonKind::Plain);
+    if (all || none) {
+        for (const ComboItem& item : items) {
+            if (!filter_matches(needle, item.name)) continue;
+            const Flag wanted = all ? Flag{1} : Flag{0};
+            if (static_cast<bool>(flags[item.value]) != static_cast<bool>(wanted)) {
+                flags[item.value] = wanted;
+                changed = true;
+            }
+        }
+    }
+    ImGui::Separator();
+
+    std::vector<const ComboItem*> shown;
+    for (const ComboItem& item : items) {
+        if (filter_matches(needle, item.name)) shown.push_back(&item);
+    }
+    if (shown.empty()) {
+        no_match_label();
+    } else {
+        begin_list(shown.size(), ImGui::GetFrameHeight(), MULTI_LIST_HEIGHT);
+        for (const ComboItem* item : shown) {
+            bool on = static_cast<bool>(flags[item->value]);
+            const std::string label(item->name);
+            if (ImGui::Checkbox(label.c_str(), &on)) {
+                flags[item->value] = on ? Flag{1} : Flag{0};
+                changed = true;
+            }
+        }
+        ImGui::EndChild();
+    }
+    ImGui::EndPopup();
+    return changed;
+}
+
+bool is_space(char32_t c) {
+    return c == ' ' || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+// Decodes the code point at `i` (well-formed UTF-8 assumed, anything else counts as one byte).
+char32_t code_point_at(std::string_view s, std::size_t i, std::size_t& length) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+    if (i + n > s.size()) n = 1;
+    char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+    for (std::size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    length = n;
+    return c;
+}
+
+std::string_view trim(std::string_view s) {
+    std::size_t begin = 0;
+    while (begin < s.size()) {
+        std::size_t n = 1;
+        if (!is_space(code_point_at(s, begin, n))) break;
+        begin += n;
+    }
+    std::size_t end = begin;
+    std::size_t last_non_space_end = begin;
+    while (end < s.size()) {
+        std::size_t n = 1;
+        const char32_t c = code_point_at(s, end, n);
+        end += n;
+        if (!is_space(c)) last_non_space_end = end;
+    }
+    return s.substr(begin, last_non_space_end - begin);
+}
+
+}  // namespace
+
+ImGuiID combo_id(std::string_view name) { return ImGui::GetID(name.data(), name.data() + name.size()); }
+
+ImGuiID combo_id(std::string_view name, int number) {
+    ImGui::PushID(name.data(), name.data() + name.size());
+    const ImGuiID id = ImGui::GetID(reinterpret_cast<void*>(static_cast<std::intptr_t>(number)));
+    ImGui::PopID();
+    return id;
+}
+
+std::string filter_needle(std::string_view filter_text) { return to_lower_unicode(trim(filter_text)); }
+
+bool filter_matches(std::string_view needle, std::string_view name) {
+    if (needle.empty()) return true;
+    return to_lower_unicode(name).find(needle) != std::string::npos;
+}
+
+void single_choice_combo(ImGuiID id, float width_points, std::span<const ComboItem> items, std::size_t& value,
+                         std::string_view button_text) {
+    const float width = px(width_points);
+    const bool clicked = combo_button(id, width, button_text);
+    const ImRect anchor(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+    if (clicked) toggle_popup(id);
+    if (!begin_combo_popup(id, anchor, width)) return;
+
+    std::string& filter = resources().text_memory[sub_id(id, "q")];
+    if (items.size() >= FILTER_FIELD_MIN_ITEMS) {
+        filter_field(id, filter);
+        ImGui::Separator();
+    }
+    const std::string needle = filter_needle(filter);
+
+    std::vector<const ComboItem*> shown;
+    for (const ComboItem& item : items) {
+        if (filter_matches(needle, item.name)) shown.push_back(&item);
+    }
+    if (shown.empty()) {
+        no_match_label();
+    } else {
+        begin_list(shown.size(), ImGui::GetTextLineHeight(), SINGLE_LIST_HEIGHT);
+        for (const ComboItem* item : shown) {
+            const std::string label(item->name);
+            if (ImGui::Selectable(label.c_str(), item->value == value)) {
+                value = item->value;
+                ImGui::CloseCurrentPopup();  // the list is a child window, so Selectable does not close it
+            }
+        }
+        ImGui::EndChild();
+    }
+    ImGui::EndPopup();
+}
+
+bool multi_choice_combo(ImGuiID id, float width_points, std::span<const ComboItem> items, std::span<bool> flags,
+                        std::string_view button_text) {
+    return multi_choice(id, width_points, items, flags, button_text);
+}
+
+bool multi_choice_combo(ImGuiID id, float width_points, std::span<const ComboItem> items,
+                        std::span<std::uint8_t> flags, std::string_view button_text) {
+    return multi_choice(id, width_points, items, flags, button_text);
+}
+
+}  // namespace vantrell::ui

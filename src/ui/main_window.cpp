@@ -1,0 +1,136 @@
+#include "ui/main_window.h"
+
+#include "patch/trait_roll_tables.h"
+#include "ui/gacha_section.h"
+#include "ui/paths_panel.h"
+#include "ui/pick_list.h"
+#include "ui/requirements_panel.h"
+#include "ui/theme.h"
+#include "ui/ui_resources.h"
+#include "ui/widgets.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+
+namespace vantrell::ui {
+namespace {
+
+constexpr std::string_view SUBTITLE = "Choose exactly which sigil(s) Transmarvel gives.";
+constexpr std::string_view GACHA_LABEL = "Prefer gacha (curate the pool, rolls stay random)";
+constexpr std::string_view GACHA_NOTE =
+    "Instead of forcing exact picks, check the sigils allowed in the pool. Transmarvel rolls one of them at random "
+    "(even split) and 2nd traits stay random.";
+constexpr std::string_view SIGIL_ONLY_LABEL = "Sigils only (skip wrightstones)";
+constexpr std::string_view SIGIL_ONLY_NOTE =
+    "Transmarvel normally gives a wrightstone 25% of the time. With this on, every Transmarvel gives one of your picked "
+    "sigils instead.";
+
+// Percentage of one of n equal shares, as a 32-bit float with one decimal: to_chars rounds the
+// exact binary value half to even on every platform (6.25 gives 6.2), printf does not.
+std::string share_percent(std::size_t n) {
+    const float share = 100.0f / static_cast<float>(n);
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, share, std::chars_format::fixed, 1);
+    return std::string(buffer, result.ptr);
+}
+
+bool strong_checkbox(std::string_view label, bool& value) {
+    const std::string text(label);
+    ImGui::PushFont(resources().fonts.strong);
+    ImGui::PushStyleColor(ImGuiCol_Text, COLOR_STRONG_TEXT);
+    const bool toggled = ImGui::Checkbox(text.c_str(), &value);
+    ImGui::PopStyleColor();
+    ImGui::PopFont();
+    return toggled;
+}
+
+void header_row(const AppState& state) {
+    const FontSet& fonts = resources().fonts;
+    const float logo = px(48.0f);
+    const ImVec2 title = text_size("Vantrell", fonts.heading);
+    const ImVec2 subtitle = text_size(SUBTITLE, fonts.body);
+    const ImVec2 group(std::max(title.x, subtitle.x), title.y + ImGui::GetStyle().ItemSpacing.y + subtitle.y);
+    Row row(std::max(logo, group.y));
+    if (state.logo) {
+        row.next(ImVec2(logo, logo));
+        ImGui::Image(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(*state.logo)), ImVec2(logo, logo));
+    }
+    row.gap(4.0f);
+    row.next(group);
+    ImGui::BeginGroup();
+    heading_label("Vantrell");
+    muted_label(SUBTITLE);
+    ImGui::EndGroup();
+    row.end();
+}
+
+void mode_card(AppState& state, UiAction& action) {
+    CardFrame card(COLOR_CARD_FILL);
+    if (strong_checkbox(GACHA_LABEL, state.selection.gacha_mode)) action = UiAction{UiAction::Kind::SaveSettings};
+    note(GACHA_NOTE, COLOR_MUTED);
+}
+
+void sigil_only_card(AppState& state, UiAction& action) {
+    CardFrame card(COLOR_CARD_FILL);
+    if (strong_checkbox(SIGIL_ONLY_LABEL, state.selection.sigil_only)) action = UiAction{UiAction::Kind::SaveSettings};
+    note(SIGIL_ONLY_NOTE, COLOR_MUTED);
+}
+
+void apply_row(const AppState& state, std::size_t n, UiAction& action) {
+    const std::size_t blocked =
+        state.selection.gacha_mode ? pools_without_allowed_trait(state.selection.trait_allowed).size() : 0;
+    const bool enabled = n > 0 && blocked == 0;
+    const ImVec2 apply_size = button_size("Apply Picks", ButtonKind::Plain, ImVec2(150, 34));
+    const ImVec2 run_size = button_size("Apply & Run Game", ButtonKind::Accent, ImVec2(220, 34));
+    Row row(std::max(apply_size.y, run_size.y));
+    row.next(apply_size);
+    if (button("Apply Picks", ButtonKind::Plain, ImVec2(150, 34), enabled)) action = UiAction{UiAction::Kind::Apply};
+    row.next(run_size);
+    if (button("Apply & Run Game", ButtonKind::Accent, ImVec2(220, 34), enabled)) {
+        action = UiAction{UiAction::Kind::ApplyAndRun};
+    }
+    row.end();
+}
+
+}  // namespace
+
+std::string preview_text(std::size_t n, bool gacha_mode) {
+    if (n == 0) return gacha_mode ? "Check at least one sigil above." : "Add at least one sigil above.";
+    if (n == 1) return "Every Transmarvel sigil roll will give this sigil (it's the only one).";
+    return "Each sigil roll gives " + share_percent(n) + "% of each pick (split evenly across " + std::to_string(n) +
+           " sigils).";
+}
+
+void draw_main_window(AppState& state, UiAction& action) {
+    space(12);
+    header_row(state);
+    space(10);
+    draw_requirements_panel(state, action);
+    space(12);
+    mode_card(state, action);
+    space(8);
+    if (state.selection.gacha_mode) {
+        draw_gacha_section(state, action);
+    } else {
+        draw_pick_list(state, action);
+    }
+    const std::size_t n = build_patch_picks(state.selection).size();
+    space(2);
+    {
+        CardFrame card(COLOR_PREVIEW_FILL);
+        strong_label(preview_text(n, state.selection.gacha_mode), true);
+    }
+    space(10);
+    sigil_only_card(state, action);
+    space(12);
+    draw_paths_panel(state, action);
+    space(14);
+    apply_row(state, n, action);
+    space(10);
+    const FontSet& fonts = resources().fonts;
+    wrapped_pair("Status:", fonts.body, COLOR_MUTED, state.status, fonts.strong, COLOR_STRONG_TEXT);
+    space(8);
+}
+
+}  // namespace vantrell::ui

@@ -1,0 +1,84 @@
+#include "ui/paths_panel.h"
+
+#include "ui/ui_resources.h"
+#include "ui/widgets.h"
+
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+#include <array>
+
+namespace vantrell::ui {
+namespace {
+
+struct PathRow {
+    std::string_view label;
+    std::string ModPaths::*path;
+};
+
+constexpr std::array<PathRow, 2> ROWS{{
+    {"Reloaded-II.exe", &ModPaths::reloaded_path},
+    {"Game .exe", &ModPaths::game_path},
+}};
+
+void browse(AppState& state, std::string& path, UiAction& action) {
+    const platform::FileDialogResult result = resources().open_file_dialog();
+    switch (result.outcome) {
+    case platform::FileDialogResult::Outcome::Chosen:
+        path = result.path;
+        action = UiAction{UiAction::Kind::SaveSettings};
+        break;
+    case platform::FileDialogResult::Outcome::Cancelled: break;
+    case platform::FileDialogResult::Outcome::Unavailable: state.status = std::string(NO_FILE_DIALOG_STATUS); break;
+    }
+}
+
+void paths_grid(AppState& state, UiAction& action) {
+    ImGui::PushID("paths");
+    const float gap = px(8.0f);
+    float label_width = 0.0f;
+    for (const PathRow& row : ROWS) label_width = std::max(label_width, text_size(row.label, resources().fonts.body).x);
+    const ImVec2 browse_size = button_size("Browse", ButtonKind::Plain);
+    const float left = ImGui::GetCursorScreenPos().x;
+    // The fields take 320 points when the column is wide enough, less when it is not.
+    const float field_width =
+        std::clamp(content_right() - left - label_width - browse_size.x - 2.0f * gap, px(80.0f), px(320.0f));
+    const float row_height = std::max(ImGui::GetFrameHeight(), browse_size.y);
+
+    const float top = ImGui::GetCursorScreenPos().y;
+    float y = top;
+    for (std::size_t r = 0; r < ROWS.size(); ++r) {
+        ImGui::PushID(static_cast<int>(r));
+        std::string& path = state.paths.*(ROWS[r].path);
+        const ImVec2 label = text_size(ROWS[r].label, resources().fonts.body);
+        ImGui::SetCursorScreenPos(ImVec2(left, y + (row_height - label.y) * 0.5f));
+        body_label(ROWS[r].label);
+        float x = left + label_width + gap;
+        ImGui::SetCursorScreenPos(ImVec2(x, y + (row_height - ImGui::GetFrameHeight()) * 0.5f));
+        ImGui::SetNextItemWidth(field_width);
+        ImGui::InputText("##path", &path);
+        x += field_width + gap;
+        ImGui::SetCursorScreenPos(ImVec2(x, y + (row_height - browse_size.y) * 0.5f));
+        if (button("Browse", ButtonKind::Plain)) browse(state, path, action);
+        y += row_height + gap;
+        ImGui::PopID();
+    }
+    ImGui::SetCursorScreenPos(ImVec2(left, top));
+    ImGui::Dummy(ImVec2(0.0f, y - gap - top));
+    ImGui::PopID();
+}
+
+}  // namespace
+
+void draw_paths_panel(AppState& state, UiAction& action) {
+    if (!ImGui::TreeNodeEx("Reloaded-II / game paths (auto-detected)",
+                           ImGuiTreeNodeFlags_FramePadding | ImGuiTreeNodeFlags_NoTreePushOnOpen)) {
+        return;
+    }
+    ImGui::Indent();
+    paths_grid(state, action);
+    muted_label("Leave the game path empty to just open Reloaded-II and press Launch there.");
+    ImGui::Unindent();
+}
+
+}  // namespace vantrell::ui

@@ -1,0 +1,60 @@
+#include "ui/ui_resources.h"
+
+#include "ui/embedded_fonts.h"
+#include "ui/theme.h"
+
+namespace vantrell::ui {
+namespace {
+
+// Latin with its extensions, Greek, Cyrillic and general punctuation (the filter hint ends
+// in U+2026): enough for every text of the window and for most folder names.
+const ImWchar WIDE_RANGES[] = {0x0020, 0x024F, 0x0370, 0x03FF, 0x0400, 0x04FF, 0x2000, 0x206F, 0x20A0, 0x20BF, 0};
+// The fixed texts need only Latin-1 and punctuation.
+const ImWchar NARROW_RANGES[] = {0x0020, 0x00FF, 0x2000, 0x206F, 0};
+
+ImFont* add_font(ImFontAtlas& atlas, const unsigned char* data, std::size_t size, float pixels, const ImWchar* ranges) {
+    ImFontConfig config;
+    config.FontDataOwnedByAtlas = false;  // the bytes are static
+    config.OversampleH = 2;
+    config.OversampleV = 1;
+    // ImGui only reads the data, but its interface takes a mutable pointer.
+    return atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(data), static_cast<int>(size), pixels, &config, ranges);
+}
+
+}  // namespace
+
+FontSet add_fonts(ImFontAtlas& atlas, float scale) {
+    using namespace embedded;
+    FontSet f;
+    f.body = add_font(atlas, DEJAVU_SANS, DEJAVU_SANS_SIZE, BODY_SIZE * scale, WIDE_RANGES);
+    f.strong = add_font(atlas, DEJAVU_SANS_BOLD, DEJAVU_SANS_BOLD_SIZE, BODY_SIZE * scale, WIDE_RANGES);
+    f.heading = add_font(atlas, DEJAVU_SANS, DEJAVU_SANS_SIZE, HEADING_SIZE * scale, NARROW_RANGES);
+    f.section = add_font(atlas, DEJAVU_SANS_BOLD, DEJAVU_SANS_BOLD_SIZE, SECTION_TITLE_SIZE * scale, NARROW_RANGES);
+    f.summary = add_font(atlas, DEJAVU_SANS_BOLD, DEJAVU_SANS_BOLD_SIZE, SUMMARY_SIZE * scale, NARROW_RANGES);
+    f.note = add_font(atlas, DEJAVU_SANS, DEJAVU_SANS_SIZE, NOTE_SIZE * scale, NARROW_RANGES);
+    ImFontConfig mono;
+    mono.SizePixels = 13.0f * scale;
+    f.mono = atlas.AddFontDefault(&mono);
+    return f;
+}
+
+void install_ui(UiResources& res, const FontSet& fonts, float scale) {
+    res.scale = scale;
+    res.fonts = fonts;
+    ImGuiIO& io = ImGui::GetIO();
+    io.UserData = &res;
+    io.FontDefault = fonts.body;
+    io.IniFilename = nullptr;  // nothing of the window is kept between runs
+    io.LogFilename = nullptr;
+    ImGuiStyle& style = ImGui::GetStyle();
+    apply_theme(style, CORNER_RADIUS);
+    style.ScaleAllSizes(scale);
+}
+
+UiResources& resources() {
+    auto* res = static_cast<UiResources*>(ImGui::GetIO().UserData);
+    IM_ASSERT(res && "install_ui was not called for this context");
+    return *res;
+}
+
+}  // namespace vantrell::ui

@@ -1,0 +1,50 @@
+#pragma once
+// What the drawing code needs besides the application state: the fonts of each text role, the
+// display scale, the combos' per-identifier memory and the file dialog. One per ImGui context,
+// reached through io.UserData.
+
+#include "ui/file_dialog.h"
+
+#include <imgui.h>
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+namespace vantrell::ui {
+
+struct FontSet {
+    ImFont* body = nullptr;     // 14.5, also buttons and text fields
+    ImFont* strong = nullptr;   // 14.5 bold
+    ImFont* heading = nullptr;  // 21
+    ImFont* section = nullptr;  // 15.5 bold
+    ImFont* summary = nullptr;  // 15 bold
+    ImFont* note = nullptr;     // 12.5
+    ImFont* mono = nullptr;     // ImGui's own font
+};
+
+// Bakes the fonts into an atlas at the display scale (pixels per point) and returns them; body
+// becomes the atlas' first font, hence ImGui's default.
+FontSet add_fonts(ImFontAtlas& atlas, float scale);
+
+struct UiResources {
+    float scale = 1.0f;
+    FontSet fonts;
+    std::function<platform::FileDialogResult()> open_file_dialog = platform::open_file_dialog;
+    // The combos' filter texts, by query identifier, for as long as the window is open.
+    std::unordered_map<ImGuiID, std::string> text_memory;
+    // The combos' focus requests, by focus identifier.
+    ImGuiStorage flag_memory;
+};
+
+// Theme (scaled) and fonts for the current context; the resources must outlive the context.
+// The fonts must already be in io.Fonts (add_fonts).
+void install_ui(UiResources& resources, const FontSet& fonts, float scale);
+
+// The resources of the current context.
+UiResources& resources();
+
+// Points to pixels.
+inline float px(float points) { return points * resources().scale; }
+
+}  // namespace vantrell::ui

@@ -1,0 +1,96 @@
+#pragma once
+// Building blocks shared by every panel: text roles, cards, buttons, gaps and rows. Sizes are
+// in points; the helpers scale them to pixels.
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <string_view>
+
+namespace vantrell::ui {
+
+// An empty vertical gap on top of the usual spacing between items.
+void space(float points);
+
+// Text roles.
+void body_label(std::string_view text);
+void muted_label(std::string_view text);
+void heading_label(std::string_view text);
+void section_title(std::string_view text);
+void strong_label(std::string_view text, bool wrap = false);
+void summary_label(std::string_view text);
+void note(std::string_view text, ImU32 colour);  // wraps at the column's width
+void mono_label(std::string_view text, ImU32 colour);
+void colored_label(std::string_view text, ImFont* font, ImU32 colour, bool wrap = false);
+
+ImVec2 text_size(std::string_view text, ImFont* font);
+
+// A label followed by a text that continues on further lines from the left edge when it is too
+// long for the rest of the line.
+void wrapped_pair(std::string_view first, ImFont* first_font, ImU32 first_colour, std::string_view second,
+                  ImFont* second_font, ImU32 second_colour);
+
+enum class ButtonKind { Plain, Strong, Accent };
+
+// Size a button needs for its text, at least the minimum size (points) and the minimum height.
+ImVec2 button_size(std::string_view text, ButtonKind kind, ImVec2 min_points = ImVec2(0, 0));
+// True when clicked; a disabled button is drawn dimmed and never clicks.
+bool button(std::string_view text, ButtonKind kind, ImVec2 min_points = ImVec2(0, 0), bool enabled = true);
+
+// A framed box around a group of items, as wide as the column.
+class Card {
+public:
+    Card(ImU32 fill, float margin_points, float radius_points);
+    ~Card();
+    Card(const Card&) = delete;
+    Card& operator=(const Card&) = delete;
+
+private:
+    ImVec2 start_;
+    float right_;
+    float margin_;
+    float radius_;
+    ImU32 fill_;
+    float saved_content_max_x_;
+    float saved_work_max_x_;
+};
+
+// card_frame: requirements panel, mode switch, preview, sigils-only switch.
+struct CardFrame : Card {
+    explicit CardFrame(ImU32 fill) : Card(fill, 10.0f, 8.0f) {}
+};
+// item_card_frame: one per pick, per gacha group and the trait filter.
+struct ItemCardFrame : Card {
+    ItemCardFrame();
+};
+
+// Items laid out left to right, each centred vertically in a row at least as tall as the
+// minimum widget height.
+class Row {
+public:
+    explicit Row(float height_pixels);
+    // Moves the cursor to where the next item of this size goes.
+    void next(ImVec2 item_size);
+    // Right-to-left placement from the row's right edge.
+    void next_from_right(ImVec2 item_size);
+    void gap(float points);
+    void end();
+    float height() const { return height_; }
+
+private:
+    ImVec2 origin_;
+    float height_;
+    float x_;
+    float right_x_;
+};
+
+// Narrows the usable width of the current window on the right, for margins of a frame.
+void narrow_content(float pixels);
+
+// The right edge of the column at the cursor.
+float content_right();
+
+// Wraps the texts that follow at a screen x (pop with ImGui::PopTextWrapPos).
+void push_text_wrap_at(float screen_x);
+
+}  // namespace vantrell::ui
