@@ -1,0 +1,256 @@
+// The real executable, copied into a temporary mod folder, run with `--apply` against a fake
+// Reloaded-II installation (APPDATA) and a synthetic game folder.
+
+#include "app/app_fixture.h"
+#include "app/settings.h"
+#include "child_process.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace vantrell {
+namespace {
+
+using test::read_table_set;
+
+std::filesystem::path built_executable() {
+    std::string path = VANTRELL_EXE_PATH;
+#ifdef _WIN32
+    // CMake gives a Unix path when the Windows build runs under Wine; Wine's Z: drive is the root.
+    if (!path.empty() && path.front() == '/') path = "Z:" + path;
+#endif
+    return platform::path_from_utf8(path);
+}
+
+std::string utf8(const std::filesystem::path& p) { return platform::path_to_utf8(p); }
+std::string json_string(const std::string& text) { return nlohmann::json(text).dump(); }
+
+std::string replace_all(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+// A user's machine in miniature: Reloaded-II's configuration under APPDATA with two registered
+// applications and an installed loader mod, the game in a folder with spaces and a non-ASCII
+// letter, and the mod folder holding a copy of the executable.
+struct Machine {
+    test::TempDir root;
+    std::filesystem::path appdata = root.make_dir("Users/Player/AppData/Roaming");
+    std::filesystem::path reloaded_exe = root / "Reloaded-II/Reloaded-II.exe";
+    std::filesystem::path game_exe = test::write_game_folder(root / "Steam/Granblue Fantasy Relink \xC3\xA9",
+                                                             test::standard_game_archive());
+    std::filesystem::path mod = root.make_dir("Reloaded-II/Mods/gbfr.vantrell");
+    std::filesystem::path exe = mod / built_executable().filename();
+
+    Machine() {
+        root.write("Reloaded-II/Reloaded-II.exe", "");
+        nlohmann::json config{{"LauncherPath", utf8(reloaded_exe)},
+                              {"ApplicationConfigDirectory", utf8(root / "Reloaded-II/Apps")},
+                              {"ModConfigDirectory", utf8(root / "Reloaded-II/Mods")}};
+        root.write("Users/Player/AppData/Roaming/Reloaded-Mod-Loader-II/ReloadedII.json", config.dump(2));
+        root.write("Reloaded-II/Apps/p5r.exe/AppConfig.json",
+                   nlohmann::json{{"AppId", "p5r.exe"}, {"AppLocation", "C:\\Games\\P5R\\P5R.exe"}}.dump());
+        set_game_location(game_exe);
+        root.write("Reloaded-II/Mods/gbfrelink.utility.manager/ModConfig.json",
+                   R"({"ModId": "gbfrelink.utility.manager", "ModDependencies": ["reloaded.sharedlib.hooks"]})");
+        root.write("Reloaded-II/Mods/reloaded.sharedlib.hooks/ModConfig.json", "{}");
+        std::filesystem::copy_file(built_executable(), exe);
+    }
+
+    void set_game_location(const std::filesystem::path& location) const {
+        root.write("Reloaded-II/Apps/granblue_fantasy_relink.exe/AppConfig.json",
+                   nlohmann::json{{"AppId", "granblue_fantasy_relink.exe"}, {"AppLocation", utf8(location)}}.dump());
+    }
+
+    test::ChildRun run(const std::vector<std::string>& arguments) const {
+        return test::run_child(exe, arguments, {{"APPDATA", utf8(appdata)}});
+    }
+
+    std::filesystem::path tables() const { return table_dir(mod); }
+    std::filesystem::path settings() const { return mod / "picker_settings.json"; }
+    std::optional<std::string> settings_file() const { return platform::read_file(settings()); }
+    std::optional<std::string> manifest_file() const { return platform::read_file(mod / "ModConfig.json"); }
+    void write_settings(const std::string& text) const { ASSERT_FALSE(platform::write_file(settings(), text)); }
+
+    // Names in the mod folder, sorted.
+    std::vector<std::string> mod_entries() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(mod)) names.push_back(utf8(e.path().filename()));
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST(HeadlessApply, FirstStartInAnEmptyFolderWritesManifestTablesAndSettings) {
+    Machine m;
+    test::ChildRun run = m.run({"--apply"});
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.output, "");
+
+    EXPECT_EQ(m.manifest_file(), std::string(MANIFEST_TEXT));
+    EXPECT_EQ(read_table_set(m.tables()),
+              test::expected_tables(build_patch_picks(Selection{}), true, all_traits_allowed()));
+    // The detected paths become saved ones.
+    EXPECT_EQ(m.settings_file(), settings_text(Selection{}, ModPaths{utf8(m.reloaded_exe), utf8(m.game_exe), m.mod}));
+}
+
+TEST(HeadlessApply, ApplyAmongOtherArgumentsIsHeadless) {
+    Machine m;
+    test::ChildRun run = m.run({"--verbose", "--apply", "C:\\some file.txt"});
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.output, "");
+    EXPECT_TRUE(m.settings_file());
+}
+
+struct SettingsCase {
+    const char* name;
+    std::string input;      // the settings file before the run, in no particular layout
+    std::string expected;   // the file after the run; @RELOADED@ and @GAME@ stand for the JSON strings
+    std::vector<PatchPick> picks;
+    bool sigil_only;
+    TraitMask mask;
+};
+
+std::vector<SettingsCase> settings_cases() {
+    const Selection exact = [] {
+        Selection s;
+        s.picks = {{0, 3, false}, {22, 0, false}, {15, 0, false}};
+        return s;
+    }();
+    const Selection gacha = [] {
+        Selection s;
+        s.gacha_mode = true;
+        s.gacha_pool[22] = s.gacha_pool[23] = s.gacha_pool[51] = true;
+        return s;
+    }();
+    return {
+        {"ExactMode",
+         "\xEF\xBB\xBF{\"sigil_only\": false, \"picks\": [{\"sub\": \"HP\", \"sigil\": \"War Elemental+\"},"
+         " {\"sigil\": \"Aegis V+\"}, {\"sigil\": \"Nope+\"}, {\"sigil\": \"Immortal Shell+\", \"sub\": \"ATK\"}],"
+         " \"gacha_traits_excluded\": [\"HP\"], \"gacha_pool\": [\"Aegis V+\"], \"version\": 2}",
+         "{\n"
+         "  \"gacha_mode\": false,\n"
+         "  \"gacha_pool\": [\n"
+         "    \"Aegis V+\"\n"
+         "  ],\n"
+         "  \"gacha_traits_excluded\": [\n"
+         "    \"HP\"\n"
+         "  ],\n"
+         "  \"game_path\": @GAME@,\n"
+         "  \"picks\": [\n"
+         "    {\n"
+         "      \"sigil\": \"War Elemental+\",\n"
+         "      \"sub\": \"HP\"\n"
+         "    },\n"
+         "    {\n"
+         "      \"sigil\": \"Aegis V+\",\n"
+         "      \"sub\": \"Random\"\n"
+         "    },\n"
+         "    {\n"
+         "      \"sigil\": \"Immortal Shell+\",\n"
+         "      \"sub\": \"Random\"\n"
+         "    }\n"
+         "  ],\n"
+         "  \"reloaded_path\": @RELOADED@,\n"
+         "  \"sigil_only\": false\n"
+         "}",
+         build_patch_picks(exact), false, all_traits_allowed()},
+        {"GachaModeWithExclusions",
+         "{\"gacha_mode\": true, \"gacha_pool\": [\"Stronghold V+\", \"Aegis V+\", \"Attack Power V+\", 5],"
+         " \"gacha_traits_excluded\": [\"Stronghold\", \"HP\", \"Aegis\", \"Unknown\"],"
+         " \"reloaded_path\": \"\", \"game_path\": \"\"}",
+         "{\n"
+         "  \"gacha_mode\": true,\n"
+         "  \"gacha_pool\": [\n"
+         "    \"Aegis V+\",\n"
+         "    \"Attack Power V+\",\n"
+         "    \"Stronghold V+\"\n"
+         "  ],\n"
+         "  \"gacha_traits_excluded\": [\n"
+         "    \"HP\",\n"
+         "    \"Aegis\",\n"
+         "    \"Stronghold\"\n"
+         "  ],\n"
+         "  \"game_path\": @GAME@,\n"
+         "  \"picks\": [\n"
+         "    {\n"
+         "      \"sigil\": \"War Elemental+\",\n"
+         "      \"sub\": \"Random\"\n"
+         "    }\n"
+         "  ],\n"
+         "  \"reloaded_path\": @RELOADED@,\n"
+         "  \"sigil_only\": true\n"
+         "}",
+         build_patch_picks(gacha), true, test::mask_without({2, 25, 70})},
+    };
+}
+
+TEST(HeadlessApply, SavedSelectionGivesTheGeneratorsBytesAndTheExactSettingsFile) {
+    for (const SettingsCase& c : settings_cases()) {
+        SCOPED_TRACE(c.name);
+        Machine m;
+        m.write_settings(c.input);
+
+        test::ChildRun run = m.run({"--apply"});
+        ASSERT_TRUE(run.started);
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(run.output, "");
+
+        EXPECT_EQ(read_table_set(m.tables()), test::expected_tables(c.picks, c.sigil_only, c.mask));
+        std::string expected = replace_all(c.expected, "@GAME@", json_string(utf8(m.game_exe)));
+        expected = replace_all(expected, "@RELOADED@", json_string(utf8(m.reloaded_exe)));
+        EXPECT_EQ(m.settings_file(), expected);
+    }
+}
+
+TEST(HeadlessApply, TableDirectoryThatCannotBeWrittenExitsOneAndKeepsSettings) {
+    Machine m;
+    const std::string settings = "{\"gacha_mode\": true, \"gacha_pool\": [\"Aegis V+\"]}";
+    m.write_settings(settings);
+    std::filesystem::create_directories(m.tables() / "gem.tbl");  // gem.tbl cannot be written
+
+    test::ChildRun run = m.run({"--apply"});
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(m.settings_file(), settings);
+    EXPECT_TRUE(std::filesystem::is_directory(m.tables() / "gem.tbl"));
+}
+
+TEST(HeadlessApply, MissingGameFolderExitsOneAndWritesNothing) {
+    Machine m;
+    const std::string settings = "{\"game_path\": " + json_string(utf8(m.root / "Gone/granblue_fantasy_relink.exe")) + "}";
+    m.write_settings(settings);
+    ASSERT_FALSE(platform::write_file(m.mod / "ModConfig.json", "{}"));
+
+    test::ChildRun run = m.run({"--apply"});
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(m.settings_file(), settings);
+    EXPECT_EQ(m.manifest_file(), "{}");
+    EXPECT_EQ(m.mod_entries(), (std::vector<std::string>{"ModConfig.json", utf8(m.exe.filename()), "picker_settings.json"}));
+}
+
+TEST(HeadlessApply, FirstStartWithoutTheGameWritesOnlyTheManifest) {
+    Machine m;
+    m.set_game_location(m.root / "Gone/granblue_fantasy_relink.exe");
+
+    test::ChildRun run = m.run({"--apply"});
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(m.manifest_file(), std::string(MANIFEST_TEXT));
+    EXPECT_EQ(m.mod_entries(), (std::vector<std::string>{"ModConfig.json", utf8(m.exe.filename())}));
+}
+
+}  // namespace
+}  // namespace vantrell
