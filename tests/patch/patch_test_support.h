@@ -1,18 +1,19 @@
 #pragma once
 // Shared helpers of the patching tests: field access on raw images, the Transmarvel rows as the
-// game lays them out, and scratch folders.
+// game lays them out, and file reads and writes.
 
 #include "fixtures/base_tables_fixture.h"
+#include "fixtures/temp_dir.h"
 #include "patch/table_file.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -89,30 +90,6 @@ inline void write_bytes(const std::filesystem::path& path, const Bytes& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-// A fresh folder under the system's temporary folder, removed with everything in it at the end.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::random_device seed;
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = "vantrell-patch-";
-        if (info) name += std::string(info->test_suite_name()) + "-" + info->name() + "-";
-        for (char& c : name)
-            if (c == '/') c = '_';
-        path_ = std::filesystem::temp_directory_path() / (name + std::to_string(seed()));
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using ScratchDir = test::TempDir;
 
 }  // namespace vantrell::patch_test
