@@ -4,6 +4,7 @@
 
 #include <flatbuffers/flatbuffers.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace vantrell {
@@ -40,12 +41,15 @@ std::size_t size_of(const V* vector) {
 }
 
 bool sorted(const std::uint8_t* hashes, std::size_t count) {
-    for (std::size_t i = 1; i < count; ++i) {
-        if (load<std::uint64_t>(hashes + 8 * (i - 1)) > load<std::uint64_t>(hashes + 8 * i)) {
-            return false;
-        }
+    // No early exit: a plain pass over the list runs fastest, and a valid index is read whole.
+    bool in_order = true;
+    std::uint64_t previous = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint64_t hash = load<std::uint64_t>(hashes + 8 * i);
+        in_order &= previous <= hash;
+        previous = hash;
     }
-    return true;
+    return in_order;
 }
 
 // First position whose hash is not below `hash`.
@@ -71,16 +75,19 @@ bool contains(const std::uint8_t* hashes, std::size_t count, std::uint64_t hash,
 }  // namespace
 
 std::optional<ArchiveIndex> ArchiveIndex::parse(std::span<const std::uint8_t> bytes) {
-    return parse(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    auto copy = std::make_unique_for_overwrite<std::uint8_t[]>(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), copy.get());
+    return parse(std::move(copy), bytes.size());
 }
 
-std::optional<ArchiveIndex> ArchiveIndex::parse(std::vector<std::uint8_t> bytes) {
+std::optional<ArchiveIndex> ArchiveIndex::parse(std::unique_ptr<std::uint8_t[]> bytes, std::size_t size) {
     // The verifier asserts on buffers it cannot address; no valid index is that large.
-    if (bytes.size() >= FLATBUFFERS_MAX_BUFFER_SIZE) {
+    if (size >= FLATBUFFERS_MAX_BUFFER_SIZE) {
         return std::nullopt;
     }
     ArchiveIndex index;
     index.bytes_ = std::move(bytes);
+    index.size_ = size;
     if (!index.bind()) {
         return std::nullopt;
     }
@@ -88,11 +95,11 @@ std::optional<ArchiveIndex> ArchiveIndex::parse(std::vector<std::uint8_t> bytes)
 }
 
 bool ArchiveIndex::bind() {
-    flatbuffers::Verifier verifier(bytes_.data(), bytes_.size());
+    flatbuffers::Verifier verifier(bytes_.get(), size_);
     if (!fb::VerifyIndexFileBuffer(verifier)) {
         return false;
     }
-    const fb::IndexFile* root = fb::GetIndexFile(bytes_.data());
+    const fb::IndexFile* root = fb::GetIndexFile(bytes_.get());
     num_archives_ = root->num_archives();
 
     archive_hashes_ = data_of(root->archive_file_hashes());

@@ -3,9 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
-#include <vector>
 
 namespace vantrell {
 
@@ -35,8 +35,8 @@ class ArchiveIndex {
 public:
     // Runs the FlatBuffers verifier over the whole buffer before any field is read, then checks
     // that the parallel lists have equal lengths and the hash lists are sorted. None when any
-    // check fails. The index keeps the bytes.
-    static std::optional<ArchiveIndex> parse(std::vector<std::uint8_t> bytes);
+    // check fails. The index keeps the bytes (a copy of them, for the span).
+    static std::optional<ArchiveIndex> parse(std::unique_ptr<std::uint8_t[]> bytes, std::size_t size);
     static std::optional<ArchiveIndex> parse(std::span<const std::uint8_t> bytes);
 
     ArchiveIndex(ArchiveIndex&&) noexcept = default;
@@ -60,7 +60,8 @@ private:
     ArchiveIndex() = default;
     bool bind();
 
-    std::vector<std::uint8_t> bytes_;
+    std::unique_ptr<std::uint8_t[]> bytes_;
+    std::size_t size_ = 0;
     // Element data inside bytes_; read with memcpy, since nothing guarantees their alignment.
     const std::uint8_t* archive_hashes_ = nullptr;
     const std::uint8_t* indexers_ = nullptr;

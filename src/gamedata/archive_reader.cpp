@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstring>
+#include <memory>
 
 namespace vantrell {
 
@@ -89,17 +90,19 @@ FileRead extract_archive_file(const ArchiveIndex& index, std::size_t position, A
         return result;
     }
 
-    std::vector<std::uint8_t> stored(chunk->size);
-    if (!archives.read_at(number, chunk->file_offset, stored)) {
+    // Both buffers are overwritten whole, so they are not zero-filled first.
+    auto stored = std::make_unique_for_overwrite<char[]>(chunk->size);
+    if (!archives.read_at(number, chunk->file_offset,
+                          {reinterpret_cast<std::uint8_t*>(stored.get()), chunk->size})) {
         return failed(GameDataFailure::ArchiveUnreadable, std::move(name));
     }
-    std::vector<char> plain(chunk->uncompressed_size);
-    const int decoded = LZ4_decompress_safe(reinterpret_cast<const char*>(stored.data()), plain.data(),
-                                            static_cast<int>(stored.size()), static_cast<int>(plain.size()));
+    auto plain = std::make_unique_for_overwrite<std::uint8_t[]>(chunk->uncompressed_size);
+    const int decoded = LZ4_decompress_safe(stored.get(), reinterpret_cast<char*>(plain.get()),
+                                            static_cast<int>(chunk->size), static_cast<int>(chunk->uncompressed_size));
     if (decoded < 0 || static_cast<std::uint32_t>(decoded) != chunk->uncompressed_size) {
         return failed(GameDataFailure::ArchiveCorrupt, std::move(name));
     }
-    const auto first = plain.begin() + entry.offset_into_chunk;
+    const std::uint8_t* first = plain.get() + entry.offset_into_chunk;
     result.bytes.assign(first, first + entry.file_size);
     return result;
 }

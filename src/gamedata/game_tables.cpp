@@ -7,6 +7,7 @@
 
 #include <flatbuffers/base.h>
 
+#include <memory>
 #include <variant>
 
 namespace vantrell {
@@ -43,11 +44,12 @@ std::variant<ArchiveIndex, GameDataError> read_index(const std::filesystem::path
     if (file->size() >= FLATBUFFERS_MAX_BUFFER_SIZE) {
         return GameDataError{GameDataFailure::IndexInvalid, "data.i"};
     }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file->size()));
-    if (!file->read_at(0, bytes)) {
+    const auto size = static_cast<std::size_t>(file->size());
+    auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    if (!file->read_at(0, {bytes.get(), size})) {
         return GameDataError{GameDataFailure::IndexUnreadable, "data.i"};
     }
-    std::optional<ArchiveIndex> index = ArchiveIndex::parse(std::move(bytes));
+    std::optional<ArchiveIndex> index = ArchiveIndex::parse(std::move(bytes), size);
     if (!index) {
         return GameDataError{GameDataFailure::IndexInvalid, "data.i"};
     }

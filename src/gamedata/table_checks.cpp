@@ -27,7 +27,9 @@ std::size_t rows_of(std::span<const std::uint8_t> image, std::size_t row_size) {
 }
 
 std::uint32_t field(std::span<const std::uint8_t> image, std::size_t row_size, std::size_t row, std::size_t offset) {
-    return load_u32(image, TABLE_HEADER_SIZE + row * row_size + offset);
+    const std::uint8_t* p = image.data() + TABLE_HEADER_SIZE + row * row_size + offset;
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
 std::optional<std::string_view> header_problem(std::span<const std::uint8_t> image, std::size_t row_size) {
@@ -45,33 +47,40 @@ std::optional<std::string_view> header_problem(std::span<const std::uint8_t> ima
 
 std::optional<std::string_view> gem_problem(std::span<const std::uint8_t> image) {
     const std::size_t row_size = table_row_size(TableId::Gem);
-    std::vector<std::uint32_t> ids;
+    std::vector<std::uint32_t> wanted;
+    for (const SigilDef& sigil : SIGIL_CATALOGUE) {
+        wanted.push_back(sigil.sigil_id);
+    }
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    std::vector<bool> found(wanted.size(), false);
     for (std::size_t row = 0; row < rows_of(image, row_size); ++row) {
         const std::uint32_t sigil_class = field(image, row_size, row, GEM_CLASS);
         if (sigil_class < 1 || sigil_class > 5) {
             return "a row has no class number from 1 to 5 at offset 48";
         }
-        ids.push_back(field(image, row_size, row, GEM_SIGIL_ID));
-    }
-    std::sort(ids.begin(), ids.end());
-    for (const SigilDef& sigil : SIGIL_CATALOGUE) {
-        if (!std::binary_search(ids.begin(), ids.end(), sigil.sigil_id)) {
-            return "a catalogue sigil has no row";
+        const auto it = std::lower_bound(wanted.begin(), wanted.end(), field(image, row_size, row, GEM_SIGIL_ID));
+        if (it != wanted.end() && *it == field(image, row_size, row, GEM_SIGIL_ID)) {
+            found[static_cast<std::size_t>(it - wanted.begin())] = true;
         }
+    }
+    if (std::find(found.begin(), found.end(), false) != found.end()) {
+        return "a catalogue sigil has no row";
     }
     return std::nullopt;
 }
 
 std::optional<std::string_view> gacha_lot_problem(std::span<const std::uint8_t> image) {
     const std::size_t row_size = table_row_size(TableId::GachaLot);
-    for (const std::uint32_t group : TRANSMARVEL_LOT_GROUPS) {
-        bool found = false;
-        for (std::size_t row = 0; row < rows_of(image, row_size) && !found; ++row) {
-            found = field(image, row_size, row, GACHA_LOT_GROUP) == group;
+    std::array<bool, TRANSMARVEL_LOT_GROUPS.size()> seen{};
+    for (std::size_t row = 0; row < rows_of(image, row_size); ++row) {
+        const std::uint32_t group = field(image, row_size, row, GACHA_LOT_GROUP);
+        for (std::size_t g = 0; g < TRANSMARVEL_LOT_GROUPS.size(); ++g) {
+            seen[g] |= TRANSMARVEL_LOT_GROUPS[g] == group;
         }
-        if (!found) {
-            return "a Transmarvel lot group has no rows";
-        }
+    }
+    if (std::find(seen.begin(), seen.end(), false) != seen.end()) {
+        return "a Transmarvel lot group has no rows";
     }
     return std::nullopt;
 }
