@@ -155,11 +155,10 @@ bool multi_choice(ImGuiID id, float width_points, std::span<const ComboItem> ite
     if (shown.empty()) {
         no_match_label();
     } else {
-        begin_list(shown.size(), ImGui::GetFrameHeight(), MULTI_LIST_HEIGHT);
+        begin_list(shown.size(), px(MIN_WIDGET_HEIGHT), MULTI_LIST_HEIGHT);
         for (const ComboItem* item : shown) {
             bool on = static_cast<bool>(flags[item->value]);
-            const std::string label(item->name);
-            if (ImGui::Checkbox(label.c_str(), &on)) {
+            if (checkbox(item->name, on, resources().fonts.body, COLOR_TEXT)) {
                 flags[item->value] = on ? Flag{1} : Flag{0};
                 changed = true;
             }

@@ -36,13 +36,7 @@ std::string share_percent(std::size_t n) {
 }
 
 bool strong_checkbox(std::string_view label, bool& value) {
-    const std::string text(label);
-    ImGui::PushFont(resources().fonts.strong);
-    ImGui::PushStyleColor(ImGuiCol_Text, COLOR_STRONG_TEXT);
-    const bool toggled = ImGui::Checkbox(text.c_str(), &value);
-    ImGui::PopStyleColor();
-    ImGui::PopFont();
-    return toggled;
+    return checkbox(label, value, resources().fonts.strong, COLOR_STRONG_TEXT);
 }
 
 void header_row(const AppState& state) {

@@ -130,6 +130,23 @@ bool button(std::string_view text, ButtonKind kind, ImVec2 min_points, bool enab
     return clicked && enabled;
 }
 
+bool checkbox(std::string_view label, bool& value, ImFont* font, ImU32 colour) {
+    const std::string text(label);
+    ImGui::PushFont(font);
+    ImGui::PushStyleColor(ImGuiCol_Text, colour);
+    // ImGui sizes the box by the frame height; keep it small and centre it in a full-height row.
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ImGui::GetStyle().FramePadding.x, px(3.0f)));
+    const float box = ImGui::GetFrameHeight();
+    Row row(box);
+    row.next(ImVec2(box, box));
+    const bool toggled = ImGui::Checkbox(text.c_str(), &value);
+    row.end();
+    ImGui::PopStyleVar();
+    ImGui::PopStyleColor();
+    ImGui::PopFont();
+    return toggled;
+}
+
 Card::Card(ImU32 fill, float margin_points, float radius_points)
     : margin_(px(margin_points)), radius_(px(radius_points)), fill_(fill) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();

@@ -37,6 +37,10 @@ ImVec2 button_size(std::string_view text, ButtonKind kind, ImVec2 min_points = I
 // True when clicked; a disabled button is drawn dimmed and never clicks.
 bool button(std::string_view text, ButtonKind kind, ImVec2 min_points = ImVec2(0, 0), bool enabled = true);
 
+// A check box with its label in a font and colour, in a row of the minimum widget height.
+// True when toggled.
+bool checkbox(std::string_view label, bool& value, ImFont* font, ImU32 colour);
+
 // A framed box around a group of items, as wide as the column.
 class Card {
 public:

@@ -1,0 +1,172 @@
+// The filterable combos on their own and inside the window.
+
+#include "ui/ui_driver.h"
+
+#include "ui/combo.h"
+
+#include <array>
+
+namespace vantrell::ui::testing {
+namespace {
+
+using testing::PrintTo;  // cases print as their name
+
+struct FilterCase {
+    const char* name;
+    std::string typed;
+    std::vector<std::string> shown;
+};
+
+class SigilFilterTest : public UiTest, public ::testing::WithParamInterface<FilterCase> {};
+
+// The sigil combo of a Transmarvel pick lists all 34 Transmarvel sigils.
+TEST_P(SigilFilterTest, OpensFocusedAndFilters) {
+    const FilterCase& c = GetParam();
+    ui.state.selection.picks = {Pick{22, 0, true}};
+    ui.frame();
+    ui.open("Aegis V+");
+    const ShownItem* field = ui.item("##filter");
+    ASSERT_NE(field, nullptr);
+    // No click into the field: it has the keyboard focus already.
+    ui.type(c.typed);
+    EXPECT_EQ(popup_choices(ui), c.shown);
+    EXPECT_EQ(ui.text(NO_MATCH) != nullptr, c.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Needles, SigilFilterTest,
+    ::testing::Values(FilterCase{"lower", "aeg", {"Aegis V+", "Greater Aegis V+"}},
+                      FilterCase{"trimmed_capitals", "  AEGIS  ", {"Aegis V+", "Greater Aegis V+"}},
+                      FilterCase{"inner_words", "ts v", {"Guts V+"}},
+                      FilterCase{"nothing", "zzz", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FilterMatches, LowerCasesTheNameAndMatchesASubstring) {
+    struct Case {
+        std::string_view filter;
+        std::string_view name;
+        bool matches;
+    };
+    const std::array<Case, 7> cases{{
+        {"", "Critical Hit Rate", true},
+        {"hit r", "Critical Hit Rate", true},
+        {"rate hit", "Critical Hit Rate", false},
+        {" HIT ", "Critical Hit Rate", true},
+        {"hit  rate", "Critical Hit Rate", false},
+        {"\u00c9CLAIR", "\u00e9clair d'\u00c9t\u00e9", true},  // beyond ASCII
+        {"\u0416", "\u0436\u0443\u043a", true},
+    }};
+    for (const Case& c : cases) {
+        EXPECT_EQ(filter_matches(filter_needle(c.filter), c.name), c.matches) << c.filter << " / " << c.name;
+    }
+}
+
+std::vector<std::string> names(std::size_t count) {
+    std::vector<std::string> n;
+    for (std::size_t i = 0; i < count; ++i) n.push_back("Item " + std::to_string(i));
+    return n;
+}
+
+TEST(SingleChoiceCombo, FilterFieldFromNineItems) {
+    for (std::size_t count : {8u, 9u}) {
+        const std::vector<std::string> labels = names(count);
+        std::vector<ComboItem> items;
+        for (std::size_t i = 0; i < count; ++i) items.push_back({i, labels[i]});
+        std::size_t value = 0;
+        UiDriver ui;
+        ui.frame_with([&] { single_choice_combo(combo_id("c"), 340.0f, items, value, labels[value]); });
+        ui.open("Item 0");
+        EXPECT_EQ(popup_choices(ui).size(), count);
+        EXPECT_EQ(ui.item("##filter") != nullptr, count >= 9) << count << " items";
+    }
+}
+
+TEST(SingleChoiceCombo, ChoosingClosesThePopupAlsoForTheCurrentValue) {
+    const std::vector<std::string> labels = names(5);
+    std::vector<ComboItem> items;
+    for (std::size_t i = 0; i < labels.size(); ++i) items.push_back({i, labels[i]});
+    std::size_t value = 2;
+    int changes = 0;
+    UiDriver ui;
+    ui.frame_with([&] {
+        const std::size_t before = value;
+        single_choice_combo(combo_id("c"), 340.0f, items, value, labels[value]);
+        if (value != before) ++changes;
+    });
+    ui.open("Item 2");
+    ASSERT_TRUE(ui.popup_open());
+    ui.click("Item 2", 1);  // the list's entry, below the button
+    EXPECT_FALSE(ui.popup_open());
+    EXPECT_EQ(value, 2u);
+    ui.open("Item 2");
+    ui.click("Item 4");
+    EXPECT_EQ(value, 4u);
+    EXPECT_EQ(changes, 1);
+}
+
+class MultiComboTest : public ::testing::Test {
+protected:
+    MultiComboTest() {
+        for (std::size_t i = 0; i < labels.size(); ++i) items.push_back({i, labels[i]});
+        flags.fill(false);
+    }
+    void draw() {
+        ui.frame_with([this] {
+            if (multi_choice_combo(combo_id("m"), 380.0f, items, flags, "pick")) ++change_frames;
+        });
+    }
+
+    std::array<std::string, 4> labels{"Burn Resistance", "Drain", "Poison Resistance", "Regen"};
+    std::vector<ComboItem> items;
+    std::array<bool, 4> flags{};
+    int change_frames = 0;
+    UiDriver ui;
+};
+
+TEST_F(MultiComboTest, StaysOpenWhileTickingAndClosesOnAClickOutside) {
+    draw();
+    ui.open("pick");
+    ui.click("Drain");
+    ui.click("Regen");
+    EXPECT_TRUE(ui.popup_open());
+    EXPECT_EQ(flags, (std::array<bool, 4>{false, true, false, true}));
+    EXPECT_EQ(change_frames, 2);
+    ui.click_at(ImVec2(600, 2000));
+    EXPECT_FALSE(ui.popup_open());
+}
+
+TEST_F(MultiComboTest, AllAndNoneActOnTheFilteredNamesOnly) {
+    flags = {false, true, false, true};
+    draw();
+    ui.open("pick");
+    ui.type("resist");
+    ui.click("All");
+    EXPECT_EQ(flags, (std::array<bool, 4>{true, true, true, true}));
+    ui.click("None");
+    EXPECT_EQ(flags, (std::array<bool, 4>{false, true, false, true}));
+    EXPECT_EQ(change_frames, 2);
+}
+
+TEST_F(MultiComboTest, NoMatchChangesNothing) {
+    draw();
+    ui.open("pick");
+    ui.type("xyz");
+    EXPECT_NE(ui.text(NO_MATCH), nullptr);
+    ui.click("All");
+    ui.click("None");
+    EXPECT_EQ(flags, (std::array<bool, 4>{}));
+    EXPECT_EQ(change_frames, 0);
+}
+
+TEST_F(MultiComboTest, ReopeningEmptiesTheFilter) {
+    draw();
+    ui.open("pick");
+    ui.type("drain");
+    EXPECT_EQ(popup_choices(ui), std::vector<std::string>{"Drain"});
+    ui.click_at(ImVec2(600, 2000));
+    ui.open("pick");
+    EXPECT_EQ(popup_choices(ui).size(), 4u);
+}
+
+}  // namespace
+}  // namespace vantrell::ui::testing

@@ -1,0 +1,170 @@
+// The column around the panels: preview, apply buttons, mode switch, status line and logo.
+
+#include "ui/ui_driver.h"
+
+#include "ui/main_window.h"
+#include "ui/theme.h"
+
+#include <numeric>
+
+namespace vantrell::ui::testing {
+namespace {
+
+using testing::PrintTo;  // cases print as their name
+
+std::vector<Pick> transmarvel_picks(std::size_t n) {
+    std::vector<Pick> picks;
+    for (std::size_t i = 0; i < n; ++i) picks.push_back(Pick{22 + i, 0, false});
+    return picks;
+}
+
+struct PreviewCase {
+    const char* name;
+    std::vector<Pick> picks;
+    bool gacha_mode;
+    std::vector<std::size_t> pool;
+    std::string preview;
+    bool apply_enabled;
+};
+
+class PreviewTest : public UiTest, public ::testing::WithParamInterface<PreviewCase> {};
+
+TEST_P(PreviewTest, SentenceAndApplyButtons) {
+    const PreviewCase& c = GetParam();
+    ui.state.selection.picks = c.picks;
+    ui.state.selection.gacha_mode = c.gacha_mode;
+    for (std::size_t index : c.pool) ui.state.selection.gacha_pool[index] = true;
+    ui.frame();
+
+    EXPECT_NE(ui.text(c.preview), nullptr) << "preview not shown: " << c.preview;
+    for (const char* label : {"Apply Picks", "Apply & Run Game"}) {
+        const ShownItem* button = ui.item(label);
+        ASSERT_NE(button, nullptr) << label;
+        EXPECT_EQ(button->disabled, !c.apply_enabled) << label;
+    }
+}
+
+std::vector<std::size_t> range(std::size_t first, std::size_t count) {
+    std::vector<std::size_t> r(count);
+    std::iota(r.begin(), r.end(), first);
+    return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, PreviewTest,
+    ::testing::Values(
+        PreviewCase{"no_pick", {}, false, {}, "Add at least one sigil above.", false},
+        PreviewCase{"empty_pool", transmarvel_picks(2), true, {}, "Check at least one sigil above.", false},
+        PreviewCase{"same_sigil_twice",
+                    closed_picks({15, 16}),
+                    false,
+                    {},
+                    "Every Transmarvel sigil roll will give this sigil (it's the only one).",
+                    true},
+        PreviewCase{"two", transmarvel_picks(2), false, {},
+                    "Each sigil roll gives 50.0% of each pick (split evenly across 2 sigils).", true},
+        PreviewCase{"three", transmarvel_picks(3), false, {},
+                    "Each sigil roll gives 33.3% of each pick (split evenly across 3 sigils).", true},
+        PreviewCase{"seven", transmarvel_picks(7), false, {},
+                    "Each sigil roll gives 14.3% of each pick (split evenly across 7 sigils).", true},
+        // 100 / 16 = 6.25 exactly: the tie goes to the even digit.
+        PreviewCase{"sixteen_in_pool", {}, true, range(22, 16),
+                    "Each sigil roll gives 6.2% of each pick (split evenly across 16 sigils).", true},
+        // Entries that are not gacha-eligible do not count.
+        PreviewCase{"ineligible_pool_flags", {}, true, {6, 7, 15}, "Check at least one sigil above.", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UiTest, TraitFilterBlocksApplyOnlyInGachaMode) {
+    ui.state.selection.gacha_pool[22] = true;
+    ui.state.selection.picks = transmarvel_picks(1);
+    ui.state.selection.trait_allowed.fill(0);
+    for (std::size_t i = 47; i <= 54; ++i) ui.state.selection.trait_allowed[i] = 1;
+
+    ui.state.selection.gacha_mode = true;
+    ui.frame();
+    EXPECT_NE(ui.text_starting("Every Transmarvel sigil roll"), nullptr);
+    EXPECT_TRUE(ui.item("Apply Picks")->disabled);
+    EXPECT_TRUE(ui.item("Apply & Run Game")->disabled);
+
+    ui.state.selection.gacha_mode = false;
+    ui.frame();
+    EXPECT_FALSE(ui.item("Apply Picks")->disabled);
+    EXPECT_FALSE(ui.item("Apply & Run Game")->disabled);
+}
+
+TEST_F(UiTest, ApplyButtonsRecordTheirActions) {
+    ui.state.selection.picks = transmarvel_picks(2);
+    ui.frame();
+    EXPECT_EQ(ui.click("Apply Picks").kind, UiAction::Kind::Apply);
+    EXPECT_NE(ui.state.status, START_STATUS);
+    EXPECT_EQ(ui.click("Apply & Run Game").kind, UiAction::Kind::ApplyAndRun);
+}
+
+TEST_F(UiTest, GachaCheckboxSwitchesTheMiddleSectionInTheSameFrameAndSaves) {
+    ui.state.selection.picks = transmarvel_picks(1);
+    ui.frame();
+    ASSERT_NE(ui.item("  +  Add unique sigils  "), nullptr);
+
+    const UiAction action = ui.click("Prefer gacha (curate the pool, rolls stay random)");
+    EXPECT_EQ(action.kind, UiAction::Kind::SaveSettings);
+    EXPECT_TRUE(ui.state.selection.gacha_mode);
+    EXPECT_TRUE(settings_saved());
+    EXPECT_NE(ui.text("Unique sigils"), nullptr);
+    EXPECT_EQ(ui.item("  +  Add unique sigils  "), nullptr);
+    EXPECT_EQ(ui.state.selection.picks.size(), 1u);  // kept for exact mode
+}
+
+TEST_F(UiTest, SigilsOnlyCheckboxSaves) {
+    ui.frame();
+    EXPECT_TRUE(ui.item("Sigils only (skip wrightstones)")->checked());
+    EXPECT_EQ(ui.click("Sigils only (skip wrightstones)").kind, UiAction::Kind::SaveSettings);
+    EXPECT_FALSE(ui.state.selection.sigil_only);
+    EXPECT_TRUE(settings_saved());
+}
+
+TEST(MainWindow, LongStatusWrapsFromTheLeftEdgeInsideTheColumn) {
+    UiDriver ui(ImVec2(540, 2400));
+    test::TempDir dir;
+    ui.state = test_state(dir.path());
+    ui.state.status.clear();
+    for (int i = 0; i < 12; ++i) ui.state.status += "Could not write tables: access denied. ";
+    ui.frame();
+
+    const ShownText* label = ui.text("Status:");
+    const ShownText* status = ui.text(ui.state.status);
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(status, nullptr);
+    EXPECT_GT(status->rect.GetHeight(), 3 * status->font->FontSize);
+    EXPECT_FLOAT_EQ(status->rect.Min.x, label->rect.Min.x);
+    EXPECT_LE(status->rect.Max.x, 540.0f - 18.0f);
+}
+
+TEST(MainWindow, LogoIsRegisteredOnceAndDrawnAt48PointsLeftOfTheTitle) {
+    UiDriver ui;
+    test::TempDir dir;
+    ui.state = test_state(dir.path());
+    for (int i = 0; i < 3; ++i) ui.frame();
+    EXPECT_EQ(ui.textures_registered, 1);
+    ASSERT_TRUE(ui.state.logo.has_value());
+
+    const ImDrawData* data = ImGui::GetDrawData();
+    ImRect logo(FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX);
+    for (int l = 0; l < data->CmdListsCount; ++l) {
+        const ImDrawList* list = data->CmdLists[l];
+        for (const ImDrawCmd& cmd : list->CmdBuffer) {
+            if (cmd.TextureId != reinterpret_cast<ImTextureID>(*ui.state.logo)) continue;
+            for (unsigned e = 0; e < cmd.ElemCount; ++e) {
+                logo.Add(list->VtxBuffer[list->IdxBuffer[cmd.IdxOffset + e] + cmd.VtxOffset].pos);
+            }
+        }
+    }
+    EXPECT_FLOAT_EQ(logo.GetWidth(), 48.0f);
+    EXPECT_FLOAT_EQ(logo.GetHeight(), 48.0f);
+    const ShownText* title = ui.text("Vantrell");
+    ASSERT_NE(title, nullptr);
+    EXPECT_LT(logo.Max.x, title->rect.Min.x);
+    EXPECT_NE(ui.text("Choose exactly which sigil(s) Transmarvel gives."), nullptr);
+}
+
+}  // namespace
+}  // namespace vantrell::ui::testing

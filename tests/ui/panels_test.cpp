@@ -1,0 +1,158 @@
+// The requirements card and the paths section.
+
+#include "ui/ui_driver.h"
+
+#include "ui/paths_panel.h"
+#include "ui/theme.h"
+
+namespace vantrell::ui::testing {
+namespace {
+
+using testing::PrintTo;  // cases print as their name
+
+struct ToneCase {
+    const char* name;
+    RequirementStatus status;
+    ImU32 fill;
+    std::string summary;
+    std::vector<std::pair<std::string, ImU32>> words;  // per row: the word and its colour
+};
+
+class RequirementsTest : public UiTest, public ::testing::WithParamInterface<ToneCase> {};
+
+TEST_P(RequirementsTest, CardToneSummaryAndRows) {
+    const ToneCase& c = GetParam();
+    ui.state.requirements = c.status;
+    ui.frame();
+    ASSERT_FALSE(ui.cards().empty());
+    EXPECT_EQ(ui.cards().front().fill, c.fill);  // the first card of the column
+    const ShownText* summary = ui.text(c.summary);
+    ASSERT_NE(summary, nullptr) << c.summary;
+    EXPECT_EQ(summary->font, resources().fonts.strong);
+    EXPECT_TRUE(ui.cards().front().rect.Contains(summary->rect));
+
+    EXPECT_EQ(ui.text(c.status.required_mods.front().mod_id), nullptr);  // details start closed
+    ui.click("Requirement details");
+    ui.frame();
+    std::size_t row = 0;
+    for (const ShownText& t : ui.texts()) {
+        if (t.text != "installed" && t.text != "MISSING ") continue;
+        ASSERT_LT(row, c.words.size());
+        EXPECT_EQ(t.text, c.words[row].first);
+        EXPECT_EQ(t.colour, c.words[row].second);
+        const ShownText* id = ui.text(c.status.required_mods[row].mod_id);
+        ASSERT_NE(id, nullptr);
+        EXPECT_EQ(id->font, resources().fonts.mono);
+        EXPECT_EQ(id->colour, COLOR_MUTED);
+        ++row;
+    }
+    EXPECT_EQ(row, c.words.size());
+}
+
+const std::string LOADER(LOADER_MOD_ID);
+
+INSTANTIATE_TEST_SUITE_P(
+    Tones, RequirementsTest,
+    ::testing::Values(
+        ToneCase{"no_mods_folder",
+                 {{{LOADER, false}}, false, false},
+                 rgb(64, 54, 28),
+                 "Couldn't find Reloaded-II's Mods folder to check requirements.",
+                 {{"MISSING ", COLOR_WARNING}}},
+        ToneCase{"ready",
+                 {{{LOADER, true}, {"reloaded.sharedlib.hooks", true}}, true, true},
+                 rgb(23, 50, 38),
+                 "Loader ready - gbfrelink.utility.manager and its dependencies are installed.",
+                 {{"installed", COLOR_INSTALLED}, {"installed", COLOR_INSTALLED}}},
+        ToneCase{"dependency_missing",
+                 {{{LOADER, true}, {"dep.one", true}, {"dep.two", false}}, true, false},
+                 rgb(68, 34, 36),
+                 "Missing: dep.two  -  install it or the mod won't load.",
+                 {{"installed", COLOR_INSTALLED}, {"installed", COLOR_INSTALLED}, {"MISSING ", COLOR_WARNING}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UiTest, RecheckReplacesTheStatusWithoutSaving) {
+    ui.frame();
+    ui.click("Requirement details");
+    EXPECT_EQ(ui.click("Re-check").kind, UiAction::Kind::RecheckRequirements);
+    EXPECT_EQ(ui.state.status, "Re-checked requirements.");
+    EXPECT_FALSE(ui.state.requirements.required_mods.empty());
+    EXPECT_FALSE(settings_saved());
+    ui.frame();
+    EXPECT_NE(ui.text("Re-checked requirements."), nullptr);
+}
+
+TEST_F(UiTest, LongRequirementSummaryWrapsInsideTheCard) {
+    ui.state.requirements.required_mods.clear();
+    for (int i = 0; i < 12; ++i) ui.state.requirements.required_mods.push_back({"some.long.mod.identifier", false});
+    ui.state.requirements.mods_folder_found = true;
+    ui.frame();
+    const ShownText* summary = ui.text_starting("Missing: ");
+    ASSERT_NE(summary, nullptr);
+    EXPECT_GT(summary->rect.GetHeight(), 2 * summary->font->FontSize);
+    EXPECT_TRUE(ui.cards().front().rect.Contains(summary->rect));
+}
+
+struct BrowseCase {
+    const char* name;
+    int row;
+    platform::FileDialogResult result;
+    std::string reloaded_after;
+    std::string game_after;
+    UiAction::Kind action;
+    std::string status_after;
+};
+
+class BrowseTest : public UiTest, public ::testing::WithParamInterface<BrowseCase> {};
+
+TEST_P(BrowseTest, ChosenFileReplacesTheRowsPathAndSaves) {
+    const BrowseCase& c = GetParam();
+    ui.state.paths.reloaded_path = "C:/R2/Reloaded-II.exe";
+    ui.state.paths.game_path = "C:/Game/granblue_fantasy_relink.exe";
+    ui.dialog_result = c.result;
+    ui.frame();
+    EXPECT_EQ(ui.item("Browse"), nullptr);  // the section starts closed
+    ui.click("Reloaded-II / game paths (auto-detected)");
+    ui.frame();
+    EXPECT_NE(ui.text("Reloaded-II.exe"), nullptr);
+    EXPECT_NE(ui.text("Game .exe"), nullptr);
+    EXPECT_NE(ui.text("Leave the game path empty to just open Reloaded-II and press Launch there."), nullptr);
+
+    EXPECT_EQ(ui.click("Browse", c.row).kind, c.action);
+    EXPECT_EQ(ui.dialog_calls, 1);
+    EXPECT_EQ(ui.state.paths.reloaded_path, c.reloaded_after);
+    EXPECT_EQ(ui.state.paths.game_path, c.game_after);
+    EXPECT_EQ(ui.state.status, c.status_after);
+    EXPECT_EQ(settings_saved(), c.action == UiAction::Kind::SaveSettings);
+}
+
+using Outcome = platform::FileDialogResult::Outcome;
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, BrowseTest,
+    ::testing::Values(
+        BrowseCase{"reloaded_chosen", 0, {Outcome::Chosen, "D:/Tools/R\u00e9loaded/Reloaded-II.exe"},
+                   "D:/Tools/R\u00e9loaded/Reloaded-II.exe", "C:/Game/granblue_fantasy_relink.exe",
+                   UiAction::Kind::SaveSettings, std::string(START_STATUS)},
+        BrowseCase{"game_chosen", 1, {Outcome::Chosen, "E:/g.exe"}, "C:/R2/Reloaded-II.exe", "E:/g.exe",
+                   UiAction::Kind::SaveSettings, std::string(START_STATUS)},
+        BrowseCase{"cancelled", 1, {Outcome::Cancelled, ""}, "C:/R2/Reloaded-II.exe",
+                   "C:/Game/granblue_fantasy_relink.exe", UiAction::Kind::None, std::string(START_STATUS)},
+        BrowseCase{"no_dialog", 0, {Outcome::Unavailable, ""}, "C:/R2/Reloaded-II.exe",
+                   "C:/Game/granblue_fantasy_relink.exe", UiAction::Kind::None,
+                   std::string(NO_FILE_DIALOG_STATUS)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UiTest, TypingAPathEditsItWithoutSaving) {
+    ui.state.paths.game_path = "C:/g";
+    ui.frame();
+    ui.click("Reloaded-II / game paths (auto-detected)");
+    ui.frame();
+    EXPECT_EQ(ui.click("##path", 1).kind, UiAction::Kind::None);
+    EXPECT_EQ(ui.type("ame.exe").kind, UiAction::Kind::None);
+    EXPECT_EQ(ui.state.paths.game_path, "C:/game.exe");
+    EXPECT_FALSE(settings_saved());
+}
+
+}  // namespace
+}  // namespace vantrell::ui::testing

@@ -1,0 +1,49 @@
+// The logo picture and the cleaning of dialog output.
+
+#include "ui/file_dialog.h"
+#include "ui/logo.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace vantrell::ui {
+namespace {
+
+std::array<int, 4> pixel(int x, int y) {
+    const std::size_t at = (static_cast<std::size_t>(y) * LOGO_SIZE + static_cast<std::size_t>(x)) * 4;
+    return {LOGO_RGBA[at], LOGO_RGBA[at + 1], LOGO_RGBA[at + 2], LOGO_RGBA[at + 3]};
+}
+
+TEST(Logo, PaleBlueGemOnARoundedVioletSquare) {
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{255, 0}, std::pair{0, 255}, std::pair{255, 255}, std::pair{8, 8}}) {
+        EXPECT_EQ(pixel(x, y)[3], 0) << x << "," << y;
+    }
+    const auto violet = pixel(20, 128);
+    EXPECT_EQ(violet[3], 255);
+    EXPECT_GT(violet[2], violet[0]);
+    EXPECT_GT(violet[0], violet[1]);
+    const auto gem = pixel(128, 130);
+    EXPECT_EQ(gem[3], 255);
+    EXPECT_GT(gem[2], 200);
+    EXPECT_GT(gem[1], gem[0]);
+}
+
+TEST(ReplaceInvalidUtf8, KeepsWellFormedTextAndReplacesEachBadByte) {
+    struct Case {
+        std::string_view in;
+        std::string_view out;
+    };
+    const std::array<Case, 6> cases{{
+        {"C:/Games/Reloaded-II.exe", "C:/Games/Reloaded-II.exe"},
+        {"/home/ren\xc3\xa9/\xe6\x97\xa5\xe6\x9c\xac.exe", "/home/ren\xc3\xa9/\xe6\x97\xa5\xe6\x9c\xac.exe"},
+        {"/x/\xe9t\xe9.exe", "/x/\xef\xbf\xbdt\xef\xbf\xbd.exe"},                  // Latin-1 bytes
+        {"a\xc0\xafz", "a\xef\xbf\xbd\xef\xbf\xbdz"},                              // overlong '/'
+        {"\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},                  // surrogate
+        {"end\xe6\x97", "end\xef\xbf\xbd\xef\xbf\xbd"},                            // cut short
+    }};
+    for (const Case& c : cases) EXPECT_EQ(platform::replace_invalid_utf8(c.in), c.out);
+}
+
+}  // namespace
+}  // namespace vantrell::ui

@@ -1,0 +1,222 @@
+#include "ui/ui_driver.h"
+
+#include "ui/frame_cycle.h"
+
+#include <gtest/gtest.h>
+
+#include <imgui_internal.h>
+
+namespace vantrell::ui::testing {
+namespace {
+
+// Fonts take a while to bake: one atlas for every context of the test program.
+struct SharedFonts {
+    ImFontAtlas atlas;
+    FontSet fonts;
+    SharedFonts() {
+        fonts = add_fonts(atlas, 1.0f);
+        unsigned char* pixels = nullptr;
+        int width = 0;
+        int height = 0;
+        atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
+    }
+};
+
+SharedFonts& shared_fonts() {
+    static SharedFonts fonts;
+    return fonts;
+}
+
+constexpr std::uintptr_t FAKE_TEXTURE = 0x4242;
+
+}  // namespace
+
+std::vector<Pick> closed_picks(std::initializer_list<std::size_t> indices) {
+    std::vector<Pick> picks;
+    for (std::size_t index : indices) picks.push_back(Pick{index, 0, false});
+    return picks;
+}
+
+std::vector<std::string> popup_choices(const UiDriver& ui) {
+    std::vector<std::string> labels;
+    for (const ShownItem& item : ui.all_items()) {
+        if (item.in_popup && item.label != "##filter" && item.label != "All" && item.label != "None" &&
+            item.label != "##list") {
+            labels.push_back(item.label);
+        }
+    }
+    return labels;
+}
+
+AppState test_state(const std::filesystem::path& mod_folder) {
+    AppState state;
+    state.paths.mod_folder = mod_folder;
+    state.requirements.required_mods = {{std::string(LOADER_MOD_ID), false}};
+    return state;
+}
+
+UiDriver::UiDriver(ImVec2 display) : display_(display) {
+    SharedFonts& shared = shared_fonts();
+    context_ = ImGui::CreateContext(&shared.atlas);
+    ImGui::SetCurrentContext(context_);
+    install_ui(resources_, shared.fonts, 1.0f);
+    resources_.open_file_dialog = [this] {
+        ++dialog_calls;
+        return dialog_result;
+    };
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = display_;
+    io.DeltaTime = 1.0f / 60.0f;
+    io.KeyMap[ImGuiKey_Backspace] = 1;
+    io.KeyMap[ImGuiKey_Enter] = 2;
+    io.KeyMap[ImGuiKey_Escape] = 3;
+    set_item_observer(context_, this);
+}
+
+UiDriver::~UiDriver() {
+    set_item_observer(context_, nullptr);
+    ImGui::DestroyContext(context_);
+}
+
+UiAction UiDriver::run(const std::function<UiAction()>& body) {
+    ImGui::SetCurrentContext(context_);
+    items_.clear();
+    texts_.clear();
+    cards_.clear();
+    ImGui::NewFrame();
+    const UiAction action = body();
+    ImGui::Render();
+    return action;
+}
+
+UiAction UiDriver::frame() {
+    return run([this] {
+        return update(state, [this](const std::uint8_t*, int, int) {
+            ++textures_registered;
+            return FAKE_TEXTURE;
+        });
+    });
+}
+
+void UiDriver::frame_with(const std::function<void()>& draw) {
+    draw_ = draw;
+    run([this] {
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(display_);
+        ImGui::Begin("test", nullptr, ImGuiWindowFlags_NoDecoration);
+        draw_();
+        ImGui::End();
+        return UiAction{};
+    });
+}
+
+namespace {
+UiAction later(UiAction a, UiAction b) { return b.kind != UiAction::Kind::None ? b : a; }
+}  // namespace
+
+UiAction UiDriver::click_at(ImVec2 point) {
+    ImGuiIO& io = ImGui::GetIO();
+    const bool own_frames = !draw_;
+    auto step = [&] {
+        if (own_frames) return frame();
+        frame_with(draw_);
+        return UiAction{};
+    };
+    io.MousePos = point;
+    io.MouseDown[0] = false;
+    UiAction action = step();
+    io.MouseDown[0] = true;
+    action = later(action, step());
+    io.MouseDown[0] = false;
+    action = later(action, step());
+    return action;
+}
+
+UiAction UiDriver::click(std::string_view label, int nth) {
+    const ShownItem* target = item(label, nth);
+    if (!target) {
+        ADD_FAILURE_AT(__FILE__, __LINE__);
+        return {};
+    }
+    return click_at(target->rect.GetCenter());
+}
+
+UiAction UiDriver::open(std::string_view label, int nth) {
+    UiAction action = click(label, nth);
+    if (draw_) {
+        frame_with(draw_);
+    } else {
+        action = later(action, frame());
+    }
+    return action;
+}
+
+UiAction UiDriver::type(std::string_view text) {
+    const std::string chars(text);
+    ImGui::SetCurrentContext(context_);
+    ImGui::GetIO().AddInputCharactersUTF8(chars.c_str());
+    if (draw_) {
+        frame_with(draw_);
+        return {};
+    }
+    return frame();
+}
+
+const ShownItem* UiDriver::item(std::string_view label, int nth) const {
+    for (const ShownItem& i : items_) {
+        if (i.label == label && nth-- == 0) return &i;
+    }
+    return nullptr;
+}
+
+std::vector<const ShownItem*> UiDriver::items(std::string_view label) const {
+    std::vector<const ShownItem*> found;
+    for (const ShownItem& i : items_) {
+        if (i.label == label) found.push_back(&i);
+    }
+    return found;
+}
+
+const ShownText* UiDriver::text(std::string_view exact) const {
+    for (const ShownText& t : texts_) {
+        if (t.text == exact) return &t;
+    }
+    return nullptr;
+}
+
+const ShownText* UiDriver::text_starting(std::string_view prefix) const {
+    for (const ShownText& t : texts_) {
+        if (t.text.starts_with(prefix)) return &t;
+    }
+    return nullptr;
+}
+
+int UiDriver::text_order(std::string_view exact) const {
+    for (std::size_t i = 0; i < texts_.size(); ++i) {
+        if (texts_[i].text == exact) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool UiDriver::popup_open() const { return !context_->OpenPopupStack.empty(); }
+
+void UiDriver::item_added(ImGuiContext&, const ImRect&, ImGuiID) {}
+
+void UiDriver::item_info(ImGuiContext& ctx, ImGuiID id, const char* label, ImGuiItemStatusFlags flags) {
+    ShownItem shown;
+    shown.id = id;
+    shown.label = label ? label : "";
+    shown.rect = ctx.LastItemData.Rect;
+    shown.flags = flags;
+    shown.disabled = (ctx.LastItemData.InFlags & ImGuiItemFlags_Disabled) != 0;
+    shown.in_popup = ctx.CurrentWindow && (ctx.CurrentWindow->RootWindow->Flags & ImGuiWindowFlags_Popup) != 0;
+    items_.push_back(std::move(shown));
+}
+
+void UiDriver::text_shown(ImGuiContext&, const ImRect& rect, std::string_view text, ImU32 colour, const ImFont* font) {
+    texts_.push_back({std::string(text), rect, colour, font});
+}
+
+void UiDriver::card_shown(ImGuiContext&, const ImRect& rect, ImU32 fill) { cards_.push_back({rect, fill}); }
+
+}  // namespace vantrell::ui::testing

@@ -1,0 +1,127 @@
+#pragma once
+// Drives the real window code without a window or OpenGL: an ImGui context of its own, frames
+// of the page over an AppState the test builds, and a record of what each frame showed.
+
+#include "app/app_state.h"
+#include "fixtures/temp_dir.h"
+#include "ui/test_engine_hooks.h"
+#include "ui/ui_resources.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantrell::ui::testing {
+
+struct ShownItem {
+    ImGuiID id = 0;
+    std::string label;
+    ImRect rect;
+    ImGuiItemStatusFlags flags = 0;
+    bool disabled = false;
+    bool in_popup = false;
+
+    bool checked() const { return (flags & ImGuiItemStatusFlags_Checked) != 0; }
+};
+
+struct ShownText {
+    std::string text;
+    ImRect rect;
+    ImU32 colour = 0;
+    const ImFont* font = nullptr;
+};
+
+struct ShownCard {
+    ImRect rect;
+    ImU32 fill = 0;
+};
+
+// An AppState with default selection and no picks' side effects outside a temporary folder.
+AppState test_state(const std::filesystem::path& mod_folder);
+
+class UiDriver : public ItemObserver {
+public:
+    explicit UiDriver(ImVec2 display = ImVec2(660, 2400));
+    ~UiDriver() override;
+    UiDriver(const UiDriver&) = delete;
+    UiDriver& operator=(const UiDriver&) = delete;
+
+    AppState state;
+    // What the next Browse click returns.
+    platform::FileDialogResult dialog_result;
+    int dialog_calls = 0;
+    int textures_registered = 0;
+
+    // One frame of the real frame cycle (logo, page, action). Returns the action carried out.
+    UiAction frame();
+    // One frame drawing only `draw` inside a plain window, for widgets tested on their own.
+    void frame_with(const std::function<void()>& draw);
+
+    // Hover, press and release on an item of the last frame; the last action of those frames.
+    UiAction click(std::string_view label, int nth = 0);
+    UiAction click_at(ImVec2 point);
+    // A click that opens something (a popup shows after a measuring frame), then one more frame.
+    UiAction open(std::string_view label, int nth = 0);
+    // Types text into the focused field, then draws a frame.
+    UiAction type(std::string_view text);
+
+    const ShownItem* item(std::string_view label, int nth = 0) const;
+    std::vector<const ShownItem*> items(std::string_view label) const;
+    const std::vector<ShownItem>& all_items() const { return items_; }
+    const std::vector<ShownText>& texts() const { return texts_; }
+    const ShownText* text(std::string_view exact) const;
+    const ShownText* text_starting(std::string_view prefix) const;
+    // Position of a text in drawing order, or -1.
+    int text_order(std::string_view exact) const;
+    const std::vector<ShownCard>& cards() const { return cards_; }
+    bool popup_open() const;
+
+    void item_added(ImGuiContext& ctx, const ImRect& bb, ImGuiID id) override;
+    void item_info(ImGuiContext& ctx, ImGuiID id, const char* label, ImGuiItemStatusFlags flags) override;
+    void text_shown(ImGuiContext& ctx, const ImRect& rect, std::string_view text, ImU32 colour,
+                    const ImFont* font) override;
+    void card_shown(ImGuiContext& ctx, const ImRect& rect, ImU32 fill) override;
+
+private:
+    UiAction run(const std::function<UiAction()>& body);
+
+    ImGuiContext* context_ = nullptr;
+    UiResources resources_;
+    ImVec2 display_;
+    std::function<void()> draw_;
+    std::vector<ShownItem> items_;
+    std::vector<ShownText> texts_;
+    std::vector<ShownCard> cards_;
+};
+
+// Parameterised cases print as their name.
+template <typename Case>
+    requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// A driver over a state whose saves go to a temporary folder.
+class UiTest : public ::testing::Test {
+protected:
+    UiTest() { ui.state = test_state(dir.path()); }
+
+    bool settings_saved() const { return std::filesystem::exists(dir.path() / "picker_settings.json"); }
+
+    test::TempDir dir;
+    UiDriver ui;
+};
+
+// Picks of these catalogue entries, closed.
+std::vector<Pick> closed_picks(std::initializer_list<std::size_t> indices);
+
+// Labels of the items shown inside a popup, without the filter field and the All/None buttons.
+std::vector<std::string> popup_choices(const UiDriver& ui);
+
+}  // namespace vantrell::ui::testing
