@@ -85,3 +85,4 @@ add_library(vt_imgui STATIC
 target_include_directories(vt_imgui SYSTEM PUBLIC "${IMGUI_SRC}" "${IMGUI_SRC}/backends" "${IMGUI_SRC}/misc/cpp")
 target_compile_definitions(vt_imgui PUBLIC IMGUI_ENABLE_TEST_ENGINE IMGUI_DISABLE_OBSOLETE_FUNCTIONS)
 target_link_libraries(vt_imgui PUBLIC vt_glfw)
+target_compile_options(vt_imgui PRIVATE -w)  # third-party sources: their warnings are not ours to fix
