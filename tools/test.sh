@@ -42,15 +42,14 @@ for phase in $phases; do
       tools/release-check.sh "$(ls dist/Vantrell-*.zip | head -n 1)" build/native
       ;;
     fuzz)
-      if [ -f tests/fuzz/CMakeLists.txt ]; then
-        CC=clang CXX=clang++ configure_and_build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-          -DVANTRELL_FUZZ=ON -DVANTRELL_TESTS=OFF -DVANTRELL_BENCH=OFF
-        for fuzzer in build/fuzz/tests/fuzz/fuzz_*; do
-          [ -x "$fuzzer" ] || continue
-          echo "fuzzing $(basename "$fuzzer") for 30 s"
-          "$fuzzer" -max_total_time=30 -print_final_stats=0 "$(mktemp -d)" 2>&1 | tail -n 3
-        done
-      fi
+      cmake -S "$root" -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+        -DCMAKE_CXX_COMPILER=clang++ -DVANTRELL_FUZZ=ON -DVANTRELL_BENCH=OFF >/dev/null
+      cmake --build build/fuzz -j "$jobs" --target fuzz_game_index make_fuzz_seeds
+      corpus=$(mktemp -d)
+      build/fuzz/tests/fuzz/make_fuzz_seeds "$corpus" >/dev/null
+      echo "fuzzing the archive index and chunk reader for 60 s"
+      build/fuzz/tests/fuzz/fuzz_game_index -max_total_time=60 -print_final_stats=1 "$corpus" 2>&1 | tail -n 12
+      rm -rf "$corpus"
       ;;
     *) echo "unknown phase: $phase" >&2; exit 2 ;;
   esac
