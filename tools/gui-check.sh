@@ -51,7 +51,7 @@ echo "gui-check($name): screenshot at $artifacts/window-$name.png ($(identify -f
 # Make the whole column visible, then find and click the button.
 xdotool windowsize "$window" 700 1000
 sleep 2
-import -window "$window" "$work/before.ppm"
+import -window "$window" -depth 8 "$work/before.ppm"
 rm -f "$mod/picker_settings.json"
 read -r x y < <(python3 "$root/tools/find_apply_button.py" "$work/before.ppm")
 xdotool mousemove --window "$window" "$x" "$y" click 1
@@ -67,7 +67,7 @@ grep -q '"Aegis V+"' "$mod/picker_settings.json" || { echo "gui-check($name): th
 sleep 2
 xdotool mousemove --window "$window" 1 1
 sleep 1
-import -window "$window" "$work/after.ppm"
+import -window "$window" -depth 8 "$work/after.ppm"
 if cmp -s "$work/before.ppm" "$work/after.ppm"; then
   echo "gui-check($name): the window did not change after the click"; exit 1
 fi
