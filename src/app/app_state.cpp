@@ -32,7 +32,7 @@ AppState create(const std::filesystem::path& mod_folder, const DiscoverySources&
 
 namespace {
 
-// Returns whether the apply succeeded; the status is set by the caller.
+// Applies and keeps the lot capacity up to date with every read of the game's tables.
 std::optional<ApplyError> run_apply(AppState& state) {
     ApplyResult result = apply(state.selection, state.paths);
     if (result.lot_capacity) state.lot_capacity = *result.lot_capacity;
