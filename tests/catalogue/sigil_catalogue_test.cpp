@@ -1,5 +1,7 @@
 #include "catalogue/sigil_catalogue.h"
 
+#include "index_ranges.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,16 +14,8 @@
 namespace vantrell {
 namespace {
 
-std::vector<std::size_t> range(std::size_t first, std::size_t last) {
-    std::vector<std::size_t> out(last - first + 1);
-    std::iota(out.begin(), out.end(), first);
-    return out;
-}
-
-std::vector<std::size_t> join(std::vector<std::size_t> a, const std::vector<std::size_t>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
+using test::join;
+using test::range;
 
 std::set<std::size_t> as_set(const std::vector<std::size_t>& v) { return {v.begin(), v.end()}; }
 
