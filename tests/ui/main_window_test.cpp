@@ -166,5 +166,22 @@ TEST(MainWindow, LogoIsRegisteredOnceAndDrawnAt48PointsLeftOfTheTitle) {
     EXPECT_NE(ui.text("Choose exactly which sigil(s) Transmarvel gives."), nullptr);
 }
 
+TEST(MainWindow, EveryMeasureFollowsTheDisplayScale) {
+    UiDriver ui(ImVec2(1320, 4800), 2.0f);
+    test::TempDir dir;
+    ui.state = test_state(dir.path());
+    ui.state.selection.picks = {Pick{22, 0, true}, Pick{23, 0, false}};
+    ui.frame();
+    ui.frame();
+    // Page margin 18 and item-card margin 11, in points.
+    EXPECT_FLOAT_EQ(ui.item("Remove", 1)->rect.Max.x, 1320.0f - 2.0f * (18.0f + 11.0f));
+    EXPECT_FLOAT_EQ(ui.item("Aegis V+")->rect.GetWidth(), 2.0f * 380.0f);
+    EXPECT_FLOAT_EQ(ui.item("Aegis V+")->rect.GetHeight(), 2.0f * 28.0f);
+    EXPECT_FLOAT_EQ(ui.item(std::string_view("Random (rolls from its normal pool)"))->rect.GetWidth(), 2.0f * 340.0f);
+    EXPECT_GE(ui.item("Apply & Run Game")->rect.GetWidth(), 2.0f * 220.0f);
+    EXPECT_GE(ui.item("Apply Picks")->rect.GetHeight(), 2.0f * 34.0f);
+    EXPECT_FLOAT_EQ(ui.text("Vantrell")->font->FontSize, 2.0f * 21.0f);
+}
+
 }  // namespace
 }  // namespace vantrell::ui::testing

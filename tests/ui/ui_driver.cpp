@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+
 #include <imgui_internal.h>
 
 namespace vantrell::ui::testing {
@@ -13,8 +16,8 @@ namespace {
 struct SharedFonts {
     ImFontAtlas atlas;
     FontSet fonts;
-    SharedFonts() {
-        fonts = add_fonts(atlas, 1.0f);
+    explicit SharedFonts(float scale) {
+        fonts = add_fonts(atlas, scale);
         unsigned char* pixels = nullptr;
         int width = 0;
         int height = 0;
@@ -22,9 +25,11 @@ struct SharedFonts {
     }
 };
 
-SharedFonts& shared_fonts() {
-    static SharedFonts fonts;
-    return fonts;
+SharedFonts& shared_fonts(float scale) {
+    static std::map<float, std::unique_ptr<SharedFonts>> by_scale;
+    std::unique_ptr<SharedFonts>& fonts = by_scale[scale];
+    if (!fonts) fonts = std::make_unique<SharedFonts>(scale);
+    return *fonts;
 }
 
 constexpr std::uintptr_t FAKE_TEXTURE = 0x4242;
@@ -55,11 +60,11 @@ AppState test_state(const std::filesystem::path& mod_folder) {
     return state;
 }
 
-UiDriver::UiDriver(ImVec2 display) : display_(display) {
-    SharedFonts& shared = shared_fonts();
+UiDriver::UiDriver(ImVec2 display, float scale) : display_(display) {
+    SharedFonts& shared = shared_fonts(scale);
     context_ = ImGui::CreateContext(&shared.atlas);
     ImGui::SetCurrentContext(context_);
-    install_ui(resources_, shared.fonts, 1.0f);
+    install_ui(resources_, shared.fonts, scale);
     resources_.open_file_dialog = [this] {
         ++dialog_calls;
         return dialog_result;

@@ -47,7 +47,8 @@ AppState test_state(const std::filesystem::path& mod_folder);
 
 class UiDriver : public ItemObserver {
 public:
-    explicit UiDriver(ImVec2 display = ImVec2(660, 2400));
+    // A display in pixels, and its pixels per point.
+    explicit UiDriver(ImVec2 display = ImVec2(660, 2400), float scale = 1.0f);
     ~UiDriver() override;
     UiDriver(const UiDriver&) = delete;
     UiDriver& operator=(const UiDriver&) = delete;
