@@ -2,12 +2,14 @@
 # Builds the Windows release and packs the mod folder a player unpacks into Reloaded-II's Mods
 # folder: dist/Vantrell-<version>.zip holding gbfr.vantrell/{Vantrell.exe, README.txt, ModConfig.json}.
 # ModConfig.json is written by the built program itself on its first start in the staging folder.
+# Usage: tools/release.sh [Windows build dir]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-build=build/release
+# A Release build of the Windows tree; tools/test.sh hands in the one its tests already built.
+build=${1:-build/release}
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DVANTRELL_TESTS=OFF -DVANTRELL_BENCH=OFF >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DVANTRELL_BENCH=OFF >/dev/null
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target Vantrell
 
 version=$(sed -n 's/^project(Vantrell VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)

@@ -38,7 +38,7 @@ for phase in $phases; do
       tools/with-wine.sh tools/gui-check.sh build/windows/src/Vantrell.exe build/native
       ;;
     release)
-      tools/release.sh
+      tools/release.sh build/windows
       tools/release-check.sh "$(ls dist/Vantrell-*.zip | head -n 1)" build/native
       ;;
     fuzz)
