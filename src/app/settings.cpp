@@ -105,7 +105,7 @@ std::string settings_text(const Selection& selection, const ModPaths& paths) {
         if (selection.trait_allowed[i] == 0) excluded.push_back(std::string(ALL_TRAITS[i].name));
     }
 
-    // nlohmann's default object is an ordered map, so the keys come out in byte order.
+    // nlohmann's default object is a std::map, so the keys come out in byte order.
     json root = json::object();
     root["gacha_mode"] = selection.gacha_mode;
     root["gacha_pool"] = std::move(pool);
