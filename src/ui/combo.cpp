@@ -113,6 +113,15 @@ void no_match_label() {
 }
 
 // A scroll area exactly as tall as its rows, up to a limit.
+// The items whose names pass the filter, in list order.
+std::vector<const ComboItem*> matching_items(std::span<const ComboItem> items, std::string_view needle) {
+    std::vector<const ComboItem*> shown;
+    for (const ComboItem& item : items) {
+        if (filter_matches(needle, item.name)) shown.push_back(&item);
+    }
+    return shown;
+}
+
 void begin_list(std::size_t rows, float row_height, float limit_points) {
     const float spacing = ImGui::GetStyle().ItemSpacing.y;
     const float content = static_cast<float>(rows) * (row_height + spacing) - spacing;
@@ -148,10 +157,7 @@ bool multi_choice(ImGuiID id, float width_points, std::span<const ComboItem> ite
     }
     ImGui::Separator();
 
-    std::vector<const ComboItem*> shown;
-    for (const ComboItem& item : items) {
-        if (filter_matches(needle, item.name)) shown.push_back(&item);
-    }
+    const std::vector<const ComboItem*> shown = matching_items(items, needle);
     if (shown.empty()) {
         no_match_label();
     } else {
@@ -236,10 +242,7 @@ void single_choice_combo(ImGuiID id, float width_points, std::span<const ComboIt
     }
     const std::string needle = filter_needle(filter);
 
-    std::vector<const ComboItem*> shown;
-    for (const ComboItem& item : items) {
-        if (filter_matches(needle, item.name)) shown.push_back(&item);
-    }
+    const std::vector<const ComboItem*> shown = matching_items(items, needle);
     if (shown.empty()) {
         no_match_label();
     } else {
