@@ -10,6 +10,25 @@ root=$(pwd)
 jobs=${JOBS:-$(nproc)}
 phases=${*:-native asan windows gui release fuzz}
 
+passed=0
+failed=0
+# Runs ctest and adds its counts to the totals printed at the end.
+run_ctest() {
+  local log
+  log=$(mktemp)
+  "$@" 2>&1 | tee "$log"
+  local line
+  line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
+  rm -f "$log"
+  if [ -n "$line" ]; then
+    local bad total
+    bad=$(echo "$line" | sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/')
+    total=$(echo "$line" | sed -E 's/.* failed out of ([0-9]+).*/\1/')
+    passed=$((passed + total - bad))
+    failed=$((failed + bad))
+  fi
+}
+
 configure_and_build() {  # dir, extra cmake args...
   local dir=$1; shift
   cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
@@ -21,17 +40,17 @@ for phase in $phases; do
   case $phase in
     native)
       configure_and_build build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo
-      ctest --test-dir build/native --output-on-failure -j "$jobs"
+      run_ctest ctest --test-dir build/native --output-on-failure -j "$jobs"
       ;;
     asan)
       configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DVANTRELL_SANITIZE=ON -DVANTRELL_BENCH=OFF
       ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        ctest --test-dir build/asan --output-on-failure -j "$jobs"
+        run_ctest ctest --test-dir build/asan --output-on-failure -j "$jobs"
       ;;
     windows)
       configure_and_build build/windows -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DVANTRELL_BENCH=OFF
-      tools/with-wine.sh ctest --test-dir build/windows --output-on-failure -j 1
+      run_ctest tools/with-wine.sh ctest --test-dir build/windows --output-on-failure -j 1
       ;;
     gui)
       tools/gui-check.sh build/native/src/Vantrell build/native
@@ -54,3 +73,4 @@ for phase in $phases; do
     *) echo "unknown phase: $phase" >&2; exit 2 ;;
   esac
 done
+echo "all suites: $passed passed, $failed failed"
