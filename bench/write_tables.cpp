@@ -109,7 +109,8 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) real_time[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                real_time[run.benchmark_name()] = run.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -131,7 +132,8 @@ int main(int argc, char** argv) {
         if (writer != t.end())
             std::printf("write_tables / writing the eight finished buffers: %.2f\n", writer->second / floor->second);
         if (generation != t.end())
-            std::printf("generation alone / writing the eight finished buffers: %.3f\n", generation->second / floor->second);
+            std::printf("generation alone / writing the eight finished buffers: %.3f\n",
+                        generation->second / floor->second);
     }
     benchmark::Shutdown();
     return 0;

@@ -44,8 +44,7 @@ std::optional<ApplyError> run_apply(AppState& state) {
 void run_action(AppState& state, const UiAction& action) {
     using Kind = UiAction::Kind;
     switch (action.kind) {
-    case Kind::None:
-        break;
+    case Kind::None: break;
     case Kind::Apply:
         if (auto error = run_apply(state)) {
             state.status = apply_failure_status(*error, false);
@@ -60,23 +59,17 @@ void run_action(AppState& state, const UiAction& action) {
             state.status = start_reloaded(state.paths);
         }
         break;
-    case Kind::SaveSettings:
-        save_settings(state.selection, state.paths);
-        break;
+    case Kind::SaveSettings: save_settings(state.selection, state.paths); break;
     case Kind::RecheckRequirements:
         state.requirements = check_requirements(state.discovery);
         state.status = RECHECKED_STATUS;
         break;
-    case Kind::AddPick:
-        add_pick(state.selection.picks, action.group);
-        break;
+    case Kind::AddPick: add_pick(state.selection.picks, action.group); break;
     case Kind::RemovePick:
         remove_pick(state.selection.picks, action.position);
         save_settings(state.selection, state.paths);
         break;
-    case Kind::EditPick:
-        begin_edit(state.selection.picks, action.position);
-        break;
+    case Kind::EditPick: begin_edit(state.selection.picks, action.position); break;
     case Kind::SavePick:
         end_edit(state.selection.picks, action.position);
         save_settings(state.selection, state.paths);

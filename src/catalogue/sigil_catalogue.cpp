@@ -37,9 +37,8 @@ constexpr SecondTrait random_trait(TraitPool pool) { return {SecondTraitKind::Ra
 
 constexpr SigilDef unique(SecondTrait trait, std::string_view name, std::uint32_t id, std::uint32_t level,
                           bool in_vanilla_pool, bool one_of_a_kind, bool gacha_eligible) {
-    return {trait.kind, trait.label,   trait.pool,     name,          {},
-            id,         level,         in_vanilla_pool, one_of_a_kind, gacha_eligible,
-            SigilGroup::Unique};
+    return {trait.kind,    trait.label,    trait.pool,        name, {}, id, level, in_vanilla_pool,
+            one_of_a_kind, gacha_eligible, SigilGroup::Unique};
 }
 
 constexpr SigilDef transmarvel(std::string_view name, TraitPool pool, std::uint32_t id) {
@@ -52,65 +51,67 @@ constexpr std::size_t CHARACTER_COUNT = 28;
 constexpr std::size_t SIGILS_PER_CHARACTER = 4;
 
 constexpr std::array<SigilDef, UNIQUE_COUNT> UNIQUE_SIGILS{{
-    unique(random_trait(SPECIAL_POOL), "War Elemental+", 0x2D85102A, 15, true, false, true),  // 0
-    unique(random_trait(SPECIAL_POOL), "Untouchable+", 0x49EBEBEB, 15, false, false, true),  // 1
-    unique(random_trait(SPECIAL_POOL), "Flight over Fight+", 0x8E20B20C, 15, false, false, true),  // 2
-    unique(random_trait(SPECIAL_POOL), "Potent Greens+", 0x9A60FBF0, 15, false, false, true),  // 3
-    unique(random_trait(SPECIAL_POOL), "Auto Potion+", 0x3C0F5461, 15, false, false, true),  // 4
-    unique(random_trait(SPECIAL_POOL), "Roll of the Die+", 0x6DB307D5, 15, false, false, true),  // 5
-    unique(no_trait(), "Natural Defenses", 0xF2C84D4F, 15, false, false, false),  // 6
-    unique(no_trait(), "Stout Heart", 0xCB5F29C1, 15, false, false, false),  // 7
-    unique(random_trait(SPECIAL_POOL), "Berserker Echo+", 0x99E8B892, 15, true, false, true),  // 8
-    unique(random_trait(SPECIAL_POOL), "Spartan Echo+", 0x4AE72C9E, 15, true, false, true),  // 9
+    unique(random_trait(SPECIAL_POOL), "War Elemental+", 0x2D85102A, 15, true, false, true),                 // 0
+    unique(random_trait(SPECIAL_POOL), "Untouchable+", 0x49EBEBEB, 15, false, false, true),                  // 1
+    unique(random_trait(SPECIAL_POOL), "Flight over Fight+", 0x8E20B20C, 15, false, false, true),            // 2
+    unique(random_trait(SPECIAL_POOL), "Potent Greens+", 0x9A60FBF0, 15, false, false, true),                // 3
+    unique(random_trait(SPECIAL_POOL), "Auto Potion+", 0x3C0F5461, 15, false, false, true),                  // 4
+    unique(random_trait(SPECIAL_POOL), "Roll of the Die+", 0x6DB307D5, 15, false, false, true),              // 5
+    unique(no_trait(), "Natural Defenses", 0xF2C84D4F, 15, false, false, false),                             // 6
+    unique(no_trait(), "Stout Heart", 0xCB5F29C1, 15, false, false, false),                                  // 7
+    unique(random_trait(SPECIAL_POOL), "Berserker Echo+", 0x99E8B892, 15, true, false, true),                // 8
+    unique(random_trait(SPECIAL_POOL), "Spartan Echo+", 0x4AE72C9E, 15, true, false, true),                  // 9
     unique(random_trait(SPECIAL_POOL), "Super Ultimate Perfect Dodge+", 0x113035D8, 15, true, false, true),  // 10
-    unique(fixed_trait("DMG Cap"), "Alpha+", 0x921D90D8, 15, false, false, false),  // 11
-    unique(fixed_trait("DMG Cap"), "Beta+", 0xEE337FE3, 15, false, false, false),  // 12
-    unique(fixed_trait("DMG Cap"), "Gamma+", 0x4438676E, 15, false, false, false),  // 13
-    unique(no_trait(), "Immortal Shell", 0x49434696, 0, false, true, false),  // 14
-    unique(removed_trait(), "Immortal Shell+", 0x66CB28BA, 20, false, false, false),  // 15
-    unique(fixed_trait("Crabvestment Returns"), "Immortal Shell+ (with Crabvestment Returns)", 0x66CB28BA, 20, false, false, false),  // 16
-    unique(no_trait(), "In a Pinch", 0x65F0420A, 0, false, true, false),  // 17
-    unique(no_trait(), "Sumo Force", 0xB289A9AD, 0, false, true, false),  // 18
+    unique(fixed_trait("DMG Cap"), "Alpha+", 0x921D90D8, 15, false, false, false),                           // 11
+    unique(fixed_trait("DMG Cap"), "Beta+", 0xEE337FE3, 15, false, false, false),                            // 12
+    unique(fixed_trait("DMG Cap"), "Gamma+", 0x4438676E, 15, false, false, false),                           // 13
+    unique(no_trait(), "Immortal Shell", 0x49434696, 0, false, true, false),                                 // 14
+    unique(removed_trait(), "Immortal Shell+", 0x66CB28BA, 20, false, false, false),                         // 15
+    unique(fixed_trait("Crabvestment Returns"), "Immortal Shell+ (with Crabvestment Returns)", 0x66CB28BA, 20, false,
+           false, false),                                                       // 16
+    unique(no_trait(), "In a Pinch", 0x65F0420A, 0, false, true, false),        // 17
+    unique(no_trait(), "Sumo Force", 0xB289A9AD, 0, false, true, false),        // 18
     unique(no_trait(), "Crabby Resonance", 0x1C4D37E4, 0, false, true, false),  // 19
-    unique(fixed_trait("Crabby Resonance + Crabmiration"), "Crabs Are Forever+", 0x426AD20E, 0, false, true, false),  // 20
+    unique(fixed_trait("Crabby Resonance + Crabmiration"), "Crabs Are Forever+", 0x426AD20E, 0, false, true,
+           false),                                                                  // 20
     unique(no_trait(), "Crabvestment Returns", 0xF8FEF304, 0, false, true, false),  // 21
 }};
 
 constexpr std::array<SigilDef, TRANSMARVEL_COUNT> TRANSMARVEL_SIGILS{{
-    transmarvel("Aegis V+", UNTOUCHABLE_POOL, 0x9C2399DA),  // 22
-    transmarvel("Attack Power V+", ROLL_TYPE_5_POOL, 0x2D7F2E70),  // 23
-    transmarvel("Autorevive V+", FATEBREAKER_POOL, 0xD340651C),  // 24
-    transmarvel("Cascade V+", DIVERGENCE_POOL, 0x6CBA6B0D),  // 25
-    transmarvel("Celestial Aqua V+", ECHO_POOL, 0xE14E1598),  // 26
-    transmarvel("Celestial Incendo V+", ECHO_POOL, 0x74061B0C),  // 27
-    transmarvel("Celestial Lumen V+", ECHO_POOL, 0x20492635),  // 28
-    transmarvel("Celestial Nyx V+", ECHO_POOL, 0x8B8085C0),  // 29
-    transmarvel("Celestial Terra V+", ECHO_POOL, 0xD29CD8E0),  // 30
-    transmarvel("Celestial Ventus V+", ECHO_POOL, 0x9300FADB),  // 31
+    transmarvel("Aegis V+", UNTOUCHABLE_POOL, 0x9C2399DA),              // 22
+    transmarvel("Attack Power V+", ROLL_TYPE_5_POOL, 0x2D7F2E70),       // 23
+    transmarvel("Autorevive V+", FATEBREAKER_POOL, 0xD340651C),         // 24
+    transmarvel("Cascade V+", DIVERGENCE_POOL, 0x6CBA6B0D),             // 25
+    transmarvel("Celestial Aqua V+", ECHO_POOL, 0xE14E1598),            // 26
+    transmarvel("Celestial Incendo V+", ECHO_POOL, 0x74061B0C),         // 27
+    transmarvel("Celestial Lumen V+", ECHO_POOL, 0x20492635),           // 28
+    transmarvel("Celestial Nyx V+", ECHO_POOL, 0x8B8085C0),             // 29
+    transmarvel("Celestial Terra V+", ECHO_POOL, 0xD29CD8E0),           // 30
+    transmarvel("Celestial Ventus V+", ECHO_POOL, 0x9300FADB),          // 31
     transmarvel("Critical Hit Rate V+", ROLL_TYPE_5_POOL, 0x0BB9C188),  // 32
-    transmarvel("Damage Cap V+", ECHO_POOL, 0x54D8EA04),  // 33
-    transmarvel("Divergence V+", DIVERGENCE_POOL, 0x7B4AAB30),  // 34
-    transmarvel("Drain V+", DIVERGENCE_POOL, 0x3BA37635),  // 35
-    transmarvel("Enmity V+", ECHO_POOL, 0xA3021B5E),  // 36
-    transmarvel("Fatebreaker V+", FATEBREAKER_POOL, 0x5BF84FD1),  // 37
-    transmarvel("Garrison V+", UNTOUCHABLE_POOL, 0x381BBE64),  // 38
-    transmarvel("Greater Aegis V+", UNTOUCHABLE_POOL, 0x6F1D0870),  // 39
-    transmarvel("Guts V+", FATEBREAKER_POOL, 0xBB49C8F6),  // 40
-    transmarvel("Health V+", ROLL_TYPE_5_POOL, 0xE92EE838),  // 41
-    transmarvel("Improved Dodge+", UNTOUCHABLE_POOL, 0xE89224A1),  // 42
-    transmarvel("Improved Guard V+", UNTOUCHABLE_POOL, 0xB832E7A7),  // 43
-    transmarvel("Nimble Defense V+", UNTOUCHABLE_POOL, 0xA4B849A0),  // 44
-    transmarvel("Nimble Onslaught V+", DIVERGENCE_POOL, 0x2679A4F0),  // 45
-    transmarvel("Potion Hoarder V+", FATEBREAKER_POOL, 0x3ED16FB2),  // 46
-    transmarvel("Quick Cooldown V+", DIVERGENCE_POOL, 0xAB70208C),  // 47
-    transmarvel("Regen V+", DIVERGENCE_POOL, 0x837B3D64),  // 48
-    transmarvel("Stamina V+", ECHO_POOL, 0xE8454459),  // 49
-    transmarvel("Steel Nerves V+", UNTOUCHABLE_POOL, 0xEDA2116A),  // 50
-    transmarvel("Stronghold V+", UNTOUCHABLE_POOL, 0xD4EBB836),  // 51
-    transmarvel("Stun Power V+", ROLL_TYPE_5_POOL, 0x791DA8ED),  // 52
-    transmarvel("Supplementary Damage V+", ECHO_POOL, 0x035A4DDD),  // 53
-    transmarvel("Tyranny V+", ECHO_POOL, 0xA492FFAC),  // 54
-    transmarvel("Uplift V+", DIVERGENCE_POOL, 0x04AC2281),  // 55
+    transmarvel("Damage Cap V+", ECHO_POOL, 0x54D8EA04),                // 33
+    transmarvel("Divergence V+", DIVERGENCE_POOL, 0x7B4AAB30),          // 34
+    transmarvel("Drain V+", DIVERGENCE_POOL, 0x3BA37635),               // 35
+    transmarvel("Enmity V+", ECHO_POOL, 0xA3021B5E),                    // 36
+    transmarvel("Fatebreaker V+", FATEBREAKER_POOL, 0x5BF84FD1),        // 37
+    transmarvel("Garrison V+", UNTOUCHABLE_POOL, 0x381BBE64),           // 38
+    transmarvel("Greater Aegis V+", UNTOUCHABLE_POOL, 0x6F1D0870),      // 39
+    transmarvel("Guts V+", FATEBREAKER_POOL, 0xBB49C8F6),               // 40
+    transmarvel("Health V+", ROLL_TYPE_5_POOL, 0xE92EE838),             // 41
+    transmarvel("Improved Dodge+", UNTOUCHABLE_POOL, 0xE89224A1),       // 42
+    transmarvel("Improved Guard V+", UNTOUCHABLE_POOL, 0xB832E7A7),     // 43
+    transmarvel("Nimble Defense V+", UNTOUCHABLE_POOL, 0xA4B849A0),     // 44
+    transmarvel("Nimble Onslaught V+", DIVERGENCE_POOL, 0x2679A4F0),    // 45
+    transmarvel("Potion Hoarder V+", FATEBREAKER_POOL, 0x3ED16FB2),     // 46
+    transmarvel("Quick Cooldown V+", DIVERGENCE_POOL, 0xAB70208C),      // 47
+    transmarvel("Regen V+", DIVERGENCE_POOL, 0x837B3D64),               // 48
+    transmarvel("Stamina V+", ECHO_POOL, 0xE8454459),                   // 49
+    transmarvel("Steel Nerves V+", UNTOUCHABLE_POOL, 0xEDA2116A),       // 50
+    transmarvel("Stronghold V+", UNTOUCHABLE_POOL, 0xD4EBB836),         // 51
+    transmarvel("Stun Power V+", ROLL_TYPE_5_POOL, 0x791DA8ED),         // 52
+    transmarvel("Supplementary Damage V+", ECHO_POOL, 0x035A4DDD),      // 53
+    transmarvel("Tyranny V+", ECHO_POOL, 0xA492FFAC),                   // 54
+    transmarvel("Uplift V+", DIVERGENCE_POOL, 0x04AC2281),              // 55
 }};
 
 struct CharacterSigil {
@@ -127,34 +128,174 @@ struct CharacterRow {
 };
 
 constexpr std::array<CharacterRow, CHARACTER_COUNT> CHARACTERS{{
-    {"Protagonist", {{{"Fearless Drive+", 0x33F01810}, {"Fearless Spirit+", 0x380A3CA8}, {"Fearless Heart+", 0x0713D928}, {"Fearless Soul+", 0x52A6E299}}}, "Drive + Spirit"},
-    {"Katalina", {{{"Guardian's Conviction+", 0x522004AB}, {"Guardian's Honor+", 0x30A3F2EA}, {"Guardian's Warpath+", 0xAC175924}, {"Guardian's Awakening+", 0x9ADA3E00}}}, "Conviction + Honor"},
-    {"Rackam", {{{"Helmsman's Navigation+", 0x9F08F697}, {"Helmsman's Tenacity+", 0xD48ABDDA}, {"Helmsman's Warpath+", 0xBC53CE24}, {"Helmsman's Awakening+", 0x98A6D249}}}, "Navigation + Tenacity"},
-    {"Io", {{{"Mage's Aspiration+", 0x9D88DEA1}, {"Mage's Savvy+", 0xF6C0FCA5}, {"Mage's Warpath+", 0x43F26A91}, {"Mage's Awakening+", 0xE2B380E5}}}, "Aspiration + Savvy"},
-    {"Eugen", {{{"Veteran's Insight+", 0x64D63823}, {"Veteran's Vision+", 0x05ACA892}, {"Veteran's Warpath+", 0xCAAE3F9C}, {"Veteran's Awakening+", 0x1BBE919C}}}, "Insight + Vision"},
-    {"Rosetta", {{{"Rose's Blooming+", 0x01D1A6CE}, {"Rose's Profusion+", 0x21E10EB7}, {"Rose's Warpath+", 0x515E693C}, {"Rose's Awakening+", 0x9BD1CC24}}}, "Blooming + Profusion"},
-    {"Ferry", {{{"Phantasm's Concord+", 0xE073EA65}, {"Phantasm's Harmony+", 0xBF714A8A}, {"Phantasm's Warpath+", 0xE496D882}, {"Phantasm's Awakening+", 0xB441275D}}}, "Concord + Harmony"},
-    {"Lancelot", {{{"White Dragon's Oath+", 0x85D7B335}, {"White Dragon's Glory+", 0xB5DA3E80}, {"White Dragon's Warpath+", 0x8A3819C0}, {"White Dragon's Awakening+", 0xE19B1965}}}, "Oath + Glory"},
-    {"Vane", {{{"Hero's Creed+", 0x9D5BC5BF}, {"Hero's Will+", 0xFB9B6DD5}, {"Hero's Warpath+", 0xA490BADF}, {"Hero's Awakening+", 0x673C5D8F}}}, "Creed + Will"},
-    {"Percival", {{{"Lord's Procession+", 0xB5725272}, {"Lord's Ambition+", 0xC06F4708}, {"Lord's Warpath+", 0x4CDCE25B}, {"Lord's Awakening+", 0x02472C43}}}, "Procession + Ambition"},
-    {"Siegfried", {{{"Dragonslayer's Dominance+", 0xC0B5128E}, {"Dragonslayer's Ingenuity+", 0xBCEDF060}, {"Dragonslayer's Warpath+", 0xE21A4170}, {"Dragonslayer's Awakening+", 0xAB835493}}}, "Dominance + Ingenuity"},
-    {"Charlotta", {{{"Holy Knight's Luster+", 0xA0F94F69}, {"Holy Knight's Grandeur+", 0x7C8580CA}, {"Holy Knight's Warpath+", 0x4C28585A}, {"Holy Knight's Awakening+", 0xAEEF8343}}}, "Luster + Grandeur"},
-    {"Yodarha", {{{"Swordmaster's Prowess+", 0xE7624711}, {"Swordmaster's Art+", 0x49651C89}, {"Swordmaster's Warpath+", 0x76D4716B}, {"Swordmaster's Awakening+", 0x119B24A8}}}, "Prowess + Art"},
-    {"Narmaya", {{{"Butterfly's Grace+", 0xB143DAE6}, {"Butterfly's Valor+", 0xA879208F}, {"Butterfly's Warpath+", 0xCEF31894}, {"Butterfly's Awakening+", 0x1A57AEF1}}}, "Grace + Valor"},
-    {"Ghandagoza", {{{"Eternal Rage's Mettle+", 0x7D318FF7}, {"Eternal Rage's Ethos+", 0x6CCA1FF7}, {"Eternal Rage's Warpath+", 0x3069C2FE}, {"Eternal Rage's Awakening+", 0xCE16D68B}}}, "Mettle + Ethos"},
-    {"Cagliostro", {{{"Founder's Strategy+", 0x14C58BF1}, {"Founder's Truth+", 0x147DA58B}, {"Founder's Warpath+", 0x66F1B128}, {"Founder's Awakening+", 0x02B1F8C0}}}, "Strategy + Truth"},
-    {"Id", {{{"Versalis Foundation+", 0xB98A0F22}, {"Versalis Ignition+", 0xEAA911B2}, {"Versalis Heart+", 0x98E9E6EF}, {"Versalis Soul+", 0xAF8E7E7E}}}, "Foundation + Ignition"},
-    {"Zeta", {{{"Crimson's Clout+", 0xB74C207B}, {"Crimson's Flight+", 0x44D48479}, {"Crimson's Warpath+", 0xBFDF838C}, {"Crimson's Awakening+", 0x4F01D6CA}}}, "Clout + Flight"},
-    {"Vaseraga", {{{"Ebony's Presence+", 0xFB0F9037}, {"Ebony's Poise+", 0xA59C9613}, {"Ebony's Warpath+", 0xB3AB43F3}, {"Ebony's Awakening+", 0xE4F986D9}}}, "Presence + Poise"},
-    {"Seofon", {{{"Spirit Edge's Rally+", 0x12DFD310}, {"Spirit Edge's Fury+", 0xAE9D89DF}, {"Spirit Edge's Warpath+", 0x9F72BAE0}, {"Spirit Edge's Awakening+", 0x6AAE4B8F}}}, "Rally + Fury"},
-    {"Tweyen", {{{"Dark Huntress's Volley+", 0xEB4AD96D}, {"Dark Huntress's Surge+", 0xDBE503C7}, {"Dark Huntress's Warpath+", 0xAD8CAEFB}, {"Dark Huntress's Awakening+", 0x8ECBB0A3}}}, "Volley + Surge"},
-    {"Sandalphon", {{{"Supreme Primarch's Awe+", 0x3EA4134B}, {"Supreme Primarch's Nimbus+", 0x7E3A52A3}, {"Supreme Primarch's Warpath+", 0x5D592FDD}, {"Supreme Primarch's Awakening+", 0xB8C44D5E}}}, "Awe + Nimbus"},
-    {"Gallanza", {{{"Gladiator's Frenzy+", 0x282DBFF0}, {"Gladiator's Top+", 0xF21404B1}, {"Gladiator's Warpath+", 0x41AC1082}, {"Gladiator's Awakening+", 0x895ABBF6}}}, "Frenzy + Top"},
-    {"Maglielle", {{{"Bladequeen's Serenade+", 0xEC9FFE77}, {"Bladequeen's Circuit+", 0x96D6FE5E}, {"Bladequeen's Warpath+", 0xEB766D87}, {"Bladequeen's Awakening+", 0xD8A464F1}}}, "Serenade + Circuit"},
-    {"Beatrix", {{{"Ultramarine's Flash+", 0x9EC6C56D}, {"Ultramarine's Adversity+", 0xD4117FF3}, {"Ultramarine's Warpath+", 0x51E98A7C}, {"Ultramarine's Awakening+", 0x95CC3CB8}}}, "Flash + Adversity"},
-    {"Eustace", {{{"Thunderwolf's Recharge+", 0xF964A4CA}, {"Thunderwolf's Acuity+", 0x1A359B67}, {"Thunderwolf's Warpath+", 0xD8C61507}, {"Thunderwolf's Awakening+", 0x23953FD4}}}, "Recharge + Acuity"},
-    {"Fraux", {{{"Enchantress's Blessing+", 0x64301E91}, {"Enchantress's Rhythm+", 0xBA28C81C}, {"Enchantress's Warpath+", 0x2D70C37D}, {"Enchantress's Awakening+", 0x5A360EA8}}}, "Blessing + Rhythm"},
-    {"Fediel", {{{"The Black's Mark+", 0x0523A202}, {"The Black's Impulse+", 0x0723F7EC}, {"The Black's Warpath+", 0x9ABD2DA5}, {"The Black's Awakening+", 0xA8A0CBFF}}}, "Mark + Impulse"},
+    {"Protagonist",
+     {{{"Fearless Drive+", 0x33F01810},
+       {"Fearless Spirit+", 0x380A3CA8},
+       {"Fearless Heart+", 0x0713D928},
+       {"Fearless Soul+", 0x52A6E299}}},
+     "Drive + Spirit"},
+    {"Katalina",
+     {{{"Guardian's Conviction+", 0x522004AB},
+       {"Guardian's Honor+", 0x30A3F2EA},
+       {"Guardian's Warpath+", 0xAC175924},
+       {"Guardian's Awakening+", 0x9ADA3E00}}},
+     "Conviction + Honor"},
+    {"Rackam",
+     {{{"Helmsman's Navigation+", 0x9F08F697},
+       {"Helmsman's Tenacity+", 0xD48ABDDA},
+       {"Helmsman's Warpath+", 0xBC53CE24},
+       {"Helmsman's Awakening+", 0x98A6D249}}},
+     "Navigation + Tenacity"},
+    {"Io",
+     {{{"Mage's Aspiration+", 0x9D88DEA1},
+       {"Mage's Savvy+", 0xF6C0FCA5},
+       {"Mage's Warpath+", 0x43F26A91},
+       {"Mage's Awakening+", 0xE2B380E5}}},
+     "Aspiration + Savvy"},
+    {"Eugen",
+     {{{"Veteran's Insight+", 0x64D63823},
+       {"Veteran's Vision+", 0x05ACA892},
+       {"Veteran's Warpath+", 0xCAAE3F9C},
+       {"Veteran's Awakening+", 0x1BBE919C}}},
+     "Insight + Vision"},
+    {"Rosetta",
+     {{{"Rose's Blooming+", 0x01D1A6CE},
+       {"Rose's Profusion+", 0x21E10EB7},
+       {"Rose's Warpath+", 0x515E693C},
+       {"Rose's Awakening+", 0x9BD1CC24}}},
+     "Blooming + Profusion"},
+    {"Ferry",
+     {{{"Phantasm's Concord+", 0xE073EA65},
+       {"Phantasm's Harmony+", 0xBF714A8A},
+       {"Phantasm's Warpath+", 0xE496D882},
+       {"Phantasm's Awakening+", 0xB441275D}}},
+     "Concord + Harmony"},
+    {"Lancelot",
+     {{{"White Dragon's Oath+", 0x85D7B335},
+       {"White Dragon's Glory+", 0xB5DA3E80},
+       {"White Dragon's Warpath+", 0x8A3819C0},
+       {"White Dragon's Awakening+", 0xE19B1965}}},
+     "Oath + Glory"},
+    {"Vane",
+     {{{"Hero's Creed+", 0x9D5BC5BF},
+       {"Hero's Will+", 0xFB9B6DD5},
+       {"Hero's Warpath+", 0xA490BADF},
+       {"Hero's Awakening+", 0x673C5D8F}}},
+     "Creed + Will"},
+    {"Percival",
+     {{{"Lord's Procession+", 0xB5725272},
+       {"Lord's Ambition+", 0xC06F4708},
+       {"Lord's Warpath+", 0x4CDCE25B},
+       {"Lord's Awakening+", 0x02472C43}}},
+     "Procession + Ambition"},
+    {"Siegfried",
+     {{{"Dragonslayer's Dominance+", 0xC0B5128E},
+       {"Dragonslayer's Ingenuity+", 0xBCEDF060},
+       {"Dragonslayer's Warpath+", 0xE21A4170},
+       {"Dragonslayer's Awakening+", 0xAB835493}}},
+     "Dominance + Ingenuity"},
+    {"Charlotta",
+     {{{"Holy Knight's Luster+", 0xA0F94F69},
+       {"Holy Knight's Grandeur+", 0x7C8580CA},
+       {"Holy Knight's Warpath+", 0x4C28585A},
+       {"Holy Knight's Awakening+", 0xAEEF8343}}},
+     "Luster + Grandeur"},
+    {"Yodarha",
+     {{{"Swordmaster's Prowess+", 0xE7624711},
+       {"Swordmaster's Art+", 0x49651C89},
+       {"Swordmaster's Warpath+", 0x76D4716B},
+       {"Swordmaster's Awakening+", 0x119B24A8}}},
+     "Prowess + Art"},
+    {"Narmaya",
+     {{{"Butterfly's Grace+", 0xB143DAE6},
+       {"Butterfly's Valor+", 0xA879208F},
+       {"Butterfly's Warpath+", 0xCEF31894},
+       {"Butterfly's Awakening+", 0x1A57AEF1}}},
+     "Grace + Valor"},
+    {"Ghandagoza",
+     {{{"Eternal Rage's Mettle+", 0x7D318FF7},
+       {"Eternal Rage's Ethos+", 0x6CCA1FF7},
+       {"Eternal Rage's Warpath+", 0x3069C2FE},
+       {"Eternal Rage's Awakening+", 0xCE16D68B}}},
+     "Mettle + Ethos"},
+    {"Cagliostro",
+     {{{"Founder's Strategy+", 0x14C58BF1},
+       {"Founder's Truth+", 0x147DA58B},
+       {"Founder's Warpath+", 0x66F1B128},
+       {"Founder's Awakening+", 0x02B1F8C0}}},
+     "Strategy + Truth"},
+    {"Id",
+     {{{"Versalis Foundation+", 0xB98A0F22},
+       {"Versalis Ignition+", 0xEAA911B2},
+       {"Versalis Heart+", 0x98E9E6EF},
+       {"Versalis Soul+", 0xAF8E7E7E}}},
+     "Foundation + Ignition"},
+    {"Zeta",
+     {{{"Crimson's Clout+", 0xB74C207B},
+       {"Crimson's Flight+", 0x44D48479},
+       {"Crimson's Warpath+", 0xBFDF838C},
+       {"Crimson's Awakening+", 0x4F01D6CA}}},
+     "Clout + Flight"},
+    {"Vaseraga",
+     {{{"Ebony's Presence+", 0xFB0F9037},
+       {"Ebony's Poise+", 0xA59C9613},
+       {"Ebony's Warpath+", 0xB3AB43F3},
+       {"Ebony's Awakening+", 0xE4F986D9}}},
+     "Presence + Poise"},
+    {"Seofon",
+     {{{"Spirit Edge's Rally+", 0x12DFD310},
+       {"Spirit Edge's Fury+", 0xAE9D89DF},
+       {"Spirit Edge's Warpath+", 0x9F72BAE0},
+       {"Spirit Edge's Awakening+", 0x6AAE4B8F}}},
+     "Rally + Fury"},
+    {"Tweyen",
+     {{{"Dark Huntress's Volley+", 0xEB4AD96D},
+       {"Dark Huntress's Surge+", 0xDBE503C7},
+       {"Dark Huntress's Warpath+", 0xAD8CAEFB},
+       {"Dark Huntress's Awakening+", 0x8ECBB0A3}}},
+     "Volley + Surge"},
+    {"Sandalphon",
+     {{{"Supreme Primarch's Awe+", 0x3EA4134B},
+       {"Supreme Primarch's Nimbus+", 0x7E3A52A3},
+       {"Supreme Primarch's Warpath+", 0x5D592FDD},
+       {"Supreme Primarch's Awakening+", 0xB8C44D5E}}},
+     "Awe + Nimbus"},
+    {"Gallanza",
+     {{{"Gladiator's Frenzy+", 0x282DBFF0},
+       {"Gladiator's Top+", 0xF21404B1},
+       {"Gladiator's Warpath+", 0x41AC1082},
+       {"Gladiator's Awakening+", 0x895ABBF6}}},
+     "Frenzy + Top"},
+    {"Maglielle",
+     {{{"Bladequeen's Serenade+", 0xEC9FFE77},
+       {"Bladequeen's Circuit+", 0x96D6FE5E},
+       {"Bladequeen's Warpath+", 0xEB766D87},
+       {"Bladequeen's Awakening+", 0xD8A464F1}}},
+     "Serenade + Circuit"},
+    {"Beatrix",
+     {{{"Ultramarine's Flash+", 0x9EC6C56D},
+       {"Ultramarine's Adversity+", 0xD4117FF3},
+       {"Ultramarine's Warpath+", 0x51E98A7C},
+       {"Ultramarine's Awakening+", 0x95CC3CB8}}},
+     "Flash + Adversity"},
+    {"Eustace",
+     {{{"Thunderwolf's Recharge+", 0xF964A4CA},
+       {"Thunderwolf's Acuity+", 0x1A359B67},
+       {"Thunderwolf's Warpath+", 0xD8C61507},
+       {"Thunderwolf's Awakening+", 0x23953FD4}}},
+     "Recharge + Acuity"},
+    {"Fraux",
+     {{{"Enchantress's Blessing+", 0x64301E91},
+       {"Enchantress's Rhythm+", 0xBA28C81C},
+       {"Enchantress's Warpath+", 0x2D70C37D},
+       {"Enchantress's Awakening+", 0x5A360EA8}}},
+     "Blessing + Rhythm"},
+    {"Fediel",
+     {{{"The Black's Mark+", 0x0523A202},
+       {"The Black's Impulse+", 0x0723F7EC},
+       {"The Black's Warpath+", 0x9ABD2DA5},
+       {"The Black's Awakening+", 0xA8A0CBFF}}},
+     "Mark + Impulse"},
 }};
 
 // Entry names of the character sigils: "<sigil> (<character>)".
@@ -241,9 +382,9 @@ constexpr std::array<SigilDef, SIGIL_COUNT> SIGIL_CATALOGUE = build_catalogue();
 
 std::string_view group_title(SigilGroup group) {
     switch (group) {
-        case SigilGroup::Unique: return "Unique sigils";
-        case SigilGroup::Character: return "Character sigils";
-        case SigilGroup::Transmarvel: return "Transmarvel sigils";
+    case SigilGroup::Unique: return "Unique sigils";
+    case SigilGroup::Character: return "Character sigils";
+    case SigilGroup::Transmarvel: return "Transmarvel sigils";
     }
     return {};
 }
@@ -281,7 +422,8 @@ std::vector<std::size_t> entries_offered(SigilGroup group, const std::vector<std
 
 std::optional<std::size_t> first_free_entry(SigilGroup group, const std::vector<std::size_t>& pick_indices) {
     for (std::size_t i = 0; i < SIGIL_CATALOGUE.size(); ++i)
-        if (SIGIL_CATALOGUE[i].group == group && !sigil_id_taken(SIGIL_CATALOGUE[i].sigil_id, pick_indices, NO_POSITION))
+        if (SIGIL_CATALOGUE[i].group == group &&
+            !sigil_id_taken(SIGIL_CATALOGUE[i].sigil_id, pick_indices, NO_POSITION))
             return i;
     return std::nullopt;
 }

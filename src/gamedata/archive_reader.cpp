@@ -48,9 +48,7 @@ bool MemoryArchiveFiles::read_at(unsigned number, std::uint64_t offset, std::spa
     return true;
 }
 
-std::string archive_file_name(unsigned number) {
-    return "data." + std::to_string(number);
-}
+std::string archive_file_name(unsigned number) { return "data." + std::to_string(number); }
 
 FileRead extract_archive_file(const ArchiveIndex& index, std::size_t position, ArchiveFiles& archives) {
     const ArchiveEntry entry = index.entry(position);
@@ -92,8 +90,7 @@ FileRead extract_archive_file(const ArchiveIndex& index, std::size_t position, A
 
     // Both buffers are overwritten whole, so they are not zero-filled first.
     auto stored = std::make_unique_for_overwrite<char[]>(chunk->size);
-    if (!archives.read_at(number, chunk->file_offset,
-                          {reinterpret_cast<std::uint8_t*>(stored.get()), chunk->size})) {
+    if (!archives.read_at(number, chunk->file_offset, {reinterpret_cast<std::uint8_t*>(stored.get()), chunk->size})) {
         return failed(GameDataFailure::ArchiveUnreadable, std::move(name));
     }
     auto plain = std::make_unique_for_overwrite<std::uint8_t[]>(chunk->uncompressed_size);
@@ -110,12 +107,9 @@ FileRead extract_archive_file(const ArchiveIndex& index, std::size_t position, A
 FileRead read_archive_file(const ArchiveIndex& index, std::string_view game_path, ArchiveFiles& archives) {
     const EntryLookup found = index.find(hash_game_path(game_path));
     switch (found.kind) {
-    case EntryKind::External:
-        return failed(GameDataFailure::TableExternal, std::string(game_path));
-    case EntryKind::Missing:
-        return failed(GameDataFailure::TableMissing, std::string(game_path));
-    case EntryKind::Archive:
-        break;
+    case EntryKind::External: return failed(GameDataFailure::TableExternal, std::string(game_path));
+    case EntryKind::Missing: return failed(GameDataFailure::TableMissing, std::string(game_path));
+    case EntryKind::Archive: break;
     }
     return extract_archive_file(index, found.position, archives);
 }

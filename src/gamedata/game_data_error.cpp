@@ -19,21 +19,16 @@ std::string describe(const GameDataError& error) {
                "\". Check the game path in the paths section.";
     case GameDataFailure::IndexUnreadable:
         return "The game's archive index data.i could not be read." + std::string(VERIFY);
-    case GameDataFailure::IndexInvalid:
-        return "The game's archive index data.i is damaged." + std::string(VERIFY);
+    case GameDataFailure::IndexInvalid: return "The game's archive index data.i is damaged." + std::string(VERIFY);
     case GameDataFailure::TableMissing:
-        return "The game's archive index has no entry for " + s +
-               "; a modding tool has probably rewritten it." + VERIFY;
+        return "The game's archive index has no entry for " + s + "; a modding tool has probably rewritten it." +
+               VERIFY;
     case GameDataFailure::TableExternal:
         return "A modding tool has replaced " + s + " in the game's archive index." + VERIFY;
-    case GameDataFailure::ArchiveMissing:
-        return "The game's archive file " + s + " is missing." + VERIFY;
-    case GameDataFailure::ArchiveUnreadable:
-        return "The game's archive file " + s + " could not be read." + VERIFY;
-    case GameDataFailure::ArchiveTruncated:
-        return "The game's archive file " + s + " is truncated." + VERIFY;
-    case GameDataFailure::ArchiveCorrupt:
-        return "The game's archive file " + s + " is corrupt." + VERIFY;
+    case GameDataFailure::ArchiveMissing: return "The game's archive file " + s + " is missing." + VERIFY;
+    case GameDataFailure::ArchiveUnreadable: return "The game's archive file " + s + " could not be read." + VERIFY;
+    case GameDataFailure::ArchiveTruncated: return "The game's archive file " + s + " is truncated." + VERIFY;
+    case GameDataFailure::ArchiveCorrupt: return "The game's archive file " + s + " is corrupt." + VERIFY;
     case GameDataFailure::TableLayout:
         return "The game's " + s +
                " does not have the layout this version of Vantrell expects. It supports Granblue Fantasy: "

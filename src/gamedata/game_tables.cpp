@@ -22,12 +22,9 @@ GameTables failed(GameDataError error) {
 
 Bytes& slot(GameTables& tables, TableId id) {
     switch (id) {
-    case TableId::Gem:
-        return tables.gem;
-    case TableId::GachaLot:
-        return tables.gacha_lot;
-    default:
-        return tables.skill_lot;
+    case TableId::Gem: return tables.gem;
+    case TableId::GachaLot: return tables.gacha_lot;
+    default: return tables.skill_lot;
     }
 }
 
@@ -58,9 +55,7 @@ std::variant<ArchiveIndex, GameDataError> read_index(const std::filesystem::path
 
 }  // namespace
 
-std::string game_table_path(TableId id) {
-    return "system/table/" + std::string(table_file_name(id));
-}
+std::string game_table_path(TableId id) { return "system/table/" + std::string(table_file_name(id)); }
 
 GameTables read_game_tables(const ArchiveIndex& index, ArchiveFiles& archives) {
     GameTables tables;

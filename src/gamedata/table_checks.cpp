@@ -125,14 +125,10 @@ std::optional<std::string_view> layout_problem(TableId id, std::span<const std::
         return problem;
     }
     switch (id) {
-    case TableId::Gem:
-        return gem_problem(image);
-    case TableId::GachaLot:
-        return gacha_lot_problem(image);
-    case TableId::SkillLot:
-        return skill_lot_problem(image);
-    default:
-        return std::nullopt;
+    case TableId::Gem: return gem_problem(image);
+    case TableId::GachaLot: return gacha_lot_problem(image);
+    case TableId::SkillLot: return skill_lot_problem(image);
+    default: return std::nullopt;
     }
 }
 

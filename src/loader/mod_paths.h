@@ -21,7 +21,7 @@ struct DetectedPaths {
 
 // Where discovery looks. The default is the real machine: APPDATA and the fixed install places.
 struct DiscoverySources {
-    std::optional<std::string> appdata;          // UTF-8; none when unset or not Unicode
+    std::optional<std::string> appdata;           // UTF-8; none when unset or not Unicode
     std::vector<std::string> reloaded_fallbacks;  // tried in order
 };
 

@@ -27,8 +27,7 @@ RequirementStatus check_requirements(const DiscoverySources& sources) {
     status.required_mods.push_back(
         {std::string(LOADER_MOD_ID), mods_folder && is_mod_installed(*mods_folder, LOADER_MOD_ID)});
     if (mods_folder) {
-        const auto manifest =
-            read_json_file(*mods_folder / platform::path_from_utf8(LOADER_MOD_ID) / "ModConfig.json");
+        const auto manifest = read_json_file(*mods_folder / platform::path_from_utf8(LOADER_MOD_ID) / "ModConfig.json");
         if (manifest && manifest->is_object()) {
             const auto dependencies = manifest->find("ModDependencies");
             if (dependencies != manifest->end() && dependencies->is_array()) {
@@ -41,9 +40,9 @@ RequirementStatus check_requirements(const DiscoverySources& sources) {
         }
     }
     status.mods_folder_found = mods_folder.has_value();
-    status.all_installed = status.mods_folder_found &&
-                           std::all_of(status.required_mods.begin(), status.required_mods.end(),
-                                       [](const RequiredMod& mod) { return mod.installed; });
+    status.all_installed =
+        status.mods_folder_found && std::all_of(status.required_mods.begin(), status.required_mods.end(),
+                                                [](const RequiredMod& mod) { return mod.installed; });
     return status;
 }
 
@@ -52,8 +51,7 @@ RequirementSummary requirements_summary(const RequirementStatus& status) {
         return {RequirementTone::Warning, "Couldn't find Reloaded-II's Mods folder to check requirements."};
     }
     if (status.all_installed) {
-        return {RequirementTone::Ready,
-                "Loader ready - gbfrelink.utility.manager and its dependencies are installed."};
+        return {RequirementTone::Ready, "Loader ready - gbfrelink.utility.manager and its dependencies are installed."};
     }
     std::string names;
     for (const auto& mod : status.required_mods) {

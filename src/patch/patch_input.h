@@ -10,7 +10,7 @@
 namespace vantrell {
 
 struct PatchPick {
-    bool pinned = false;             // second trait fixed in gem.tbl
+    bool pinned = false;  // second trait fixed in gem.tbl
     std::uint32_t trait_id = NONE_ID;
     std::uint32_t sigil_id = 0;
     std::int32_t level = 0;

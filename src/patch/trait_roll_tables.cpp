@@ -36,7 +36,8 @@ bool is_filtered(std::int32_t roll_type) {
 
 std::optional<std::size_t> position_in_list(const TraitList& list, std::uint32_t trait_id) {
     const auto traits = list_traits(list);
-    const auto it = std::find_if(traits.begin(), traits.end(), [&](const TraitDef& t) { return t.trait_id == trait_id; });
+    const auto it =
+        std::find_if(traits.begin(), traits.end(), [&](const TraitDef& t) { return t.trait_id == trait_id; });
     if (it == traits.end()) return std::nullopt;
     return static_cast<std::size_t>(it - traits.begin());
 }

@@ -1,8 +1,8 @@
 // POSIX side of the platform layer (Linux builds: development and tests).
 #ifndef _WIN32
 
-#include "platform/platform.h"
 #include "platform/message_text.h"
+#include "platform/platform.h"
 #include "platform/unicode_text.h"
 
 #include <cerrno>
@@ -170,9 +170,7 @@ std::error_code start_process(const std::filesystem::path& executable, const std
     return {};
 }
 
-std::string error_text(const std::error_code& error) {
-    return one_line_message(error.message(), error.value());
-}
+std::string error_text(const std::error_code& error) { return one_line_message(error.message(), error.value()); }
 
 std::vector<std::string> program_arguments(int argc, char** argv) {
     return std::vector<std::string>(argv, argv + argc);

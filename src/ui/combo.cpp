@@ -264,8 +264,8 @@ bool multi_choice_combo(ImGuiID id, float width_points, std::span<const ComboIte
     return multi_choice(id, width_points, items, flags, button_text);
 }
 
-bool multi_choice_combo(ImGuiID id, float width_points, std::span<const ComboItem> items,
-                        std::span<std::uint8_t> flags, std::string_view button_text) {
+bool multi_choice_combo(ImGuiID id, float width_points, std::span<const ComboItem> items, std::span<std::uint8_t> flags,
+                        std::string_view button_text) {
     return multi_choice(id, width_points, items, flags, button_text);
 }
 

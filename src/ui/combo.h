@@ -34,8 +34,8 @@ void single_choice_combo(ImGuiID id, float width_points, std::span<const ComboIt
 // Toggles flags[item.value]; true when a flag changed in this frame.
 bool multi_choice_combo(ImGuiID id, float width_points, std::span<const ComboItem> items, std::span<bool> flags,
                         std::string_view button_text);
-bool multi_choice_combo(ImGuiID id, float width_points, std::span<const ComboItem> items,
-                        std::span<std::uint8_t> flags, std::string_view button_text);
+bool multi_choice_combo(ImGuiID id, float width_points, std::span<const ComboItem> items, std::span<std::uint8_t> flags,
+                        std::string_view button_text);
 
 inline constexpr std::string_view FILTER_HINT = "type to filter\u2026";
 inline constexpr std::string_view NO_MATCH = "(no match)";

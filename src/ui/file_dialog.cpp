@@ -144,8 +144,7 @@ Attempt run_dialog(const std::vector<std::string>& arguments) {
     }
     close(fds[0]);
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     // 127: the program could not be executed after all.
     attempt.started = !(WIFEXITED(status) && WEXITSTATUS(status) == 127);
     attempt.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

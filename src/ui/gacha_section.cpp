@@ -63,9 +63,8 @@ void group_card(AppState& state, std::size_t position, SigilGroup group, UiActio
 
 void trait_card(AppState& state, UiAction& action) {
     TraitMask& allowed = state.selection.trait_allowed;
-    const auto count = static_cast<std::size_t>(std::count_if(allowed.begin(), allowed.end(), [](std::uint8_t f) {
-        return f != 0;
-    }));
+    const auto count =
+        static_cast<std::size_t>(std::count_if(allowed.begin(), allowed.end(), [](std::uint8_t f) { return f != 0; }));
     std::vector<ComboItem> items;
     for (std::size_t i = 0; i < ALL_TRAITS.size(); ++i) items.push_back({i, ALL_TRAITS[i].name});
     {

@@ -23,7 +23,8 @@ constexpr std::string_view GACHA_NOTE =
     "(even split) and 2nd traits stay random.";
 constexpr std::string_view SIGIL_ONLY_LABEL = "Sigils only (skip wrightstones)";
 constexpr std::string_view SIGIL_ONLY_NOTE =
-    "Transmarvel normally gives a wrightstone 25% of the time. With this on, every Transmarvel gives one of your picked "
+    "Transmarvel normally gives a wrightstone 25% of the time. With this on, every Transmarvel gives one of your "
+    "picked "
     "sigils instead.";
 
 // Percentage of one of n equal shares, as a 32-bit float with one decimal: to_chars rounds the

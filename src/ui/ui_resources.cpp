@@ -18,7 +18,8 @@ ImFont* add_font(ImFontAtlas& atlas, const unsigned char* data, std::size_t size
     config.OversampleH = 2;
     config.OversampleV = 1;
     // ImGui only reads the data, but its interface takes a mutable pointer.
-    return atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(data), static_cast<int>(size), pixels, &config, ranges);
+    return atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(data), static_cast<int>(size), pixels, &config,
+                                      ranges);
 }
 
 }  // namespace

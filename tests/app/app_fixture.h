@@ -20,8 +20,8 @@
 namespace vantrell::test {
 
 inline constexpr std::array<TableId, TABLE_COUNT> ALL_TABLES{
-    TableId::GachaLot, TableId::GachaRateGroup, TableId::Gem,      TableId::Gacha,
-    TableId::SkillLot, TableId::SkillTypeLot,   TableId::GemRare,  TableId::GemMixSuccess,
+    TableId::GachaLot, TableId::GachaRateGroup, TableId::Gem,     TableId::Gacha,
+    TableId::SkillLot, TableId::SkillTypeLot,   TableId::GemRare, TableId::GemMixSuccess,
 };
 
 // File name -> content (none when missing) of the eight tables in a directory.

@@ -116,8 +116,14 @@ TEST(RunAction, PickAndSaveActions) {
     const Case cases[] = {
         {"None", {}, start, false},
         {"SaveSettings", {Kind::SaveSettings}, start, true},
-        {"AddUniqueTakesFirstFreeEntry", {Kind::AddPick, SigilGroup::Unique}, {{0, 3, false}, {22, 0, true}, {1, 0, true}}, false},
-        {"AddTransmarvel", {Kind::AddPick, SigilGroup::Transmarvel}, {{0, 3, false}, {22, 0, true}, {23, 0, true}}, false},
+        {"AddUniqueTakesFirstFreeEntry",
+         {Kind::AddPick, SigilGroup::Unique},
+         {{0, 3, false}, {22, 0, true}, {1, 0, true}},
+         false},
+        {"AddTransmarvel",
+         {Kind::AddPick, SigilGroup::Transmarvel},
+         {{0, 3, false}, {22, 0, true}, {23, 0, true}},
+         false},
         {"RemovePick", {Kind::RemovePick, SigilGroup::Unique, 0}, {{22, 0, true}}, true},
         {"RemovePickOutOfRangeStillSaves", {Kind::RemovePick, SigilGroup::Unique, 2}, start, true},
         {"EditPick", {Kind::EditPick, SigilGroup::Unique, 0}, {{0, 3, true}, {22, 0, true}}, false},
@@ -193,9 +199,10 @@ TEST(RunAction, FailedApplyThenSuccessfulOne) {
 
         // No Reloaded-II path is set, so the run step only reports that.
         EXPECT_EQ(x.state.status,
-                  kind == Kind::Apply ? std::string(APPLIED_STATUS)
-                                      : std::string("Picks applied & saved. Reloaded-II.exe not found - set its path "
-                                                    "below (Browse), or launch the game through Reloaded-II yourself."));
+                  kind == Kind::Apply
+                      ? std::string(APPLIED_STATUS)
+                      : std::string("Picks applied & saved. Reloaded-II.exe not found - set its path "
+                                    "below (Browse), or launch the game through Reloaded-II yourself."));
         EXPECT_EQ(x.f.settings_file(), settings_text(x.state.selection, x.state.paths));
     }
 }

@@ -104,12 +104,15 @@ TEST(ApplyFailureStatus, TextsByCauseAndCaller) {
         const char* expected;
     };
     const Case cases[] = {
-        {{ApplyError::Kind::WriteTables, "Access is denied"}, false,
+        {{ApplyError::Kind::WriteTables, "Access is denied"},
+         false,
          "Could not write tables: Access is denied. Is the game running / folder read-only?"},
         {{ApplyError::Kind::WriteTables, "Access is denied"}, true, "Could not write tables: Access is denied"},
-        {{ApplyError::Kind::ReadTables, "data.i is missing. Set the game path."}, false,
+        {{ApplyError::Kind::ReadTables, "data.i is missing. Set the game path."},
+         false,
          "Could not read the game's tables: data.i is missing. Set the game path."},
-        {{ApplyError::Kind::ReadTables, "data.i is missing. Set the game path."}, true,
+        {{ApplyError::Kind::ReadTables, "data.i is missing. Set the game path."},
+         true,
          "Could not read the game's tables: data.i is missing. Set the game path."},
     };
     for (const Case& c : cases) EXPECT_EQ(apply_failure_status(c.error, c.and_run), c.expected);

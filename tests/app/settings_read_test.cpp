@@ -14,12 +14,12 @@ namespace {
 constexpr const char* DETECTED_LOADER = "C:\\Reloaded-II\\Reloaded-II.exe";
 constexpr const char* DETECTED_GAME = "D:\\Steam\\granblue_fantasy_relink.exe";
 
-constexpr std::size_t WAR_ELEMENTAL = 0;       // Random, pool = all 72 traits in order
-constexpr std::size_t NATURAL_DEFENSES = 6;    // no second trait, not gacha-eligible
-constexpr std::size_t ALPHA = 11;              // fixed second trait
+constexpr std::size_t WAR_ELEMENTAL = 0;     // Random, pool = all 72 traits in order
+constexpr std::size_t NATURAL_DEFENSES = 6;  // no second trait, not gacha-eligible
+constexpr std::size_t ALPHA = 11;            // fixed second trait
 constexpr std::size_t IMMORTAL_SHELL_PLUS = 15;
 constexpr std::size_t IMMORTAL_SHELL_CRAB = 16;  // same sigil id as 15
-constexpr std::size_t AEGIS_V = 22;            // Random, pool = lists 3 and 4
+constexpr std::size_t AEGIS_V = 22;              // Random, pool = lists 3 and 4
 constexpr std::size_t STRONGHOLD_V = 51;
 
 struct Expected {
@@ -31,11 +31,31 @@ struct Expected {
     std::string reloaded_path = DETECTED_LOADER;
     std::string game_path = DETECTED_GAME;
 
-    Expected with_picks(std::vector<Pick> v) const { Expected e = *this; e.picks = std::move(v); return e; }
-    Expected with_pool(std::vector<std::size_t> v) const { Expected e = *this; e.pool = std::move(v); return e; }
-    Expected with_excluded(std::vector<std::size_t> v) const { Expected e = *this; e.excluded = std::move(v); return e; }
-    Expected with_gacha_mode(bool v) const { Expected e = *this; e.gacha_mode = v; return e; }
-    Expected with_sigil_only(bool v) const { Expected e = *this; e.sigil_only = v; return e; }
+    Expected with_picks(std::vector<Pick> v) const {
+        Expected e = *this;
+        e.picks = std::move(v);
+        return e;
+    }
+    Expected with_pool(std::vector<std::size_t> v) const {
+        Expected e = *this;
+        e.pool = std::move(v);
+        return e;
+    }
+    Expected with_excluded(std::vector<std::size_t> v) const {
+        Expected e = *this;
+        e.excluded = std::move(v);
+        return e;
+    }
+    Expected with_gacha_mode(bool v) const {
+        Expected e = *this;
+        e.gacha_mode = v;
+        return e;
+    }
+    Expected with_sigil_only(bool v) const {
+        Expected e = *this;
+        e.sigil_only = v;
+        return e;
+    }
     Expected with_paths(std::string reloaded, std::string game) const {
         Expected e = *this;
         e.reloaded_path = std::move(reloaded);
@@ -70,35 +90,43 @@ const std::vector<ReadCase>& read_cases() {
         {"OneByteOrderMark", bom(1) + "{\"gacha_mode\": true}", DEFAULTS.with_gacha_mode(true)},
         {"ThreeByteOrderMarks", bom(3) + "{\"gacha_mode\": true}", DEFAULTS.with_gacha_mode(true)},
         {"ByteOrderMarkAfterSpace", " " + bom(1) + "{\"gacha_mode\": true}", {}},
-        {"FlagsTaken", "{\"gacha_mode\": true, \"sigil_only\": false}", DEFAULTS.with_gacha_mode(true).with_sigil_only(false)},
+        {"FlagsTaken", "{\"gacha_mode\": true, \"sigil_only\": false}",
+         DEFAULTS.with_gacha_mode(true).with_sigil_only(false)},
         {"SigilOnlyAsNumberZero", "{\"sigil_only\": 0}", DEFAULTS.with_sigil_only(true)},
         {"SigilOnlyAsNull", "{\"sigil_only\": null}", DEFAULTS.with_sigil_only(true)},
         {"GachaModeAsString", "{\"gacha_mode\": \"true\"}", DEFAULTS.with_gacha_mode(false)},
         {"GachaModeAsNumber", "{\"gacha_mode\": 1}", DEFAULTS.with_gacha_mode(false)},
-        {"LaterDuplicateKeyCounts", "{\"gacha_mode\": true, \"gacha_mode\": false, \"sigil_only\": true, \"sigil_only\": false}",
+        {"LaterDuplicateKeyCounts",
+         "{\"gacha_mode\": true, \"gacha_mode\": false, \"sigil_only\": true, \"sigil_only\": false}",
          DEFAULTS.with_sigil_only(false)},
-        {"UnknownKeysIgnored", "{\"version\": 3, \"picks_v2\": [], \"sigil_only\": false}", DEFAULTS.with_sigil_only(false)},
+        {"UnknownKeysIgnored", "{\"version\": 3, \"picks_v2\": [], \"sigil_only\": false}",
+         DEFAULTS.with_sigil_only(false)},
         {"EmptyPathsKeepDetected", "{\"reloaded_path\": \"\", \"game_path\": \"\"}", {}},
         {"NonStringPathsKeepDetected", "{\"reloaded_path\": 5, \"game_path\": [\"x\"]}", {}},
-        {"SavedPathsWin",
-         "{\"reloaded_path\": \"E:\\\\Tools\\\\Reloaded-II.exe\", \"game_path\": \"relink.exe\"}",
+        {"SavedPathsWin", "{\"reloaded_path\": \"E:\\\\Tools\\\\Reloaded-II.exe\", \"game_path\": \"relink.exe\"}",
          DEFAULTS.with_paths("E:\\Tools\\Reloaded-II.exe", "relink.exe")},
         {"NonAsciiAndEscapedPath",
-         "{\"game_path\": \"D:\\\\Spiele\\\\\xE3\x82\xB0\xE3\x83\xA9\xE3\x83\x96\xE3\x83\xAB \\u00e9\\\"x\\\"\\\\game.exe\"}",
-         DEFAULTS.with_paths(DETECTED_LOADER, "D:\\Spiele\\\xE3\x82\xB0\xE3\x83\xA9\xE3\x83\x96\xE3\x83\xAB \xC3\xA9\"x\"\\game.exe")},
+         "{\"game_path\": \"D:\\\\Spiele\\\\\xE3\x82\xB0\xE3\x83\xA9\xE3\x83\x96\xE3\x83\xAB "
+         "\\u00e9\\\"x\\\"\\\\game.exe\"}",
+         DEFAULTS.with_paths(DETECTED_LOADER,
+                             "D:\\Spiele\\\xE3\x82\xB0\xE3\x83\xA9\xE3\x83\x96\xE3\x83\xAB \xC3\xA9\"x\"\\game.exe")},
         {"PathsNotTrimmed", "{\"game_path\": \" game.exe \"}", DEFAULTS.with_paths(DETECTED_LOADER, " game.exe ")},
         {"PicksEmptyArrayGiveDefaultPick", "{\"picks\": []}", {}},
         {"PicksAllUnknownGiveDefaultPick",
-         "{\"picks\": [{\"sigil\": \"war elemental+\"}, {\"sigil\": 7}, \"Aegis V+\", {\"sub\": \"HP\"}]}", {}},
+         "{\"picks\": [{\"sigil\": \"war elemental+\"}, {\"sigil\": 7}, \"Aegis V+\", {\"sub\": \"HP\"}]}",
+         {}},
         {"PicksNotAnArray", "{\"picks\": {\"sigil\": \"Aegis V+\"}}", {}},
         {"PicksInFileOrderNotEditing",
-         "{\"picks\": [{\"sigil\": \"Stronghold V+\", \"sub\": \"Random\"}, {\"sigil\": \"Aegis V+\", \"sub\": \"Random\"}]}",
+         "{\"picks\": [{\"sigil\": \"Stronghold V+\", \"sub\": \"Random\"}, {\"sigil\": \"Aegis V+\", \"sub\": "
+         "\"Random\"}]}",
          DEFAULTS.with_picks({{STRONGHOLD_V, 0, false}, {AEGIS_V, 0, false}})},
         {"DuplicatePickFirstWins",
-         "{\"picks\": [{\"sigil\": \"War Elemental+\", \"sub\": \"HP\"}, {\"sigil\": \"War Elemental+\", \"sub\": \"ATK\"}]}",
+         "{\"picks\": [{\"sigil\": \"War Elemental+\", \"sub\": \"HP\"}, {\"sigil\": \"War Elemental+\", \"sub\": "
+         "\"ATK\"}]}",
          DEFAULTS.with_picks({{WAR_ELEMENTAL, 3, false}})},
         {"SameSigilIdDifferentEntriesBothKept",
-         "{\"picks\": [{\"sigil\": \"Immortal Shell+\"}, {\"sigil\": \"Immortal Shell+ (with Crabvestment Returns)\"}]}",
+         "{\"picks\": [{\"sigil\": \"Immortal Shell+\"}, {\"sigil\": \"Immortal Shell+ (with Crabvestment "
+         "Returns)\"}]}",
          DEFAULTS.with_picks({{IMMORTAL_SHELL_PLUS, 0, false}, {IMMORTAL_SHELL_CRAB, 0, false}})},
         {"SubChoices",
          "{\"picks\": [{\"sigil\": \"Aegis V+\", \"sub\": \"Autorevive\"},"
@@ -106,13 +134,18 @@ const std::vector<ReadCase>& read_cases() {
          " {\"sigil\": \"Alpha+\", \"sub\": \"HP\"},"
          " {\"sigil\": \"Stronghold V+\", \"sub\": \"HP\"},"
          " {\"sigil\": \"Natural Defenses\", \"sub\": 3}]}",
-         DEFAULTS.with_picks({{AEGIS_V, 9, false}, {WAR_ELEMENTAL, 72, false}, {ALPHA, 0, false}, {STRONGHOLD_V, 0, false},
-                    {NATURAL_DEFENSES, 0, false}})},
+         DEFAULTS.with_picks({{AEGIS_V, 9, false},
+                              {WAR_ELEMENTAL, 72, false},
+                              {ALPHA, 0, false},
+                              {STRONGHOLD_V, 0, false},
+                              {NATURAL_DEFENSES, 0, false}})},
         {"SubUnknownOrWrongCase",
-         "{\"picks\": [{\"sigil\": \"Aegis V+\", \"sub\": \"autorevive\"}, {\"sigil\": \"War Elemental+\", \"sub\": \"Nope\"}]}",
+         "{\"picks\": [{\"sigil\": \"Aegis V+\", \"sub\": \"autorevive\"}, {\"sigil\": \"War Elemental+\", \"sub\": "
+         "\"Nope\"}]}",
          DEFAULTS.with_picks({{AEGIS_V, 0, false}, {WAR_ELEMENTAL, 0, false}})},
         {"GachaPool",
-         "{\"gacha_pool\": [\"Stronghold V+\", \"Natural Defenses\", \"Nope\", 12, null, \"Stronghold V+\", \"Aegis V+\"]}",
+         "{\"gacha_pool\": [\"Stronghold V+\", \"Natural Defenses\", \"Nope\", 12, null, \"Stronghold V+\", \"Aegis "
+         "V+\"]}",
          DEFAULTS.with_pool({NATURAL_DEFENSES, AEGIS_V, STRONGHOLD_V})},
         {"GachaPoolNotAnArray", "{\"gacha_pool\": \"Aegis V+\"}", {}},
         {"TraitsExcluded", "{\"gacha_traits_excluded\": [\"HP\", \"Aegis\", \"hp\", 2, \"HP\", \"Stronghold\"]}",

@@ -42,10 +42,10 @@ TEST(SettingsWrite, FullSelectionInKeyOrderWithNamesAndEscapes) {
     s.trait_allowed[70] = 0;  // Stronghold
     s.trait_allowed[2] = 0;   // HP
     s.picks = {
-        {51, 0, true},   // Stronghold V+, random
-        {0, 3, false},   // War Elemental+ pinned to the third trait of its pool: HP
-        {11, 5, false},  // Alpha+: fixed trait, a stored sub means nothing
-        {22, 99, false}, // Aegis V+ with a sub beyond its pool
+        {51, 0, true},    // Stronghold V+, random
+        {0, 3, false},    // War Elemental+ pinned to the third trait of its pool: HP
+        {11, 5, false},   // Alpha+: fixed trait, a stored sub means nothing
+        {22, 99, false},  // Aegis V+ with a sub beyond its pool
     };
     ModPaths paths{"C:\\Reloaded-II\\Reloaded-II.exe",
                    std::string("D:\\\"Relink\"\\\x01\x1f\b\f\n\r\t\x7f") + "\xC3\xA9\xE3\x82\xB0.exe", "."};
@@ -120,8 +120,10 @@ TEST(SettingsWrite, RoundTripKeepsSelectionAndPaths) {
         s.sigil_only = false;
         for (std::size_t i = 0; i < SIGIL_COUNT; i += 3) s.gacha_pool[i] = true;
         for (std::size_t i = 0; i < TRAIT_COUNT; i += 5) s.trait_allowed[i] = 0;
-        cases.push_back({"GachaPoolAndExclusions", s,
-                         {"/opt/reloaded/Reloaded-II.exe", "/home/\xE3\x83\xA6\xE3\x83\xBC\xE3\x82\xB6/relink \"x\".exe", "."}});
+        cases.push_back(
+            {"GachaPoolAndExclusions",
+             s,
+             {"/opt/reloaded/Reloaded-II.exe", "/home/\xE3\x83\xA6\xE3\x83\xBC\xE3\x82\xB6/relink \"x\".exe", "."}});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

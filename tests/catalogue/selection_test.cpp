@@ -68,11 +68,7 @@ TEST(RemovePick, RemovesOnlyInRangePositions) {
         std::size_t position;
         std::vector<std::size_t> remaining;
     } cases[] = {
-        {0, {22, 56}},
-        {1, {0, 56}},
-        {2, {0, 22}},
-        {3, {0, 22, 56}},
-        {static_cast<std::size_t>(-1), {0, 22, 56}},
+        {0, {22, 56}}, {1, {0, 56}}, {2, {0, 22}}, {3, {0, 22, 56}}, {static_cast<std::size_t>(-1), {0, 22, 56}},
     };
     for (const auto& c : cases) {
         std::vector<Pick> picks = picks_of({0, 22, 56});
@@ -100,12 +96,8 @@ TEST(PinnedTraitName, NamesResolvedTraitOnly) {
         Pick pick;
         std::optional<std::string_view> name;
     } cases[] = {
-        {{22, 1, false}, "Cascade"},
-        {{0, 72, false}, "Supplementary DMG"},
-        {{56, 22, true}, "Stamina"},
-        {{22, 0, false}, std::nullopt},
-        {{22, 17, false}, std::nullopt},
-        {{11, 1, false}, std::nullopt},
+        {{22, 1, false}, "Cascade"},    {{0, 72, false}, "Supplementary DMG"}, {{56, 22, true}, "Stamina"},
+        {{22, 0, false}, std::nullopt}, {{22, 17, false}, std::nullopt},       {{11, 1, false}, std::nullopt},
         {{15, 1, false}, std::nullopt},
     };
     for (const auto& c : cases)
@@ -122,10 +114,10 @@ TEST(PoolPosition, FindsOneBasedPositionInThePool) {
         {22, "Steady Focus", 16},
         {0, "Supplementary DMG", 72},
         {25, "Autorevive", 48},
-        {22, "ATK", 0},       // not in lists 3 and 4
-        {22, "cascade", 0},   // case matters
+        {22, "ATK", 0},      // not in lists 3 and 4
+        {22, "cascade", 0},  // case matters
         {22, "", 0},
-        {11, "DMG Cap", 0},   // Fixed: its label is no pool trait
+        {11, "DMG Cap", 0},  // Fixed: its label is no pool trait
         {6, "ATK", 0},
         {15, "Crabvestment Returns", 0},
     };

@@ -25,7 +25,7 @@ bool is_character_awakening(std::size_t i) { return i >= 56 && (i - 56) % 4 == 3
 
 TEST(SigilCatalogue, GroupsCoverFixedIndexRanges) {
     for (std::size_t i = 0; i < SIGIL_COUNT; ++i) {
-        const SigilGroup expected = i <= 21 ? SigilGroup::Unique
+        const SigilGroup expected = i <= 21   ? SigilGroup::Unique
                                     : i <= 55 ? SigilGroup::Transmarvel
                                               : SigilGroup::Character;
         EXPECT_EQ(SIGIL_CATALOGUE[i].group, expected) << "entry " << i;
@@ -124,8 +124,7 @@ TEST(SigilCatalogue, SampledEntriesHoldTheirRowData) {
         {6, "Natural Defenses", 0xF2C84D4F, SecondTraitKind::None, ""},
         {11, "Alpha+", 0x921D90D8, SecondTraitKind::Fixed, "DMG Cap"},
         {15, "Immortal Shell+", 0x66CB28BA, SecondTraitKind::Removed, ""},
-        {16, "Immortal Shell+ (with Crabvestment Returns)", 0x66CB28BA, SecondTraitKind::Fixed,
-         "Crabvestment Returns"},
+        {16, "Immortal Shell+ (with Crabvestment Returns)", 0x66CB28BA, SecondTraitKind::Fixed, "Crabvestment Returns"},
         {20, "Crabs Are Forever+", 0x426AD20E, SecondTraitKind::Fixed, "Crabby Resonance + Crabmiration"},
         {21, "Crabvestment Returns", 0xF8FEF304, SecondTraitKind::None, ""},
         {22, "Aegis V+", 0x9C2399DA, SecondTraitKind::Random, ""},
@@ -149,10 +148,10 @@ TEST(SigilCatalogue, SampledEntriesHoldTheirRowData) {
 
 TEST(SigilCatalogue, CharacterEntriesNameTheirCharacter) {
     const std::string_view characters[] = {
-        "Protagonist", "Katalina",  "Rackam",     "Io",       "Eugen",      "Rosetta",   "Ferry",
-        "Lancelot",    "Vane",      "Percival",   "Siegfried", "Charlotta", "Yodarha",   "Narmaya",
-        "Ghandagoza",  "Cagliostro", "Id",        "Zeta",     "Vaseraga",   "Seofon",    "Tweyen",
-        "Sandalphon",  "Gallanza",  "Maglielle",  "Beatrix",  "Eustace",    "Fraux",     "Fediel"};
+        "Protagonist", "Katalina",   "Rackam",    "Io",        "Eugen",     "Rosetta", "Ferry",
+        "Lancelot",    "Vane",       "Percival",  "Siegfried", "Charlotta", "Yodarha", "Narmaya",
+        "Ghandagoza",  "Cagliostro", "Id",        "Zeta",      "Vaseraga",  "Seofon",  "Tweyen",
+        "Sandalphon",  "Gallanza",   "Maglielle", "Beatrix",   "Eustace",   "Fraux",   "Fediel"};
     ASSERT_EQ(std::size(characters), 28u);
     for (std::size_t c = 0; c < 28; ++c) {
         const std::string suffix = " (" + std::string(characters[c]) + ")";
@@ -214,7 +213,10 @@ TEST(EntriesOffered, HideSigilsPickedElsewhere) {
     const OfferedCase cases[] = {
         {"a shared id hides both entries", SigilGroup::Unique, {16, 0}, 1, join(range(0, 14), range(17, 21))},
         {"the edited pick's own id stays offered", SigilGroup::Unique, {16, 0}, 0, range(1, 21)},
-        {"own entry offered beside its twin picked elsewhere", SigilGroup::Unique, {16, 15}, 1,
+        {"own entry offered beside its twin picked elsewhere",
+         SigilGroup::Unique,
+         {16, 15},
+         1,
          join(range(0, 15), range(17, 21))},
         {"picks of another group do not matter", SigilGroup::Transmarvel, {0, 56, 22}, 2, range(22, 55)},
         {"no pick edited hides every pick", SigilGroup::Transmarvel, {22, 55}, 2, range(23, 54)},

@@ -37,12 +37,9 @@ TEST(TraitLists, SplitTheTraitsInOrder) {
         std::size_t first, count;
         std::string_view first_name, last_name;
     } expected[] = {
-        {0x4CE7152C, 0, 4, "ATK", "Stun Power"},
-        {0xF865A223, 4, 21, "Break Assassin", "Weak Point DMG"},
-        {0x8F952AC1, 25, 22, "Aegis", "Steel Nerves"},
-        {0x46D6DFDE, 47, 8, "Cascade", "Uplift"},
-        {0xD4078C7D, 55, 8, "Autorevive", "Steady Focus"},
-        {0xA2C50078, 63, 9, "Berserker", "Supplementary DMG"},
+        {0x4CE7152C, 0, 4, "ATK", "Stun Power"},           {0xF865A223, 4, 21, "Break Assassin", "Weak Point DMG"},
+        {0x8F952AC1, 25, 22, "Aegis", "Steel Nerves"},     {0x46D6DFDE, 47, 8, "Cascade", "Uplift"},
+        {0xD4078C7D, 55, 8, "Autorevive", "Steady Focus"}, {0xA2C50078, 63, 9, "Berserker", "Supplementary DMG"},
     };
     for (std::size_t n = 0; n < TRAIT_LIST_COUNT; ++n) {
         const TraitList& list = TRAIT_LISTS[n];
@@ -113,7 +110,7 @@ TEST(ResolveSubChoice, PicksKthTraitOfThePool) {
         {56, 64, std::nullopt},
         {25, 47, 46},  // Cascade V+ skips list 3: after list 2 comes list 4
         {25, 48, 55},
-        {26, 1, 25},   // Celestial Aqua V+ starts at list 2
+        {26, 1, 25},  // Celestial Aqua V+ starts at list 2
         {56, 0xFFFFFFFFu, std::nullopt},
         {11, 1, std::nullopt},  // Alpha+ is Fixed
         {11, 10, std::nullopt},
@@ -143,25 +140,28 @@ TEST(ResolveSubChoice, AgreesWithPoolTraitsForEveryRandomEntry) {
 
 TEST(ListForRollGroup, MapsListKeysAndTheirAliases) {
     const std::pair<std::uint32_t, std::optional<std::size_t>> cases[] = {
-        {0x4CE7152C, 0}, {0xF865A223, 1}, {0x8F952AC1, 2}, {0x46D6DFDE, 3},
-        {0xD4078C7D, 4}, {0xA2C50078, 5}, {0xED723E06, 3}, {0x5B7C309C, 4},
-        {NONE_ID, std::nullopt}, {0, std::nullopt}, {0x50079A1C, std::nullopt},  // a trait id, not a key
+        {0x4CE7152C, 0},
+        {0xF865A223, 1},
+        {0x8F952AC1, 2},
+        {0x46D6DFDE, 3},
+        {0xD4078C7D, 4},
+        {0xA2C50078, 5},
+        {0xED723E06, 3},
+        {0x5B7C309C, 4},
+        {NONE_ID, std::nullopt},
+        {0, std::nullopt},
+        {0x50079A1C, std::nullopt},  // a trait id, not a key
     };
     for (const auto& [key, expected] : cases) EXPECT_EQ(list_for_roll_group(key), expected) << std::hex << key;
 }
 
 TEST(PoolName, NamesKnownRollTypesOnly) {
     const std::pair<std::int32_t, std::string_view> cases[] = {
-        {6, "echo / Celestial pool"},
-        {7, "Untouchable / Flight over Fight pool"},
-        {15, "character pool"},
-        {16, "special pool"},
-        {26, "Divergence pool"},
-        {27, "Fatebreaker pool"},
-        {4, "unknown pool"},
-        {5, "unknown pool"},
-        {0, "unknown pool"},
-        {-1, "unknown pool"},
+        {6, "echo / Celestial pool"}, {7, "Untouchable / Flight over Fight pool"},
+        {15, "character pool"},       {16, "special pool"},
+        {26, "Divergence pool"},      {27, "Fatebreaker pool"},
+        {4, "unknown pool"},          {5, "unknown pool"},
+        {0, "unknown pool"},          {-1, "unknown pool"},
         {28, "unknown pool"},
     };
     for (const auto& [type, name] : cases) EXPECT_EQ(pool_name(type), name) << "roll type " << type;

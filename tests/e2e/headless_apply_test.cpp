@@ -43,8 +43,8 @@ struct Machine {
     test::TempDir root;
     std::filesystem::path appdata = root.make_dir("Users/Player/AppData/Roaming");
     std::filesystem::path reloaded_exe = root / "Reloaded-II/Reloaded-II.exe";
-    std::filesystem::path game_exe = test::write_game_folder(root / "Steam/Granblue Fantasy Relink \xC3\xA9",
-                                                             test::standard_game_archive());
+    std::filesystem::path game_exe =
+        test::write_game_folder(root / "Steam/Granblue Fantasy Relink \xC3\xA9", test::standard_game_archive());
     std::filesystem::path mod = root.make_dir("Reloaded-II/Mods/gbfr.vantrell");
     std::filesystem::path exe = mod / built_executable().filename();
 
@@ -112,8 +112,8 @@ TEST(HeadlessApply, ApplyAmongOtherArgumentsIsHeadless) {
 
 struct SettingsCase {
     const char* name;
-    std::string input;      // the settings file before the run, in no particular layout
-    std::string expected;   // the file after the run; @RELOADED@ and @GAME@ stand for the JSON strings
+    std::string input;     // the settings file before the run, in no particular layout
+    std::string expected;  // the file after the run; @RELOADED@ and @GAME@ stand for the JSON strings
     std::vector<PatchPick> picks;
     bool sigil_only;
     TraitMask mask;
@@ -227,7 +227,8 @@ TEST(HeadlessApply, TableDirectoryThatCannotBeWrittenExitsOneAndKeepsSettings) {
 
 TEST(HeadlessApply, MissingGameFolderExitsOneAndWritesNothing) {
     Machine m;
-    const std::string settings = "{\"game_path\": " + json_string(utf8(m.root / "Gone/granblue_fantasy_relink.exe")) + "}";
+    const std::string settings =
+        "{\"game_path\": " + json_string(utf8(m.root / "Gone/granblue_fantasy_relink.exe")) + "}";
     m.write_settings(settings);
     ASSERT_FALSE(platform::write_file(m.mod / "ModConfig.json", "{}"));
 
@@ -237,7 +238,8 @@ TEST(HeadlessApply, MissingGameFolderExitsOneAndWritesNothing) {
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(m.settings_file(), settings);
     EXPECT_EQ(m.manifest_file(), "{}");
-    EXPECT_EQ(m.mod_entries(), (std::vector<std::string>{"ModConfig.json", utf8(m.exe.filename()), "picker_settings.json"}));
+    EXPECT_EQ(m.mod_entries(),
+              (std::vector<std::string>{"ModConfig.json", utf8(m.exe.filename()), "picker_settings.json"}));
 }
 
 TEST(HeadlessApply, FirstStartWithoutTheGameWritesOnlyTheManifest) {

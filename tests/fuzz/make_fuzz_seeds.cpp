@@ -25,10 +25,12 @@ Bytes seed_of(const test::GameArchive& archive) {
 // Small stand-ins for the tables keep the seed short; they fail the layout checks.
 test::GameArchive small_archive() {
     std::vector<test::PlannedChunk> plan;
-    plan.push_back({0, true,
+    plan.push_back({0,
+                    true,
                     {test::planned_file("system/table/gem.tbl", test::filler_bytes(72, 1)),
                      test::planned_file("a.bin", test::filler_bytes(40, 2))}});
-    plan.push_back({1, false,
+    plan.push_back({1,
+                    false,
                     {test::planned_file("b.bin", test::filler_bytes(16, 3)),
                      test::planned_file("system/table/gacha_lot.tbl", test::filler_bytes(36, 4))}});
     plan.push_back({1, true, {test::planned_file("system/table/skill_lot.tbl", test::filler_bytes(44, 5))}});

@@ -40,11 +40,11 @@ TEST(ArchiveReader, ReadsEveryKindOfChunkByteExact) {
         {"system/table/gem.tbl", synthetic_gem_table()},              // middle of a shared LZ4 chunk
         {"system/table/gacha_lot.tbl", synthetic_gacha_lot_table()},  // end of a shared raw chunk
         {"system/table/skill_lot.tbl", synthetic_skill_lot_table()},  // alone in an LZ4 chunk of data.3
-        {"sound/voice/pl0000.bnk", test::filler_bytes(700, 1)},      // start of a shared LZ4 chunk
-        {"ui/title/title.bxm", test::filler_bytes(300, 2)},          // end of a shared LZ4 chunk
-        {"effect/common/spark.eff", test::filler_bytes(120, 3)},     // alone in a raw chunk
-        {"model/pl/pl0000.minfo", test::filler_bytes(1000, 4)},      // start of a shared raw chunk
-        {"system/empty.txt", {}},                                    // no chunk at all
+        {"sound/voice/pl0000.bnk", test::filler_bytes(700, 1)},       // start of a shared LZ4 chunk
+        {"ui/title/title.bxm", test::filler_bytes(300, 2)},           // end of a shared LZ4 chunk
+        {"effect/common/spark.eff", test::filler_bytes(120, 3)},      // alone in a raw chunk
+        {"model/pl/pl0000.minfo", test::filler_bytes(1000, 4)},       // start of a shared raw chunk
+        {"system/empty.txt", {}},                                     // no chunk at all
     };
     for (const auto& c : cases) {
         const FileRead result = read(archive, c.path);
@@ -56,7 +56,8 @@ TEST(ArchiveReader, ReadsEveryKindOfChunkByteExact) {
 TEST(ArchiveReader, TheStandardArchiveUsesBothChunkKinds) {
     // Guards the fixture itself: the tests above must see LZ4 and raw chunks in three archives.
     GameArchive archive = test::standard_game_archive();
-    EXPECT_NE(archive.chunk_of("system/table/gem.tbl").size, archive.chunk_of("system/table/gem.tbl").uncompressed_size);
+    EXPECT_NE(archive.chunk_of("system/table/gem.tbl").size,
+              archive.chunk_of("system/table/gem.tbl").uncompressed_size);
     EXPECT_NE(archive.chunk_of("system/table/skill_lot.tbl").size,
               archive.chunk_of("system/table/skill_lot.tbl").uncompressed_size);
     EXPECT_EQ(archive.chunk_of("system/table/gacha_lot.tbl").size,
@@ -110,7 +111,7 @@ TEST(ArchiveReader, OtherExternalFilesDoNotDisturbTheTables) {
 }
 
 TEST(ArchiveReader, ChecksEveryRangeAndDecompression) {
-    const std::string gem = "system/table/gem.tbl";          // LZ4 chunk in data.0
+    const std::string gem = "system/table/gem.tbl";              // LZ4 chunk in data.0
     const std::string gacha_lot = "system/table/gacha_lot.tbl";  // raw chunk in data.1
     const struct {
         const char* name;
@@ -150,8 +151,7 @@ TEST(ArchiveReader, ChecksEveryRangeAndDecompression) {
         {"corrupt LZ4 block", gem, [&](GameArchive& a) { test::corrupt_chunk(a, gem); },
          GameDataFailure::ArchiveCorrupt, "data.0"},
         {"LZ4 block decoding to fewer bytes than recorded", gem,
-         [&](GameArchive& a) { a.chunk_of(gem).uncompressed_size += 1; }, GameDataFailure::ArchiveCorrupt,
-         "data.0"},
+         [&](GameArchive& a) { a.chunk_of(gem).uncompressed_size += 1; }, GameDataFailure::ArchiveCorrupt, "data.0"},
         {"LZ4 block decoding to more bytes than recorded", gem,
          [&](GameArchive& a) {
              a.chunk_of(gem).uncompressed_size -= 1;
@@ -189,13 +189,16 @@ TEST(ArchiveIndexParse, RefusesIndexesThatFailVerificationOrContradictThemselves
         {"empty file", Bytes{}},
         {"three bytes", Bytes{1, 2, 3}},
         {"cut in half", bytes_edited([](Bytes& b) { b.resize(b.size() / 2); })},
-        {"root offset past the end", bytes_edited([](Bytes& b) { b[0] = 0xF0; b[1] = 0xFF; })},
-        {"vector length past the end",
-         bytes_edited([&](Bytes& b) {
+        {"root offset past the end", bytes_edited([](Bytes& b) {
+             b[0] = 0xF0;
+             b[1] = 0xFF;
+         })},
+        {"vector length past the end", bytes_edited([&](Bytes& b) {
              // The archive hash list's length sits right before its first hash.
              const std::uint64_t first = standard.archive_file_hashes.front();
              for (std::size_t i = 4; i + 8 <= b.size(); ++i) {
-                 if (std::equal(b.begin() + static_cast<std::ptrdiff_t>(i), b.begin() + static_cast<std::ptrdiff_t>(i) + 8,
+                 if (std::equal(b.begin() + static_cast<std::ptrdiff_t>(i),
+                                b.begin() + static_cast<std::ptrdiff_t>(i) + 8,
                                 reinterpret_cast<const std::uint8_t*>(&first))) {
                      b[i - 1] = 0x7F;
                      return;

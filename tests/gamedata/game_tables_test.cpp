@@ -19,9 +19,7 @@ using test::GameArchive;
 
 constexpr std::string_view VERIFY = "Verify the game files in Steam.";
 
-std::string utf8(const std::filesystem::path& path) {
-    return platform::path_to_utf8(path);
-}
+std::string utf8(const std::filesystem::path& path) { return platform::path_to_utf8(path); }
 
 // Every file under the folder with its bytes.
 std::map<std::string, std::string> snapshot(const std::filesystem::path& folder) {
@@ -42,8 +40,8 @@ TEST(GameTables, ReadsTheThreeTablesFromAGameFolder) {
     EXPECT_EQ(result.images.gem, synthetic_gem_table());
     EXPECT_EQ(result.images.gacha_lot, synthetic_gacha_lot_table());
     EXPECT_EQ(result.images.skill_lot, synthetic_skill_lot_table());
-    for (const TableId id : {TableId::Gacha, TableId::GachaRateGroup, TableId::SkillTypeLot, TableId::GemRare,
-                             TableId::GemMixSuccess}) {
+    for (const TableId id :
+         {TableId::Gacha, TableId::GachaRateGroup, TableId::SkillTypeLot, TableId::GemRare, TableId::GemMixSuccess}) {
         const auto builtin = builtin_image(id);
         EXPECT_EQ(result.images.image(id), Bytes(builtin.begin(), builtin.end())) << table_file_name(id);
     }
@@ -83,26 +81,50 @@ TEST(GameTables, EachFaultGivesItsError) {
         std::string_view phrase;  // part of the sentence the player sees
     } cases[] = {
         {"gem.tbl made external by a modding tool",
-         [](GameArchive& a) { test::make_external(a, "system/table/gem.tbl", synthetic_gem_table()); }, {},
-         GameDataFailure::TableExternal, "A modding tool has replaced system/table/gem.tbl"},
-        {"skill_lot.tbl missing from the index", [](GameArchive& a) { test::remove_entry(a, "system/table/skill_lot.tbl"); },
-         {}, GameDataFailure::TableMissing, "has no entry for system/table/skill_lot.tbl"},
-        {"data.3 missing", {}, [](const auto& f) { std::filesystem::remove(f / "data.3"); },
-         GameDataFailure::ArchiveMissing, "data.3 is missing"},
-        {"data.1 truncated", {}, [](const auto& f) { std::filesystem::resize_file(f / "data.1", 100); },
-         GameDataFailure::ArchiveTruncated, "data.1 is truncated"},
-        {"corrupt LZ4 block", [](GameArchive& a) { test::corrupt_chunk(a, "system/table/skill_lot.tbl"); }, {},
-         GameDataFailure::ArchiveCorrupt, "data.3 is corrupt"},
+         [](GameArchive& a) { test::make_external(a, "system/table/gem.tbl", synthetic_gem_table()); },
+         {},
+         GameDataFailure::TableExternal,
+         "A modding tool has replaced system/table/gem.tbl"},
+        {"skill_lot.tbl missing from the index",
+         [](GameArchive& a) { test::remove_entry(a, "system/table/skill_lot.tbl"); },
+         {},
+         GameDataFailure::TableMissing,
+         "has no entry for system/table/skill_lot.tbl"},
+        {"data.3 missing",
+         {},
+         [](const auto& f) { std::filesystem::remove(f / "data.3"); },
+         GameDataFailure::ArchiveMissing,
+         "data.3 is missing"},
+        {"data.1 truncated",
+         {},
+         [](const auto& f) { std::filesystem::resize_file(f / "data.1", 100); },
+         GameDataFailure::ArchiveTruncated,
+         "data.1 is truncated"},
+        {"corrupt LZ4 block",
+         [](GameArchive& a) { test::corrupt_chunk(a, "system/table/skill_lot.tbl"); },
+         {},
+         GameDataFailure::ArchiveCorrupt,
+         "data.3 is corrupt"},
         {"chunk beyond the end of data.0",
-         [](GameArchive& a) { a.chunk_of("system/table/gem.tbl").file_offset += 1u << 20; }, {},
-         GameDataFailure::ArchiveTruncated, "data.0 is truncated"},
-        {"data.i that fails verification", {},
-         [](const auto& f) { std::filesystem::resize_file(f / "data.i", 40); }, GameDataFailure::IndexInvalid,
+         [](GameArchive& a) { a.chunk_of("system/table/gem.tbl").file_offset += 1u << 20; },
+         {},
+         GameDataFailure::ArchiveTruncated,
+         "data.0 is truncated"},
+        {"data.i that fails verification",
+         {},
+         [](const auto& f) { std::filesystem::resize_file(f / "data.i", 40); },
+         GameDataFailure::IndexInvalid,
          "data.i is damaged"},
-        {"data.i empty", {}, [](const auto& f) { std::filesystem::resize_file(f / "data.i", 0); },
-         GameDataFailure::IndexInvalid, "data.i is damaged"},
-        {"no data.i", {}, [](const auto& f) { std::filesystem::remove(f / "data.i"); },
-         GameDataFailure::IndexMissing, "There is no data.i beside the game's executable"},
+        {"data.i empty",
+         {},
+         [](const auto& f) { std::filesystem::resize_file(f / "data.i", 0); },
+         GameDataFailure::IndexInvalid,
+         "data.i is damaged"},
+        {"no data.i",
+         {},
+         [](const auto& f) { std::filesystem::remove(f / "data.i"); },
+         GameDataFailure::IndexMissing,
+         "There is no data.i beside the game's executable"},
         {"gacha_lot.tbl with 24-byte rows",
          [](GameArchive& a) {
              // The 1.x layout: same rows without the last column.
@@ -116,7 +138,9 @@ TEST(GameTables, EachFaultGivesItsError) {
              options.gacha_lot = old;
              a = test::standard_game_archive(options);
          },
-         {}, GameDataFailure::TableLayout, "2.0.x \"Endless Ragnarok\""},
+         {},
+         GameDataFailure::TableLayout,
+         "2.0.x \"Endless Ragnarok\""},
     };
     for (const auto& c : cases) {
         const test::TempDir dir;

@@ -14,18 +14,13 @@ namespace {
 
 Bytes table(TableId id) {
     switch (id) {
-    case TableId::Gem:
-        return synthetic_gem_table();
-    case TableId::GachaLot:
-        return synthetic_gacha_lot_table();
-    default:
-        return synthetic_skill_lot_table();
+    case TableId::Gem: return synthetic_gem_table();
+    case TableId::GachaLot: return synthetic_gacha_lot_table();
+    default: return synthetic_skill_lot_table();
     }
 }
 
-std::size_t rows(const Bytes& image, TableId id) {
-    return (image.size() - TABLE_HEADER_SIZE) / table_row_size(id);
-}
+std::size_t rows(const Bytes& image, TableId id) { return (image.size() - TABLE_HEADER_SIZE) / table_row_size(id); }
 
 std::uint32_t get(const Bytes& image, TableId id, std::size_t row, std::size_t offset) {
     return load_u32(image, TABLE_HEADER_SIZE + row * table_row_size(id) + offset);
@@ -136,20 +131,28 @@ TEST(TableChecks, RejectTablesMissingWhatTheGeneratorsLookFor) {
         {"War Elemental+ has no row", gem, [](Bytes& b) { replace_all(b, TableId::Gem, 8, 0x2D85102A, 0x33333333); }},
         {"the last catalogue sigil has no row", gem,
          [](Bytes& b) { replace_all(b, TableId::Gem, 8, 0xA8A0CBFF, 0x33333333); }},
-        {"no rows at all", gem, [](Bytes& b) { b.resize(8); store_u32(b, 0, 0); }},
+        {"no rows at all", gem,
+         [](Bytes& b) {
+             b.resize(8);
+             store_u32(b, 0, 0);
+         }},
         {"lot group 81216A95 has no rows", lot,
          [](Bytes& b) { replace_all(b, TableId::GachaLot, 8, 0x81216A95, 0x22222222); }},
         {"lot group 5AD4ADAD has no rows", lot,
          [](Bytes& b) { replace_all(b, TableId::GachaLot, 8, 0x5AD4ADAD, 0x22222222); }},
         {"list 0 lacks a trait", skill,
-         [](Bytes& b) { set(b, TableId::SkillLot, first_row_with(b, TableId::SkillLot, 0, 0x4CE7152C), 4, 0x12345678); }},
+         [](Bytes& b) {
+             set(b, TableId::SkillLot, first_row_with(b, TableId::SkillLot, 0, 0x4CE7152C), 4, 0x12345678);
+         }},
         {"list 5 holds a trait twice", skill,
          [](Bytes& b) {
              const std::size_t r = first_row_with(b, TableId::SkillLot, 0, 0xA2C50078);
              set(b, TableId::SkillLot, r + 1, 4, get(b, TableId::SkillLot, r, 4));
          }},
         {"list 1 has an extra row", skill,
-         [](Bytes& b) { append_copy_of_row(b, TableId::SkillLot, first_row_with(b, TableId::SkillLot, 0, 0xF865A223)); }},
+         [](Bytes& b) {
+             append_copy_of_row(b, TableId::SkillLot, first_row_with(b, TableId::SkillLot, 0, 0xF865A223));
+         }},
         {"group ED723E06 is gone", skill,
          [](Bytes& b) { replace_all(b, TableId::SkillLot, 0, 0xED723E06, 0x11111111); }},
         {"group 5B7C309C holds list 3's traits", skill,

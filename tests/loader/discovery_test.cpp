@@ -73,9 +73,12 @@ TEST_F(Discovery, TheGameIsTheApplicationThatMentionsGranblueInAnyCase) {
         json app_config;
         std::string expected_game;
     };
-    const std::string location = "D:\\SteamLibrary\\steamapps\\common\\Granblue Fantasy Relink\\granblue_fantasy_relink.exe";
+    const std::string location =
+        "D:\\SteamLibrary\\steamapps\\common\\Granblue Fantasy Relink\\granblue_fantasy_relink.exe";
     const Case cases[] = {
-        {"id in capitals", {{"AppId", "GRANBLUE_FANTASY_RELINK.EXE"}, {"AppLocation", "D:\\G\\game.exe"}}, "D:\\G\\game.exe"},
+        {"id in capitals",
+         {{"AppId", "GRANBLUE_FANTASY_RELINK.EXE"}, {"AppLocation", "D:\\G\\game.exe"}},
+         "D:\\G\\game.exe"},
         {"id as the game names it", {{"AppId", "granblue_fantasy_relink.exe"}, {"AppLocation", location}}, location},
         {"location only", {{"AppId", "relink.exe"}, {"AppLocation", location}}, location},
         {"location in capitals", {{"AppId", "x"}, {"AppLocation", "E:\\GRANBLUE\\X.EXE"}}, "E:\\GRANBLUE\\X.EXE"},
@@ -89,7 +92,8 @@ TEST_F(Discovery, TheGameIsTheApplicationThatMentionsGranblueInAnyCase) {
     };
     for (const auto& c : cases) {
         test::LoaderHome fresh;
-        fresh.write_loader_config(json{{"LauncherPath", "R.exe"}, {"ApplicationConfigDirectory", fresh.applications()}});
+        fresh.write_loader_config(
+            json{{"LauncherPath", "R.exe"}, {"ApplicationConfigDirectory", fresh.applications()}});
         fresh.add_application("app", c.app_config);
         const auto found = detect_paths(fresh.sources());
         EXPECT_EQ(found.game_path, c.expected_game) << c.name;
@@ -101,8 +105,8 @@ TEST_F(Discovery, TheFirstMatchInEnumerationOrderWinsEvenWithoutALocation) {
     home.write_loader_config(config_with_apps());
     home.add_application("game", {{"AppId", "granblue_fantasy_relink.exe"}, {"AppLocation", "C:\\game.exe"}});
     home.add_application("demo", {{"AppId", "granblue_fantasy_relink_endless_ragnarok_demo.exe"}});
-    home.add_application("beta", {{"AppId", "granblue_fantasy_relink_endless_ragnarok_beta_test.exe"},
-                                  {"AppLocation", "C:\\beta.exe"}});
+    home.add_application(
+        "beta", {{"AppId", "granblue_fantasy_relink_endless_ragnarok_beta_test.exe"}, {"AppLocation", "C:\\beta.exe"}});
     home.add_application("other", {{"AppId", "p5r.exe"}, {"AppLocation", "C:\\p5r.exe"}});
 
     // The file system decides the order; whatever it lists first among the matches is the game.

@@ -1,5 +1,5 @@
-#include "fixtures/temp_dir.h"
 #include "loader/json_file.h"
+#include "fixtures/temp_dir.h"
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>
@@ -46,8 +46,11 @@ TEST(ParseJsonText, ALaterDuplicateKeyWins) {
 }
 
 TEST(StringMember, OnlyStringMembersOfATopLevelObjectCount) {
-    const json object = {{"LauncherPath", "C:\\R\\Reloaded-II.exe"}, {"Empty", ""}, {"Number", 5},
-                         {"Null", nullptr}, {"Nested", {{"LauncherPath", "x"}}}};
+    const json object = {{"LauncherPath", "C:\\R\\Reloaded-II.exe"},
+                         {"Empty", ""},
+                         {"Number", 5},
+                         {"Null", nullptr},
+                         {"Nested", {{"LauncherPath", "x"}}}};
     EXPECT_EQ(string_member(object, "LauncherPath"), "C:\\R\\Reloaded-II.exe");
     EXPECT_EQ(string_member(object, "Empty"), "");
     EXPECT_EQ(string_member(object, "Number"), std::nullopt);
@@ -61,7 +64,8 @@ TEST(StringMember, OnlyStringMembersOfATopLevelObjectCount) {
 
 TEST(ReadJsonFile, ReadsFilesByTheSameRuleAndFailsQuietly) {
     test::TempDir dir;
-    const auto with_marks = dir.write("\xE6\x97\xA5\xE6\x9C\xAC/ReloadedII.json", "\xEF\xBB\xBF\xEF\xBB\xBF{\"a\": \"b\"}");
+    const auto with_marks =
+        dir.write("\xE6\x97\xA5\xE6\x9C\xAC/ReloadedII.json", "\xEF\xBB\xBF\xEF\xBB\xBF{\"a\": \"b\"}");
     EXPECT_EQ(read_json_file(with_marks), (json{{"a", "b"}}));
     EXPECT_EQ(read_json_file(dir.write("bad.json", "{\"a\": \"\xE9\"}")), std::nullopt);
     EXPECT_EQ(read_json_file(dir.write("empty.json", "")), std::nullopt);

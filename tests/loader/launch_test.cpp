@@ -1,6 +1,6 @@
+#include "loader/launch.h"
 #include "fixtures/recorded_args.h"
 #include "fixtures/temp_dir.h"
-#include "loader/launch.h"
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "fixtures/temp_dir.h"
 #include "loader/mod_folder.h"
+#include "fixtures/temp_dir.h"
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,8 @@ TEST(ModFolder, IsTheFolderOfTheExecutableOrTheCurrentFolder) {
         std::filesystem::path expected;
     };
     const Case cases[] = {
-        {std::filesystem::path("mods") / "gbfr.vantrell" / "Vantrell.exe", std::filesystem::path("mods") / "gbfr.vantrell"},
+        {std::filesystem::path("mods") / "gbfr.vantrell" / "Vantrell.exe",
+         std::filesystem::path("mods") / "gbfr.vantrell"},
         {"Vantrell.exe", "."},
         {"", "."},
 #ifdef _WIN32

@@ -39,7 +39,8 @@ TEST_P(GemTable, CarriesPinsAndFlagCorrections) {
     expected[patch_test::field_at(TableId::Gem, 640, 57)] = 0;
     if (c.above_lv15) {
         for (std::size_t r = 0; r < 1034; ++r)
-            if (patch_test::field(expected, TableId::Gem, r, 48) == 5) expected[patch_test::field_at(TableId::Gem, r, 60)] = 0;
+            if (patch_test::field(expected, TableId::Gem, r, 48) == 5)
+                expected[patch_test::field_at(TableId::Gem, r, 60)] = 0;
     }
     for (const GemEdit& e : c.edits) patch_test::set_field(expected, TableId::Gem, e.row, e.offset, e.value);
 
@@ -52,9 +53,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, GemTable,
     ::testing::Values(
         GemCase{"NoPicks", {}, false, {}},
-        GemCase{"WarElementalPinnedToEnmity", {{true, ENMITY, WAR_ELEMENTAL, 15}}, false, {{778, 4, ENMITY}, {778, 36, 0xFFFFFFFF}}},
+        GemCase{"WarElementalPinnedToEnmity",
+                {{true, ENMITY, WAR_ELEMENTAL, 15}},
+                false,
+                {{778, 4, ENMITY}, {778, 36, 0xFFFFFFFF}}},
         GemCase{"RandomWarElementalChangesNothing", {{false, ENMITY, WAR_ELEMENTAL, 15}}, false, {}},
-        GemCase{"ImmortalShellWithoutItsLeftoverTrait", {{true, NONE_ID, IMMORTAL_SHELL_PLUS, 20}}, true, {{640, 4, NONE_ID}}},
+        GemCase{"ImmortalShellWithoutItsLeftoverTrait",
+                {{true, NONE_ID, IMMORTAL_SHELL_PLUS, 20}},
+                true,
+                {{640, 4, NONE_ID}}},
         GemCase{"ImmortalShellWithCrabvestmentReturns", {{false, NONE_ID, IMMORTAL_SHELL_PLUS, 20}}, true, {}},
         GemCase{"PinOfAnUnknownSigilChangesNothing", {{true, ENMITY, 0x12345678, 15}}, false, {}},
         GemCase{"LaterPinOfTheSameSigilWins",
@@ -64,16 +71,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<GemCase>& info) { return std::string(info.param.name); });
 
 TEST(GemTable, ImmortalShellRowsReadAsDescribed) {
-    const TableFile removed = build_gem_table(fixture(), std::vector<PatchPick>{{true, NONE_ID, IMMORTAL_SHELL_PLUS, 20}}, true);
+    const TableFile removed =
+        build_gem_table(fixture(), std::vector<PatchPick>{{true, NONE_ID, IMMORTAL_SHELL_PLUS, 20}}, true);
     EXPECT_EQ(removed.read_u32(640, 4), NONE_ID);
     EXPECT_EQ(removed.read_u8(640, 57), 0);
-    const TableFile kept = build_gem_table(fixture(), std::vector<PatchPick>{{false, NONE_ID, IMMORTAL_SHELL_PLUS, 20}}, true);
+    const TableFile kept =
+        build_gem_table(fixture(), std::vector<PatchPick>{{false, NONE_ID, IMMORTAL_SHELL_PLUS, 20}}, true);
     EXPECT_EQ(kept.read_u32(640, 4), CRABVESTMENT_LEFTOVER);
     // Byte 60 falls only in class 5; other classes keep theirs.
     std::size_t other_class_flags = 0;
     for (std::size_t r = 0; r < 1034; ++r) {
-        if (kept.read_u32(r, 48) == 5) EXPECT_EQ(kept.read_u8(r, 60), 0) << r;
-        else other_class_flags += kept.read_u8(r, 60);
+        if (kept.read_u32(r, 48) == 5)
+            EXPECT_EQ(kept.read_u8(r, 60), 0) << r;
+        else
+            other_class_flags += kept.read_u8(r, 60);
     }
     EXPECT_GT(other_class_flags, 0u);
 }
@@ -84,8 +95,8 @@ TEST(GrantsAboveLevel15, ComparesLevelsAsSignedNumbers) {
         bool above;
     };
     const std::vector<Case> cases{
-        {{}, false},           {{15, 0, 15}, false}, {{16}, true},       {{15, 15, 20}, true},
-        {{INT_MIN, -1}, false}, {{0, INT_MAX}, true},
+        {{}, false},          {{15, 0, 15}, false},   {{16}, true},
+        {{15, 15, 20}, true}, {{INT_MIN, -1}, false}, {{0, INT_MAX}, true},
     };
     for (const Case& c : cases) {
         std::vector<PatchPick> picks;

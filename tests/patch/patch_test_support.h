@@ -76,8 +76,8 @@ inline long first_difference(const Bytes& a, const Bytes& b) {
     return a.size() == b.size() ? -1 : static_cast<long>(n);
 }
 
-#define EXPECT_SAME_IMAGE(actual, expected)                                                          \
-    EXPECT_EQ(::vantrell::patch_test::first_difference((actual), (expected)), -1)                    \
+#define EXPECT_SAME_IMAGE(actual, expected)                                       \
+    EXPECT_EQ(::vantrell::patch_test::first_difference((actual), (expected)), -1) \
         << "sizes " << (actual).size() << " and " << (expected).size()
 
 inline Bytes read_bytes(const std::filesystem::path& path) {

@@ -54,21 +54,36 @@ struct BuiltinField {
 
 TEST(BuiltinImages, HoldTheGameValues) {
     const std::vector<BuiltinField> fields{
-        {TableId::Gacha, 0, 0, 100},          {TableId::Gacha, 0, 44, 0x00109002},
-        {TableId::Gacha, 3, 0, 75},           {TableId::Gacha, 3, 4, 25},
-        {TableId::Gacha, 3, 16, 0x27509C51},  {TableId::Gacha, 3, 20, 0x67716D8A},
-        {TableId::Gacha, 3, 36, 150},         {TableId::Gacha, 3, 44, 0x00407101},
-        {TableId::GachaRateGroup, 7, 4, NONE_ID}, {TableId::GachaRateGroup, 14, 12, 1},
-        {TableId::GachaRateGroup, 21, 8, 640},  {TableId::GachaRateGroup, 29, 4, 0x5AD4ADAD},
-        {TableId::GachaRateGroup, 29, 12, 1},   {TableId::GachaRateGroup, 47, 0, 0x7F3464CB},
-        {TableId::SkillTypeLot, 0, 0, 0xA7D87519}, {TableId::SkillTypeLot, 1, 32, 34},
-        {TableId::SkillTypeLot, 10, 20, 0xA2C50078}, {TableId::SkillTypeLot, 10, 48, 16},
-        {TableId::SkillTypeLot, 16, 24, 40},    {TableId::SkillTypeLot, 20, 48, 25},
-        {TableId::GemRare, 0, 0, 1},            {TableId::GemRare, 3, 8, 10},
-        {TableId::GemRare, 4, 4, 11},           {TableId::GemRare, 4, 8, 15},
-        {TableId::GemMixSuccess, 0, 8, 33},     {TableId::GemMixSuccess, 11, 0, 5500},
-        {TableId::GemMixSuccess, 11, 4, 4500},  {TableId::GemMixSuccess, 26, 8, 59},
-        {TableId::GemMixSuccess, 27, 0, 1500},  {TableId::GemMixSuccess, 27, 4, 8500},
+        {TableId::Gacha, 0, 0, 100},
+        {TableId::Gacha, 0, 44, 0x00109002},
+        {TableId::Gacha, 3, 0, 75},
+        {TableId::Gacha, 3, 4, 25},
+        {TableId::Gacha, 3, 16, 0x27509C51},
+        {TableId::Gacha, 3, 20, 0x67716D8A},
+        {TableId::Gacha, 3, 36, 150},
+        {TableId::Gacha, 3, 44, 0x00407101},
+        {TableId::GachaRateGroup, 7, 4, NONE_ID},
+        {TableId::GachaRateGroup, 14, 12, 1},
+        {TableId::GachaRateGroup, 21, 8, 640},
+        {TableId::GachaRateGroup, 29, 4, 0x5AD4ADAD},
+        {TableId::GachaRateGroup, 29, 12, 1},
+        {TableId::GachaRateGroup, 47, 0, 0x7F3464CB},
+        {TableId::SkillTypeLot, 0, 0, 0xA7D87519},
+        {TableId::SkillTypeLot, 1, 32, 34},
+        {TableId::SkillTypeLot, 10, 20, 0xA2C50078},
+        {TableId::SkillTypeLot, 10, 48, 16},
+        {TableId::SkillTypeLot, 16, 24, 40},
+        {TableId::SkillTypeLot, 20, 48, 25},
+        {TableId::GemRare, 0, 0, 1},
+        {TableId::GemRare, 3, 8, 10},
+        {TableId::GemRare, 4, 4, 11},
+        {TableId::GemRare, 4, 8, 15},
+        {TableId::GemMixSuccess, 0, 8, 33},
+        {TableId::GemMixSuccess, 11, 0, 5500},
+        {TableId::GemMixSuccess, 11, 4, 4500},
+        {TableId::GemMixSuccess, 26, 8, 59},
+        {TableId::GemMixSuccess, 27, 0, 1500},
+        {TableId::GemMixSuccess, 27, 4, 8500},
     };
     for (const BuiltinField& f : fields) {
         const auto image = builtin_image(f.id);
@@ -82,8 +97,8 @@ TEST(BaseImages, CombineTheBuiltInAndTheSuppliedImages) {
     EXPECT_EQ(base.image(TableId::Gem), Bytes{1});
     EXPECT_EQ(base.image(TableId::GachaLot), Bytes{2});
     EXPECT_EQ(base.image(TableId::SkillLot), Bytes{3});
-    for (TableId id : {TableId::Gacha, TableId::GachaRateGroup, TableId::SkillTypeLot, TableId::GemRare,
-                       TableId::GemMixSuccess}) {
+    for (TableId id :
+         {TableId::Gacha, TableId::GachaRateGroup, TableId::SkillTypeLot, TableId::GemRare, TableId::GemMixSuccess}) {
         const auto builtin = builtin_image(id);
         EXPECT_EQ(base.image(id), Bytes(builtin.begin(), builtin.end())) << table_file_name(id);
     }

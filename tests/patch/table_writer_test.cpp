@@ -30,7 +30,8 @@ std::filesystem::path file_of(const std::filesystem::path& dir, TableId id) {
 PatchInput busy_input(const std::filesystem::path& dir) {
     PatchInput input;
     input.table_dir = dir;
-    input.picks = {{true, 0x3F488339, 0x2D85102A, 15}, {false, NONE_ID, 0x52A6E299, 15}, {true, NONE_ID, 0x66CB28BA, 20}};
+    input.picks = {
+        {true, 0x3F488339, 0x2D85102A, 15}, {false, NONE_ID, 0x52A6E299, 15}, {true, NONE_ID, 0x66CB28BA, 20}};
     input.sigil_only = true;
     input.trait_mask = all_traits_allowed();
     input.trait_mask[0] = 0;
@@ -69,10 +70,10 @@ TEST(WriteTables, CreatesTheMissingFolderChainAndWritesAllEight) {
     for (TableId id : WRITE_ORDER) EXPECT_EQ(read_bytes(file_of(dir, id)), expected.at(id)) << table_file_name(id);
 
     // Spot checks that the right input reached the right table.
-    EXPECT_EQ(load_u32(read_bytes(file_of(dir, TableId::Gacha)), 152), 100u);                      // sigil only
-    EXPECT_EQ(load_u32(read_bytes(file_of(dir, TableId::GemRare)), 64), 20u);                      // above Lv15
+    EXPECT_EQ(load_u32(read_bytes(file_of(dir, TableId::Gacha)), 152), 100u);  // sigil only
+    EXPECT_EQ(load_u32(read_bytes(file_of(dir, TableId::GemRare)), 64), 20u);  // above Lv15
     EXPECT_EQ(patch_test::field(read_bytes(file_of(dir, TableId::SkillLot)), TableId::SkillLot, 305, 8), 0u);  // mask
-    EXPECT_EQ(patch_test::field(read_bytes(file_of(dir, TableId::Gem)), TableId::Gem, 778, 4), 0x3F488339u);  // pin
+    EXPECT_EQ(patch_test::field(read_bytes(file_of(dir, TableId::Gem)), TableId::Gem, 778, 4), 0x3F488339u);   // pin
 }
 
 TEST(WriteTables, EmptyInputLeavesTheBuiltInTablesAsTheGameHasThem) {
@@ -91,7 +92,8 @@ TEST(WriteTables, EmptyInputLeavesTheBuiltInTablesAsTheGameHasThem) {
     EXPECT_SAME_IMAGE(read_bytes(file_of(scratch.path(), TableId::Gem)), gem);
 
     const Bytes lots = read_bytes(file_of(scratch.path(), TableId::GachaLot));
-    for (std::size_t r : patch_test::transmarvel_rows()) EXPECT_EQ(patch_test::field(lots, TableId::GachaLot, r, 16), 0u) << r;
+    for (std::size_t r : patch_test::transmarvel_rows())
+        EXPECT_EQ(patch_test::field(lots, TableId::GachaLot, r, 16), 0u) << r;
     const Bytes rates = read_bytes(file_of(scratch.path(), TableId::GachaRateGroup));
     for (std::size_t r = 21; r <= 29; ++r) EXPECT_EQ(patch_test::field(rates, TableId::GachaRateGroup, r, 8), 0u) << r;
 }
@@ -103,7 +105,9 @@ TEST(WriteTables, AGrantAboveLevel15AnywhereInTheListCounts) {
     input.picks = {{false, NONE_ID, 0x52A6E299, 15}, {false, NONE_ID, 0x2D85102A, 0}, {false, NONE_ID, 0x66CB28BA, 20}};
     ASSERT_FALSE(write_tables(fixture(), input));
     EXPECT_EQ(load_u32(read_bytes(file_of(scratch.path(), TableId::GemRare)), 64), 20u);
-    EXPECT_EQ(patch_test::field(read_bytes(file_of(scratch.path(), TableId::GemMixSuccess)), TableId::GemMixSuccess, 27, 4), 0u);
+    EXPECT_EQ(
+        patch_test::field(read_bytes(file_of(scratch.path(), TableId::GemMixSuccess)), TableId::GemMixSuccess, 27, 4),
+        0u);
     EXPECT_EQ(read_bytes(file_of(scratch.path(), TableId::Gem))[patch_test::field_at(TableId::Gem, 891, 60)], 0);
 }
 
@@ -113,7 +117,8 @@ TEST(WriteTables, ReplacesLargerOlderFilesWhole) {
     const PatchInput input = busy_input(scratch.path());
     ASSERT_FALSE(write_tables(fixture(), input));
     const auto expected = generated(input);
-    for (TableId id : WRITE_ORDER) EXPECT_EQ(read_bytes(file_of(scratch.path(), id)), expected.at(id)) << table_file_name(id);
+    for (TableId id : WRITE_ORDER)
+        EXPECT_EQ(read_bytes(file_of(scratch.path(), id)), expected.at(id)) << table_file_name(id);
 }
 
 TEST(WriteTables, EqualInputGivesByteIdenticalFiles) {
@@ -146,8 +151,10 @@ TEST_P(WriteTablesBlockedAt, StopsAtTheFileThatCannotBeWritten) {
     const Bytes stale{'o', 'l', 'd'};
     for (std::size_t i = 0; i < WRITE_ORDER.size(); ++i) {
         const auto path = file_of(scratch.path(), WRITE_ORDER[i]);
-        if (i == blocked) std::filesystem::create_directory(path);
-        else write_bytes(path, stale);
+        if (i == blocked)
+            std::filesystem::create_directory(path);
+        else
+            write_bytes(path, stale);
     }
     const PatchInput input = busy_input(scratch.path());
     const auto expected = generated(input);
@@ -160,7 +167,8 @@ TEST_P(WriteTablesBlockedAt, StopsAtTheFileThatCannotBeWritten) {
     for (std::size_t i = 0; i < WRITE_ORDER.size(); ++i) {
         if (i == blocked) continue;
         const TableId id = WRITE_ORDER[i];
-        EXPECT_EQ(read_bytes(file_of(scratch.path(), id)), i < blocked ? expected.at(id) : stale) << table_file_name(id);
+        EXPECT_EQ(read_bytes(file_of(scratch.path(), id)), i < blocked ? expected.at(id) : stale)
+            << table_file_name(id);
     }
 }
 

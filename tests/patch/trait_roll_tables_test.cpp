@@ -79,17 +79,16 @@ constexpr std::uint32_t SUPPLEMENTARY_DMG = 0x57AB5B10;
 std::vector<std::pair<std::size_t, SlotWeights>> filtered_rows(std::uint32_t n0, std::uint32_t n1, std::uint32_t n2,
                                                                std::uint32_t n3, std::uint32_t n4, std::uint32_t n5) {
     return {
-        {2, {n3, n4, 0, 0, 0, 0}},       {4, {n1, n2, n3, n4, 0, 0}},     {5, {n2, n3, n4, 0, 0, 0}},
-        {6, {n3, n4, 0, 0, 0, 0}},       {7, {n0, n1, n2, n4, 0, 0}},     {8, {n0, n1, n2, n3, 0, 0}},
-        {9, {n0, n1, n2, n3, n4, 0}},    {10, {n0, n1, n2, n3, n4, n5}},
+        {2, {n3, n4, 0, 0, 0, 0}},    {4, {n1, n2, n3, n4, 0, 0}},    {5, {n2, n3, n4, 0, 0, 0}},
+        {6, {n3, n4, 0, 0, 0, 0}},    {7, {n0, n1, n2, n4, 0, 0}},    {8, {n0, n1, n2, n3, 0, 0}},
+        {9, {n0, n1, n2, n3, n4, 0}}, {10, {n0, n1, n2, n3, n4, n5}},
     };
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TraitRollTables,
     ::testing::Values(
-        RollCase{"AllAllowed", all_traits_allowed(), {}, {}, {}},
-        RollCase{"NoneAllowed", TraitMask{}, {}, {}, {}},
+        RollCase{"AllAllowed", all_traits_allowed(), {}, {}, {}}, RollCase{"NoneAllowed", TraitMask{}, {}, {}, {}},
         RollCase{"AtkForbidden", only_forbidden({0}), {{305, 308, ATK, 0}}, filtered_rows(3, 21, 22, 8, 8, 9), {}},
         // HP sits at row 306 though it is the third trait of its list.
         RollCase{"HpForbidden", only_forbidden({2}), {{305, 308, HP, 0}}, filtered_rows(3, 21, 22, 8, 8, 9), {}},
@@ -113,10 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PoolsWithoutAllowedTrait, NameThePoolsTheWarningLists) {
     std::vector<std::string_view> names;
-    for (std::int32_t roll_type : pools_without_allowed_trait(only_allowed({71}))) names.push_back(pool_name(roll_type));
-    const std::vector<std::string_view> expected{"unknown pool",      "unknown pool",     "echo / Celestial pool",
-                                                 "Untouchable / Flight over Fight pool", "Divergence pool",
-                                                 "Fatebreaker pool",  "character pool"};
+    for (std::int32_t roll_type : pools_without_allowed_trait(only_allowed({71})))
+        names.push_back(pool_name(roll_type));
+    const std::vector<std::string_view> expected{
+        "unknown pool",    "unknown pool",     "echo / Celestial pool", "Untouchable / Flight over Fight pool",
+        "Divergence pool", "Fatebreaker pool", "character pool"};
     EXPECT_EQ(names, expected);
 }
 

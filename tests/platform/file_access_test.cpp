@@ -14,8 +14,8 @@ using test::TempDir;
 
 // Names a Windows build would mangle if it went through the ANSI code page.
 constexpr std::string_view NON_ASCII_NAMES[] = {
-    "Gr\xC3\xBCne Bl\xC3\xA4tter",          // Grüne Blätter
-    "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E",  // 日本語
+    "Gr\xC3\xBCne Bl\xC3\xA4tter",                                        // Grüne Blätter
+    "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E",                               // 日本語
     "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xF0\x9F\x8E\xB2",  // Привет 🎲
 };
 

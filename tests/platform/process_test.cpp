@@ -18,7 +18,8 @@ TEST(WindowsCommandLine, QuotesOnlyWhereTheStandardParserNeedsIt) {
     const Case cases[] = {
         {{}, LR"("C:\Reloaded II\Reloaded-II.exe")"},
         {{L"--launch", LR"(C:\Games\gbfr.exe)"}, LR"("C:\Reloaded II\Reloaded-II.exe" --launch C:\Games\gbfr.exe)"},
-        {{LR"(C:\Program Files\Granblue\gbfr.exe)"}, LR"("C:\Reloaded II\Reloaded-II.exe" "C:\Program Files\Granblue\gbfr.exe")"},
+        {{LR"(C:\Program Files\Granblue\gbfr.exe)"},
+         LR"("C:\Reloaded II\Reloaded-II.exe" "C:\Program Files\Granblue\gbfr.exe")"},
         {{L""}, LR"("C:\Reloaded II\Reloaded-II.exe" "")"},
         {{L"a", L"", L"b"}, LR"("C:\Reloaded II\Reloaded-II.exe" a "" b)"},
         {{LR"(say "hi")"}, LR"("C:\Reloaded II\Reloaded-II.exe" "say \"hi\"")"},

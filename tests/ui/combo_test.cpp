@@ -37,8 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
     Needles, SigilFilterTest,
     ::testing::Values(FilterCase{"lower", "aeg", {"Aegis V+", "Greater Aegis V+"}},
                       FilterCase{"trimmed_capitals", "  AEGIS  ", {"Aegis V+", "Greater Aegis V+"}},
-                      FilterCase{"inner_words", "ts v", {"Guts V+"}},
-                      FilterCase{"nothing", "zzz", {}}),
+                      FilterCase{"inner_words", "ts v", {"Guts V+"}}, FilterCase{"nothing", "zzz", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FilterMatches, LowerCasesTheNameAndMatchesASubstring) {

@@ -31,7 +31,8 @@ protected:
 
 TEST_F(GachaTest, FreshSettingsShowEmptyPoolsAndOnlyThePoolNote) {
     ui.frame();
-    for (const char* counter : {"0 of 9 in the pool", "0 of 112 in the pool", "0 of 34 in the pool", "72 of 72 allowed"}) {
+    for (const char* counter :
+         {"0 of 9 in the pool", "0 of 112 in the pool", "0 of 34 in the pool", "72 of 72 allowed"}) {
         EXPECT_NE(ui.text(counter), nullptr) << counter;
     }
     EXPECT_EQ(ui.items("0 selected, click to edit").size(), 3u);
@@ -108,9 +109,10 @@ TEST_P(TraitWarningTest, NamesThePoolsLeftWithoutATrait) {
 INSTANTIATE_TEST_SUITE_P(
     Masks, TraitWarningTest,
     ::testing::Values(
-        WarningCase{"list_3_only",
-                    {47, 48, 49, 50, 51, 52, 53, 54},
-                    "No allowed 2nd trait left for: Divergence pool. Allow at least one trait from each affected pool."},
+        WarningCase{
+            "list_3_only",
+            {47, 48, 49, 50, 51, 52, 53, 54},
+            "No allowed 2nd trait left for: Divergence pool. Allow at least one trait from each affected pool."},
         WarningCase{"supplementary_dmg_only",
                     {71},
                     "No allowed 2nd trait left for: unknown pool, unknown pool, echo / Celestial pool, Untouchable / "

@@ -128,20 +128,36 @@ TEST_P(BrowseTest, ChosenFileReplacesTheRowsPathAndSaves) {
 
 using Outcome = platform::FileDialogResult::Outcome;
 
-INSTANTIATE_TEST_SUITE_P(
-    Outcomes, BrowseTest,
-    ::testing::Values(
-        BrowseCase{"reloaded_chosen", 0, {Outcome::Chosen, "D:/Tools/R\u00e9loaded/Reloaded-II.exe"},
-                   "D:/Tools/R\u00e9loaded/Reloaded-II.exe", "C:/Game/granblue_fantasy_relink.exe",
-                   UiAction::Kind::SaveSettings, std::string(START_STATUS)},
-        BrowseCase{"game_chosen", 1, {Outcome::Chosen, "E:/g.exe"}, "C:/R2/Reloaded-II.exe", "E:/g.exe",
-                   UiAction::Kind::SaveSettings, std::string(START_STATUS)},
-        BrowseCase{"cancelled", 1, {Outcome::Cancelled, ""}, "C:/R2/Reloaded-II.exe",
-                   "C:/Game/granblue_fantasy_relink.exe", UiAction::Kind::None, std::string(START_STATUS)},
-        BrowseCase{"no_dialog", 0, {Outcome::Unavailable, ""}, "C:/R2/Reloaded-II.exe",
-                   "C:/Game/granblue_fantasy_relink.exe", UiAction::Kind::None,
-                   std::string(NO_FILE_DIALOG_STATUS)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Outcomes, BrowseTest,
+                         ::testing::Values(BrowseCase{"reloaded_chosen",
+                                                      0,
+                                                      {Outcome::Chosen, "D:/Tools/R\u00e9loaded/Reloaded-II.exe"},
+                                                      "D:/Tools/R\u00e9loaded/Reloaded-II.exe",
+                                                      "C:/Game/granblue_fantasy_relink.exe",
+                                                      UiAction::Kind::SaveSettings,
+                                                      std::string(START_STATUS)},
+                                           BrowseCase{"game_chosen",
+                                                      1,
+                                                      {Outcome::Chosen, "E:/g.exe"},
+                                                      "C:/R2/Reloaded-II.exe",
+                                                      "E:/g.exe",
+                                                      UiAction::Kind::SaveSettings,
+                                                      std::string(START_STATUS)},
+                                           BrowseCase{"cancelled",
+                                                      1,
+                                                      {Outcome::Cancelled, ""},
+                                                      "C:/R2/Reloaded-II.exe",
+                                                      "C:/Game/granblue_fantasy_relink.exe",
+                                                      UiAction::Kind::None,
+                                                      std::string(START_STATUS)},
+                                           BrowseCase{"no_dialog",
+                                                      0,
+                                                      {Outcome::Unavailable, ""},
+                                                      "C:/R2/Reloaded-II.exe",
+                                                      "C:/Game/granblue_fantasy_relink.exe",
+                                                      UiAction::Kind::None,
+                                                      std::string(NO_FILE_DIALOG_STATUS)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiTest, TypingAPathEditsItWithoutSaving) {
     ui.state.paths.game_path = "C:/g";

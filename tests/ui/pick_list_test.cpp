@@ -26,8 +26,7 @@ TEST_F(UiTest, AddButtonAddsTheNextFreeEntryOpenWithoutSaving) {
         EXPECT_EQ(action.kind, UiAction::Kind::AddPick);
         EXPECT_EQ(action.group, SigilGroup::Unique);
     }
-    EXPECT_EQ(ui.state.selection.picks,
-              (std::vector<Pick>{Pick{0, 0, true}, Pick{1, 0, true}, Pick{2, 0, true}}));
+    EXPECT_EQ(ui.state.selection.picks, (std::vector<Pick>{Pick{0, 0, true}, Pick{1, 0, true}, Pick{2, 0, true}}));
     EXPECT_EQ(ui.click(ADD_TRANSMARVEL).group, SigilGroup::Transmarvel);
     EXPECT_EQ(ui.state.selection.picks.back(), (Pick{22, 0, true}));
     EXPECT_FALSE(settings_saved());
@@ -66,15 +65,14 @@ TEST_P(AddRowTest, ButtonsRunOut) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Taken, AddRowTest,
-    ::testing::Values(
-        // Entry 15 shares its sigil with 16, so picking 15 takes both.
-        AddRowCase{"every_unique", all_but(0, 21, 16), 162, false, true, true},
-        AddRowCase{"everything", all_but(0, 167, 999), 1000, false, false, false},
-        AddRowCase{"lot_table_full", all_but(22, 24, 999), 3, false, false, false},
-        AddRowCase{"shared_sigil_counts_once", {15, 16, 22}, 3, true, true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Taken, AddRowTest,
+                         ::testing::Values(
+                             // Entry 15 shares its sigil with 16, so picking 15 takes both.
+                             AddRowCase{"every_unique", all_but(0, 21, 16), 162, false, true, true},
+                             AddRowCase{"everything", all_but(0, 167, 999), 1000, false, false, false},
+                             AddRowCase{"lot_table_full", all_but(22, 24, 999), 3, false, false, false},
+                             AddRowCase{"shared_sigil_counts_once", {15, 16, 22}, 3, true, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiTest, ChangingTheSigilResetsThePinnedTraitInTheSameFrame) {
     ui.state.selection.picks = {Pick{22, 1, true}};  // Aegis V+ pinned to Cascade
@@ -123,9 +121,8 @@ TEST_F(UiTest, SigilListOffersTheWholeGroupToASinglePick) {
     ui.frame();
     ui.open("War Elemental+");
     ui.type("immortal");
-    EXPECT_EQ(popup_choices(ui),
-              (std::vector<std::string>{"Immortal Shell", "Immortal Shell+",
-                                        "Immortal Shell+ (with Crabvestment Returns)"}));
+    EXPECT_EQ(popup_choices(ui), (std::vector<std::string>{"Immortal Shell", "Immortal Shell+",
+                                                           "Immortal Shell+ (with Crabvestment Returns)"}));
 }
 
 TEST_F(UiTest, CardButtonsRecordTheirPosition) {
