@@ -1,22 +1,26 @@
 #!/usr/bin/env bash
-# Builds and runs every test suite: native, native with ASan+UBSan, and the Windows build under
-# Wine; then the real-window checks under Xvfb, the release archive and a short fuzzing run.
+# Checks the formatting, then builds and runs every test suite: native, native with ASan+UBSan,
+# and the Windows build under Wine; then the real-window checks under Xvfb, the release archive
+# and a short fuzzing run. Every phase runs even when an earlier one failed; the totals over all
+# of them come last, and the exit status is non-zero when anything failed.
 # Usage: tools/test.sh            (everything)
-#        tools/test.sh native     (only the native build and its tests; likewise asan, windows, gui,
-#                                  release, fuzz)
-set -euo pipefail
+#        tools/test.sh native     (only the native build and its tests; likewise format, asan,
+#                                  windows, gui, release, fuzz)
+set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 jobs=${JOBS:-$(nproc)}
-phases=${*:-native asan windows gui release fuzz}
+phases=${*:-format native asan windows gui release fuzz}
 
 passed=0
 failed=0
-# Runs ctest and adds its counts to the totals printed at the end.
+failed_phases=()
+# Runs ctest and adds its counts to the totals printed at the end; returns ctest's status.
 run_ctest() {
-  local log
+  local log status
   log=$(mktemp)
   "$@" 2>&1 | tee "$log"
+  status=$?
   local line
   line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
   rm -f "$log"
@@ -26,7 +30,9 @@ run_ctest() {
     total=$(echo "$line" | sed -E 's/.* failed out of ([0-9]+).*/\1/')
     passed=$((passed + total - bad))
     failed=$((failed + bad))
+    echo "$passed $failed" >"$counts"
   fi
+  return "$status"
 }
 
 configure_and_build() {  # dir, extra cmake args...
@@ -35,9 +41,12 @@ configure_and_build() {  # dir, extra cmake args...
   cmake --build "$dir" -j "$jobs"
 }
 
-for phase in $phases; do
-  echo "=== $phase ==="
-  case $phase in
+# One phase; runs with -e in a subshell so its first failing step ends just this phase.
+run_phase() {
+  case $1 in
+    format)
+      git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+      ;;
     native)
       configure_and_build build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo
       run_ctest ctest --test-dir build/native --output-on-failure -j "$jobs"
@@ -70,7 +79,31 @@ for phase in $phases; do
       build/fuzz/tests/fuzz/fuzz_game_index -max_total_time=60 -print_final_stats=1 "$corpus" 2>&1 | tail -n 12
       rm -rf "$corpus"
       ;;
-    *) echo "unknown phase: $phase" >&2; exit 2 ;;
+    *) echo "unknown phase: $1" >&2; return 2 ;;
   esac
+}
+
+counts=$(mktemp)
+trap 'rm -f "$counts"' EXIT
+for phase in $phases; do
+  echo "=== $phase ==="
+  # The subshell passes its test counts back through a file.
+  (
+    set -e
+    run_phase "$phase"
+  )
+  status=$?
+  if [ -s "$counts" ]; then
+    read -r passed failed <"$counts"
+    : >"$counts"
+  fi
+  if [ "$status" -ne 0 ]; then
+    echo "=== $phase FAILED (status $status) ==="
+    failed_phases+=("$phase")
+  fi
 done
 echo "all suites: $passed passed, $failed failed"
+if [ "${#failed_phases[@]}" -gt 0 ]; then
+  echo "failed phases: ${failed_phases[*]}"
+  exit 1
+fi
