@@ -119,7 +119,8 @@ std::string settings_text(const Selection& selection, const ModPaths& paths) {
 }
 
 void load_settings(Selection& selection, ModPaths& paths) {
-    apply_settings_text(platform::read_file(settings_path(paths.mod_folder)), selection, paths);
+    platform::FileBytes file = platform::read_file(settings_path(paths.mod_folder), SETTINGS_MAX_BYTES);
+    apply_settings_text(file.ok() ? std::optional(std::move(file.bytes)) : std::nullopt, selection, paths);
 }
 
 void save_settings(const Selection& selection, const ModPaths& paths) {

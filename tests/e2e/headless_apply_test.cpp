@@ -74,8 +74,8 @@ struct Machine {
 
     std::filesystem::path tables() const { return table_dir(mod); }
     std::filesystem::path settings() const { return mod / "picker_settings.json"; }
-    std::optional<std::string> settings_file() const { return platform::read_file(settings()); }
-    std::optional<std::string> manifest_file() const { return platform::read_file(mod / "ModConfig.json"); }
+    std::optional<std::string> settings_file() const { return test::file_content(settings()); }
+    std::optional<std::string> manifest_file() const { return test::file_content(mod / "ModConfig.json"); }
     void write_settings(const std::string& text) const { ASSERT_FALSE(platform::write_file(settings(), text)); }
 
     // Names in the mod folder, sorted.
