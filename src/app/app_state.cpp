@@ -9,7 +9,7 @@
 
 namespace vantrell {
 
-AppState create() { return create(current_mod_folder(), system_discovery_sources()); }
+AppState create() { return create(current_mod_folder().value_or("."), system_discovery_sources()); }
 
 AppState create(const std::filesystem::path& mod_folder, const DiscoverySources& discovery) {
     AppState state;
