@@ -171,11 +171,23 @@ TEST(GameTables, ALooseCopyOfAnExternalTableIsNeverRead) {
     EXPECT_EQ(read_game_tables(utf8(exe)).error->failure, GameDataFailure::TableExternal);
 }
 
-TEST(GameTables, GamePathNotSet) {
-    const BaseImagesResult result = read_base_images("");
-    EXPECT_EQ(result.error,
-              "The game path is not set. Set it in the paths section, or run the game once through Reloaded-II so "
-              "Vantrell can find it.");
+TEST(GameTables, AGamePathThatIsEmptyOrNotAFullPathSaysWhereToSetIt) {
+    const struct {
+        const char* path;
+        const char* sentence;
+    } cases[] = {
+        {"",
+         "The game path is not set: open \"Reloaded-II / game paths\" below and set Game .exe to the full path of "
+         "granblue_fantasy_relink.exe."},
+        // Relative to wherever Vantrell happened to be started: never what the player meant.
+        {"granblue_fantasy_relink.exe",
+         "The game path \"granblue_fantasy_relink.exe\" is not a full path: open \"Reloaded-II / game paths\" below "
+         "and set Game .exe to the full path of granblue_fantasy_relink.exe."},
+        {"Games/GBFR/granblue_fantasy_relink.exe",
+         "The game path \"Games/GBFR/granblue_fantasy_relink.exe\" is not a full path: open \"Reloaded-II / game "
+         "paths\" below and set Game .exe to the full path of granblue_fantasy_relink.exe."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(read_base_images(c.path).error, c.sentence) << c.path;
 }
 
 TEST(GameDataErrors, EverySentenceSaysWhatToDo) {
