@@ -238,11 +238,11 @@ TEST(HeadlessApply, MissingGameFolderExitsOneAndWritesNothing) {
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(m.settings_file(), settings);
     EXPECT_EQ(m.manifest_file(), "{}");
-    EXPECT_EQ(m.mod_entries(),
-              (std::vector<std::string>{"ModConfig.json", utf8(m.exe.filename()), "picker_settings.json"}));
+    EXPECT_EQ(m.mod_entries(), (std::vector<std::string>{"ModConfig.json", utf8(m.exe.filename()), "Vantrell.log",
+                                                         "picker_settings.json"}));
 }
 
-TEST(HeadlessApply, FirstStartWithoutTheGameWritesOnlyTheManifest) {
+TEST(HeadlessApply, FirstStartWithoutTheGameWritesOnlyTheManifestAndTheLog) {
     Machine m;
     m.set_game_location(m.root / "Gone/granblue_fantasy_relink.exe");
 
@@ -251,7 +251,7 @@ TEST(HeadlessApply, FirstStartWithoutTheGameWritesOnlyTheManifest) {
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(m.manifest_file(), std::string(MANIFEST_TEXT));
-    EXPECT_EQ(m.mod_entries(), (std::vector<std::string>{"ModConfig.json", utf8(m.exe.filename())}));
+    EXPECT_EQ(m.mod_entries(), (std::vector<std::string>{"ModConfig.json", utf8(m.exe.filename()), "Vantrell.log"}));
 }
 
 }  // namespace
