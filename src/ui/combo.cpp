@@ -7,7 +7,6 @@
 #include "ui/widgets.h"
 
 #include <imgui_internal.h>
-#include <imgui_stdlib.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -27,7 +26,6 @@ ImGuiID sub_id(ImGuiID id, const char* name) { return ImHashStr(name, 0, id); }
 // The closed combo: a clickable, focusable rectangle with the text and a down arrow.
 bool combo_button(ImGuiID id, float width, std::string_view text) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
-    ImGuiContext& g = *GImGui;
     const ImVec2 pos = window->DC.CursorPos;
     const ImRect bb(pos, ImVec2(pos.x + width, pos.y + px(BUTTON_HEIGHT)));
     ImGui::ItemSize(bb);
@@ -36,16 +34,10 @@ bool combo_button(ImGuiID id, float width, std::string_view text) {
     bool hovered = false;
     bool held = false;
     const bool pressed = ImGui::ButtonBehavior(bb, id, &hovered, &held);
-    const bool focused = g.NavId == id && !g.NavDisableHighlight;
-    const WidgetLook look = widget_look(held || focused ? WidgetState::Active
-                                        : hovered       ? WidgetState::Hovered
-                                                        : WidgetState::Inactive);
+    const bool open = ImGui::IsPopupOpen(id, ImGuiPopupFlags_None);
+    const WidgetLook look = widget_look(open ? WidgetState::Open : interaction_state(id, hovered, held));
     ImDrawList* draw = window->DrawList;
-    const float radius = px(CORNER_RADIUS);
-    draw->AddRectFilled(bb.Min, bb.Max, look.fill, radius);
-    const float half = px(0.5f);
-    draw->AddRect(ImVec2(bb.Min.x + half, bb.Min.y + half), ImVec2(bb.Max.x - half, bb.Max.y - half), look.outline,
-                  radius, 0, px(1.0f));
+    draw_widget_frame(draw, bb, look);
     ImGui::RenderNavHighlight(bb, id);
 
     ImFont* font = resources().fonts.body;
@@ -104,7 +96,7 @@ void filter_field(ImGuiID id, std::string& filter) {
     }
     const std::string hint(FILTER_HINT);
     ImGui::SetNextItemWidth(-FLT_MIN);
-    ImGui::InputTextWithHint("##filter", hint.c_str(), &filter);
+    text_field("##filter", filter, hint.c_str());
 }
 
 void no_match_label() {
