@@ -58,6 +58,7 @@ void toggle_popup(ImGuiID id) {
     UiResources& res = resources();
     res.text_memory[sub_id(id, "q")].clear();
     res.flag_memory.SetBool(sub_id(id, "focus"), true);
+    res.popup_places[id] = {ImGui::GetFrameCount(), std::nullopt};
     ImGuiContext& g = *GImGui;
     for (int level = 0; level < g.OpenPopupStack.Size; ++level) {
         if (g.OpenPopupStack[level].PopupId == id) {
@@ -68,23 +69,34 @@ void toggle_popup(ImGuiID id) {
     ImGui::OpenPopupEx(id, ImGuiPopupFlags_None);
 }
 
-// Places the popup below the button, or above it when it would not fit below.
+// The popup is placed once, when it has been measured with the whole list (ImGui hides a new
+// popup for its first frame to measure it): below the button when that fits, else where ImGui's
+// combo rule finds room. It keeps that place while open, so a filter that shortens the list moves
+// nothing under the mouse. (ImGui's BeginComboPopup places its popup anew from the current height
+// in every frame, so it is not used.) One Escape closes it, also while the filter has the keyboard.
 bool begin_combo_popup(ImGuiID id, const ImRect& button, float width) {
     if (!ImGui::IsPopupOpen(id, ImGuiPopupFlags_None)) return false;
     ImGui::SetNextWindowSizeConstraints(ImVec2(width, 0.0f), ImVec2(width, FLT_MAX));
-    char name[20];
-    ImFormatString(name, IM_ARRAYSIZE(name), "##Popup_%08x", id);
-    ImVec2 pos = button.GetBL();
-    if (ImGuiWindow* popup = ImGui::FindWindowByName(name); popup && popup->WasActive) {
-        const ImVec2 size = ImGui::CalcWindowNextAutoFitSize(popup);
-        popup->AutoPosLastDirection = ImGuiDir_Down;
-        const ImRect outer = ImGui::GetPopupAllowedExtentRect(popup);
-        pos = ImGui::FindBestWindowPosForPopupEx(button.GetBL(), size, &popup->AutoPosLastDirection, outer, button,
-                                                 ImGuiPopupPositionPolicy_ComboBox);
+    UiResources::PopupPlace& place = resources().popup_places[id];
+    ImVec2 pos = place.position.value_or(button.GetBL());
+    if (!place.position && ImGui::GetFrameCount() > place.opened_frame) {
+        char name[20];
+        ImFormatString(name, IM_ARRAYSIZE(name), "##Popup_%08x", id);
+        if (ImGuiWindow* popup = ImGui::FindWindowByName(name); popup && popup->WasActive) {
+            ImGuiDir direction = ImGuiDir_Down;
+            pos = ImGui::FindBestWindowPosForPopupEx(button.GetBL(), ImGui::CalcWindowNextAutoFitSize(popup),
+                                                     &direction, ImGui::GetPopupAllowedExtentRect(popup), button,
+                                                     ImGuiPopupPositionPolicy_ComboBox);
+            place.position = pos;
+        }
     }
     ImGui::SetNextWindowPos(pos);
-    return ImGui::BeginPopupEx(id, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoTitleBar |
-                                       ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove);
+    if (!ImGui::BeginPopupEx(id, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoTitleBar |
+                                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove)) {
+        return false;
+    }
+    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) ImGui::CloseCurrentPopup();
+    return true;
 }
 
 void filter_field(ImGuiID id, std::string& filter) {
@@ -104,7 +116,6 @@ void no_match_label() {
     colored_label(NO_MATCH, resources().fonts.body, colour, false);
 }
 
-// A scroll area exactly as tall as its rows, up to a limit.
 // The items whose names pass the filter, in list order.
 std::vector<const ComboItem*> matching_items(std::span<const ComboItem> items, std::string_view needle) {
     std::vector<const ComboItem*> shown;
@@ -114,6 +125,7 @@ std::vector<const ComboItem*> matching_items(std::span<const ComboItem> items, s
     return shown;
 }
 
+// A scroll area exactly as tall as its rows, up to a limit.
 void begin_list(std::size_t rows, float row_height, float limit_points) {
     const float spacing = ImGui::GetStyle().ItemSpacing.y;
     const float content = static_cast<float>(rows) * (row_height + spacing) - spacing;
