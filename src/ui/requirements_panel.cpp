@@ -38,8 +38,7 @@ void draw_requirements_panel(AppState& state, UiAction& action) {
         const RequirementSummary summary = requirements_summary(state.requirements);
         CardFrame card(tone_fill(summary.tone));
         strong_label(summary.text, true);
-        if (ImGui::TreeNodeEx("Requirement details",
-                              ImGuiTreeNodeFlags_FramePadding | ImGuiTreeNodeFlags_NoTreePushOnOpen)) {
+        if (collapsible_section("Requirement details")) {
             ImGui::Indent();
             for (const RequiredMod& mod : state.requirements.required_mods) mod_row(mod);
             if (button("Re-check", ButtonKind::Plain)) action = UiAction{UiAction::Kind::RecheckRequirements};
