@@ -25,6 +25,9 @@ struct GameDataError {
     GameDataFailure failure = GameDataFailure::IndexInvalid;
     // The thing concerned: the game folder, a table's game path or an archive's file name.
     std::string subject;
+    // What exactly was found, where a check can tell: for TableLayout a clause about the table
+    // ("its rows are 24 bytes, expected 28").
+    std::string detail{};
 
     bool operator==(const GameDataError&) const = default;
 };

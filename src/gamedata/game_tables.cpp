@@ -64,8 +64,8 @@ GameTables read_game_tables(const ArchiveIndex& index, ArchiveFiles& archives) {
         if (!read.ok()) {
             return failed(std::move(*read.error));
         }
-        if (layout_problem(id, read.bytes)) {
-            return failed({GameDataFailure::TableLayout, std::string(table_file_name(id))});
+        if (std::optional<std::string> problem = layout_problem(id, read.bytes)) {
+            return failed({GameDataFailure::TableLayout, std::string(table_file_name(id)), std::move(*problem)});
         }
         slot(tables, id) = std::move(read.bytes);
     }

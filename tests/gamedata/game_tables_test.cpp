@@ -140,7 +140,8 @@ TEST(GameTables, EachFaultGivesItsError) {
          },
          {},
          GameDataFailure::TableLayout,
-         "2.0.x \"Endless Ragnarok\""},
+         "gacha_lot.tbl does not have the layout this version of Vantrell expects: its rows are 24 bytes, expected "
+         "28. It supports Granblue Fantasy: Relink 2.0.x \"Endless Ragnarok\""},
     };
     for (const auto& c : cases) {
         const test::TempDir dir;
@@ -212,6 +213,18 @@ TEST(GameDataErrors, EverySentenceSaysWhatToDo) {
         EXPECT_NE(text.find(c.advice), std::string::npos) << text;
         EXPECT_EQ(text.back(), '.') << text;
     }
+}
+
+TEST(GameDataErrors, ALayoutSentenceCarriesWhatTheCheckFound) {
+    const std::string advice =
+        ". It supports Granblue Fantasy: Relink 2.0.x \"Endless Ragnarok\" (the layout with 28-byte gacha_lot rows); "
+        "update the game in Steam, or use a Vantrell release made for your game version.";
+    EXPECT_EQ(describe({GameDataFailure::TableLayout, "gacha_lot.tbl", "its rows are 24 bytes, expected 28"}),
+              "The game's gacha_lot.tbl does not have the layout this version of Vantrell expects: its rows are 24 "
+              "bytes, expected 28" +
+                  advice);
+    EXPECT_EQ(describe({GameDataFailure::TableLayout, "gem.tbl", ""}),
+              "The game's gem.tbl does not have the layout this version of Vantrell expects" + advice);
 }
 
 }  // namespace
