@@ -17,6 +17,7 @@ struct ModPaths {
     std::string game_path;      // the game's executable, UTF-8, as written
     std::filesystem::path mod_folder;
     GamePathSource game_source = GamePathSource::None;
+    std::string game_search_note{};  // why discovery found no game (a sentence); empty otherwise
 };
 
 struct DetectedPaths {
