@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <charconv>
+#include <limits>
 #include <optional>
 #include <set>
 #include <utility>
@@ -188,12 +189,17 @@ FileLock::~FileLock() { release(); }
 // ---------------------------------------------------------------------------------------------
 
 std::optional<std::vector<std::filesystem::path>> list_directory(const std::filesystem::path& folder) {
+    return list_directory(folder, std::numeric_limits<std::size_t>::max());
+}
+
+std::optional<std::vector<std::filesystem::path>> list_directory(const std::filesystem::path& folder,
+                                                                 std::size_t max_entries) {
     std::error_code error;
     std::filesystem::directory_iterator it(folder, std::filesystem::directory_options::skip_permission_denied, error);
     if (error) return std::nullopt;
     std::vector<std::filesystem::path> entries;
     // An entry that fails to read ends the listing there; what was read so far is kept.
-    for (; it != std::filesystem::directory_iterator(); it.increment(error)) {
+    for (; it != std::filesystem::directory_iterator() && entries.size() < max_entries; it.increment(error)) {
         entries.push_back(it->path());
     }
     return entries;
