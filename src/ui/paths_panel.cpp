@@ -55,6 +55,10 @@ void paths_grid(AppState& state, UiAction& action) {
         ImGui::SetCursorScreenPos(ImVec2(x, y + (row_height - ImGui::GetFrameHeight()) * 0.5f));
         ImGui::SetNextItemWidth(field_width);
         text_field("##path", path);
+        // A changed game path is read as soon as the player leaves the field.
+        if (ROWS[r].path == &ModPaths::game_path && ImGui::IsItemDeactivatedAfterEdit()) {
+            action = UiAction{UiAction::Kind::GamePathChanged};
+        }
         x += field_width + gap;
         ImGui::SetCursorScreenPos(ImVec2(x, y + (row_height - browse_size.y) * 0.5f));
         if (button("Browse", ButtonKind::Plain)) browse(state, path, action);
@@ -72,7 +76,7 @@ void draw_paths_panel(AppState& state, UiAction& action) {
     if (!collapsible_section("Reloaded-II / game paths (auto-detected)")) return;
     ImGui::Indent();
     paths_grid(state, action);
-    muted_label("Leave the game path empty to just open Reloaded-II and press Launch there.");
+    muted_label(PATHS_HINT);
     ImGui::Unindent();
 }
 
