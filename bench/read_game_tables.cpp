@@ -49,7 +49,7 @@ void BM_ReadBaseImages(benchmark::State& state) {
             state.SkipWithError(result.error.c_str());
             break;
         }
-        benchmark::DoNotOptimize(result.images.gem.data());
+        benchmark::DoNotOptimize(result.images[TableId::Gem].data());
     }
     state.counters["entries"] = static_cast<double>(f.archive.archive_file_hashes.size());
     state.counters["chunks"] = static_cast<double>(f.archive.chunks.size());

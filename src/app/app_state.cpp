@@ -23,7 +23,7 @@ AppState create(const std::filesystem::path& mod_folder, const DiscoverySources&
     // Read once: the first-run write needs the images and the window needs the lot capacity.
     BaseImagesResult game_tables = read_base_images(state.paths.game_path);
     first_run_setup(state.selection, state.paths, game_tables);
-    state.lot_capacity = game_tables.ok() ? lot_capacity(game_tables.images.gacha_lot) : DEFAULT_LOT_CAPACITY;
+    state.lot_capacity = game_tables.ok() ? lot_capacity(game_tables.images[TableId::GachaLot]) : DEFAULT_LOT_CAPACITY;
 
     state.status = START_STATUS;
     state.requirements = check_requirements(discovery);

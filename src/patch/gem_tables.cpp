@@ -40,7 +40,7 @@ bool grants_above_level_15(std::span<const PatchPick> picks) {
 }
 
 TableFile build_gem_table(const BaseImages& base, std::span<const PatchPick> picks, bool above_lv15) {
-    TableFile table = TableFile::from_image(TableId::Gem, base.gem);
+    TableFile table = TableFile::from_image(TableId::Gem, base[TableId::Gem]);
     const std::size_t rows = table.rows();
     for (std::size_t r = 0; r < rows; ++r) {
         const std::uint32_t sigil = table.read_u32(r, gem::SIGIL_ID);
@@ -62,7 +62,7 @@ TableFile build_gem_table(const BaseImages& base, std::span<const PatchPick> pic
 }
 
 TableFile build_gem_rare_table(const BaseImages& base, bool above_lv15) {
-    TableFile table = TableFile::from_image(TableId::GemRare, base.gem_rare);
+    TableFile table = TableFile::from_image(TableId::GemRare, base[TableId::GemRare]);
     // The last field of the file is the highest level of class 5.
     if (table.image.size() >= TABLE_HEADER_SIZE + 4) {
         store_u32(table.image, table.image.size() - 4, above_lv15 ? ABOVE_LV15_TOP_LEVEL : VANILLA_TOP_LEVEL);
@@ -71,7 +71,7 @@ TableFile build_gem_rare_table(const BaseImages& base, bool above_lv15) {
 }
 
 TableFile build_gem_mix_success_table(const BaseImages& base, bool above_lv15) {
-    TableFile table = TableFile::from_image(TableId::GemMixSuccess, base.gem_mix_success);
+    TableFile table = TableFile::from_image(TableId::GemMixSuccess, base[TableId::GemMixSuccess]);
     if (above_lv15) {
         for (std::size_t r = 0; r < table.rows(); ++r) table.write_u32(r, mix::SECOND_CHANCE, 0);
     }
