@@ -83,7 +83,7 @@ void BM_ReadGameTablesInMemory(benchmark::State& state) {
     const Bytes index_bytes = test::serialize_index(f.archive);
     MemoryArchiveFiles archives = test::memory_archives(f.archive);
     for (auto _ : state) {
-        std::optional<ArchiveIndex> index = ArchiveIndex::parse(std::span<const std::uint8_t>(index_bytes));
+        std::optional<ArchiveIndex> index = ArchiveIndex::parse(index_bytes);
         GameTables tables = read_game_tables(*index, archives);
         benchmark::DoNotOptimize(tables.gem.data());
     }
