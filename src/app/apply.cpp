@@ -15,7 +15,7 @@ ApplyResult apply(const Selection& selection, const ModPaths& paths, const BaseI
         result.error = ApplyError{ApplyError::Kind::ReadTables, game.error};
         return result;
     }
-    result.lot_capacity = lot_capacity(game.images.gacha_lot);
+    result.lot_capacity = lot_capacity(game.images[TableId::GachaLot]);
 
     PatchInput input;
     input.table_dir = table_dir(paths.mod_folder);
