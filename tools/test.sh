@@ -20,8 +20,9 @@ failed_phases=()
 run_ctest() {
   local log status
   log=$(mktemp)
-  "$@" 2>&1 | tee "$log"
-  status=$?
+  # Phases run under -e: take the status here so the counts are kept when tests fail.
+  status=0
+  "$@" 2>&1 | tee "$log" || status=$?
   local line
   line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
   rm -f "$log"
