@@ -21,7 +21,7 @@ namespace {
 void take_game_tables(AppState& state, SharedGameTables tables) {
     state.game_tables = std::move(tables);
     if (tables_readable(state.game_tables))
-        state.lot_capacity = lot_capacity(state.game_tables->result.images.gacha_lot);
+        state.lot_capacity = lot_capacity(state.game_tables->result.images[TableId::GachaLot]);
 }
 
 std::string path_line(std::string_view what, const std::string& path, bool from_settings) {

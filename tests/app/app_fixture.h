@@ -3,6 +3,7 @@
 // for a selection, to compare with what the app wrote.
 
 #include "app/app_state.h"
+#include "app/patch_picks.h"
 #include "catalogue/selection.h"
 #include "fixtures/base_tables_fixture.h"
 #include "fixtures/game_folder_fixture.h"

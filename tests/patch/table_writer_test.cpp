@@ -87,9 +87,9 @@ TEST(WriteTables, EmptyInputLeavesTheBuiltInTablesAsTheGameHasThem) {
     ASSERT_FALSE(write_tables(fixture(), input));
     for (TableId id : {TableId::Gacha, TableId::SkillTypeLot, TableId::GemRare, TableId::GemMixSuccess})
         EXPECT_EQ(read_bytes(file_of(scratch.path(), id)), builtin_bytes(id)) << table_file_name(id);
-    EXPECT_EQ(read_bytes(file_of(scratch.path(), TableId::SkillLot)), fixture().skill_lot);
+    EXPECT_EQ(read_bytes(file_of(scratch.path(), TableId::SkillLot)), fixture()[TableId::SkillLot]);
 
-    Bytes gem = fixture().gem;
+    Bytes gem = fixture()[TableId::Gem];
     gem[patch_test::field_at(TableId::Gem, 262, 57)] = 0;
     gem[patch_test::field_at(TableId::Gem, 640, 57)] = 0;
     EXPECT_SAME_IMAGE(read_bytes(file_of(scratch.path(), TableId::Gem)), gem);
