@@ -7,6 +7,9 @@
 #include "patch/gacha_tables.h"
 #include "platform/platform.h"
 
+#include <new>
+#include <optional>
+
 #ifndef VANTRELL_VERSION
 #define VANTRELL_VERSION "unknown"
 #endif
@@ -33,7 +36,8 @@ std::string game_tables_line(const SharedGameTables& tables) {
 
 }  // namespace
 
-AppState create(RunMode mode) { return create(current_mod_folder().value_or("."), system_discovery_sources(), mode); }
+// main stops the program before this when the executable's folder cannot be had.
+AppState create(RunMode mode) { return create(current_mod_folder().value(), system_discovery_sources(), mode); }
 
 AppState create(const std::filesystem::path& mod_folder, const DiscoverySources& discovery, RunMode mode) {
     AppState state;
@@ -42,6 +46,12 @@ AppState create(const std::filesystem::path& mod_folder, const DiscoverySources&
     state.log = run_log_in(mod_folder);
     log_line(state.log, std::string("Vantrell ") + VANTRELL_VERSION + (mode == RunMode::Headless ? " --apply" : "") +
                             " in " + platform::path_to_utf8(mod_folder));
+    // What killed runs left behind; a run still going keeps its own.
+    remove_leftover_temporaries(mod_folder);
+    // The window's first-run tables must not cross another run's apply. The headless run holds the
+    // lock from before this to its last write.
+    std::optional<platform::FileLock> lock;
+    if (mode == RunMode::Window) lock.emplace(platform::FileLock::acquire(lock_file_path(mod_folder), APPLY_LOCK_WAIT));
     DetectedPaths detected = detect_paths(discovery);
     state.paths.reloaded_path = std::move(detected.reloaded_path);
     state.paths.game_path = std::move(detected.game_path);
@@ -52,11 +62,12 @@ AppState create(const std::filesystem::path& mod_folder, const DiscoverySources&
     // Read once: the first-run write, the warning card, the lot capacity and the applies share it.
     take_game_tables(state, load_game_tables(state.paths.game_path));
     log_line(state.log, game_tables_line(state.game_tables));
-    if (mode == RunMode::Headless) {
+    if (mode == RunMode::Headless || lock->outcome() == platform::FileLock::Outcome::Busy) {
         ensure_manifest(mod_folder);
     } else {
         first_run_setup(state.selection, state.paths, state.game_tables->result);
     }
+    lock.reset();
 
     switch (settings.outcome) {
     case SettingsLoad::Outcome::Missing:
@@ -98,14 +109,23 @@ void refresh_game_tables(AppState& state) {
     log_line(state.log, game_tables_line(state.game_tables));
 }
 
-void run_action(AppState& state, const UiAction& action) {
+namespace {
+
+void save_or_say_why(AppState& state) {
+    if (const std::error_code error = save_settings(state.selection, state.paths)) {
+        state.status = unsaved_selection_status(platform::error_text(error));
+        log_line(state.log, state.status);
+    }
+}
+
+void run_action_unguarded(AppState& state, const UiAction& action) {
     using Kind = UiAction::Kind;
     switch (action.kind) {
     case Kind::None: break;
     case Kind::Apply: finish_apply(state, run_apply(apply_request(state, ApplyCaller::ApplyButton))); break;
     case Kind::ApplyAndRun: finish_apply(state, run_apply(apply_request(state, ApplyCaller::ApplyAndRunButton))); break;
     case Kind::SaveSettings:
-        save_settings(state.selection, state.paths);
+        save_or_say_why(state);
         // A browsed game path takes effect at once.
         if (!state.game_tables || state.game_tables->game_path != state.paths.game_path) refresh_game_tables(state);
         break;
@@ -118,14 +138,25 @@ void run_action(AppState& state, const UiAction& action) {
     case Kind::AddPick: add_pick(state.selection.picks, action.group); break;
     case Kind::RemovePick:
         remove_pick(state.selection.picks, action.position);
-        save_settings(state.selection, state.paths);
+        save_or_say_why(state);
         break;
     case Kind::EditPick: begin_edit(state.selection.picks, action.position); break;
     case Kind::SavePick:
         end_edit(state.selection.picks, action.position);
-        save_settings(state.selection, state.paths);
+        save_or_say_why(state);
         break;
     case Kind::GamePathChanged: refresh_game_tables(state); break;
+    }
+}
+
+}  // namespace
+
+void run_action(AppState& state, const UiAction& action) {
+    try {
+        run_action_unguarded(state, action);
+    } catch (const std::bad_alloc&) {
+        state.status = std::string(OUT_OF_MEMORY_STATUS);
+        log_line(state.log, state.status);
     }
 }
 
