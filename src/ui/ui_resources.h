@@ -3,7 +3,7 @@
 // display scale, the combos' per-identifier memory and the file dialog. One per ImGui context,
 // reached through io.UserData.
 
-#include "ui/file_dialog.h"
+#include "platform/dialogs.h"
 
 #include <imgui.h>
 
@@ -31,7 +31,10 @@ FontSet add_fonts(ImFontAtlas& atlas, float scale);
 struct UiResources {
     float scale = 1.0f;
     FontSet fonts;
-    std::function<platform::FileDialogResult()> open_file_dialog = platform::open_file_dialog;
+    // The file dialog of "Browse", owned by the window once it exists.
+    std::function<platform::FileDialogResult()> open_file_dialog = [] {
+        return platform::open_file_dialog(platform::OwnerWindow{});
+    };
     // The combos' filter texts, by query identifier, for as long as the window is open.
     std::unordered_map<ImGuiID, std::string> text_memory;
     // The combos' focus requests, by focus identifier.

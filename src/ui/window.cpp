@@ -1,9 +1,12 @@
 #include "ui/window.h"
 
+#include "platform/dialogs.h"
 #include "ui/frame_cycle.h"
 #include "ui/logo.h"
+#include "ui/owner_window.h"
 #include "ui/theme.h"
 #include "ui/ui_resources.h"
+#include "ui/window_failure.h"
 
 #include <GLFW/glfw3.h>  // also the system's OpenGL header
 #include <imgui.h>
@@ -12,7 +15,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <vector>
 
 #ifndef GL_CLAMP_TO_EDGE
 #define GL_CLAMP_TO_EDGE 0x812F  // OpenGL 1.2; Windows' header stops at 1.1
@@ -26,6 +33,54 @@ namespace {
 constexpr int FRAMES_AFTER_EVENT = 3;
 // While a text field has the cursor, wake up often enough for it to blink.
 constexpr double CURSOR_BLINK_WAKE_SECONDS = 0.4;
+
+// GLFW reports its errors through a callback, on the thread that met them. Each goes to standard
+// error and, once the program runs, to its log; the last one explains a window that cannot open.
+struct GlfwErrors {
+    std::mutex mutex;
+    int last_code = 0;
+    std::string last_text;
+    std::vector<std::string> unlogged;
+};
+
+GlfwErrors& glfw_errors() {
+    static GlfwErrors errors;
+    return errors;
+}
+
+void on_glfw_error(int code, const char* description) {
+    const std::string text = description ? description : "";
+    std::fprintf(stderr, "GLFW error 0x%05X: %s\n", static_cast<unsigned>(code), text.c_str());
+    GlfwErrors& errors = glfw_errors();
+    const std::lock_guard lock(errors.mutex);
+    errors.last_code = code;
+    errors.last_text = text;
+    if (errors.unlogged.size() < 20) errors.unlogged.push_back("GLFW error: " + text);
+}
+
+void log_glfw_errors(AppState& state) {
+    GlfwErrors& errors = glfw_errors();
+    std::vector<std::string> lines;
+    {
+        const std::lock_guard lock(errors.mutex);
+        lines.swap(errors.unlogged);
+    }
+    for (const std::string& line : lines) log_line(state.log, line);
+}
+
+// Says why the window cannot open, then gives the exit status.
+int fail(WindowStep step) {
+    int code = 0;
+    std::string text;
+    {
+        GlfwErrors& errors = glfw_errors();
+        const std::lock_guard lock(errors.mutex);
+        code = errors.last_code;
+        text = errors.last_text;
+    }
+    platform::show_error_message(window_failure_message(step, code, text));
+    return 1;
+}
 
 std::uintptr_t register_texture(const std::uint8_t* rgba, int width, int height) {
     GLuint texture = 0;
@@ -98,7 +153,11 @@ void shut_down(GLFWwindow* window, bool imgui_started) {
 }  // namespace
 
 int run_window() {
-    if (!glfwInit()) return 1;
+    glfwSetErrorCallback(on_glfw_error);
+    if (!glfwInit()) {
+        shut_down(nullptr, false);
+        return fail(WindowStep::StartWindowSystem);
+    }
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
@@ -108,7 +167,7 @@ int run_window() {
     GLFWwindow* window = glfwCreateWindow(660, 760, "Vantrell", nullptr, nullptr);
     if (!window) {
         shut_down(nullptr, false);
-        return 1;
+        return fail(WindowStep::CreateWindow);
     }
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);
@@ -124,18 +183,21 @@ int run_window() {
     ImGui::GetIO().ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
     if (!ImGui_ImplGlfw_InitForOpenGL(window, true)) {
         shut_down(window, false);
-        return 1;
+        return fail(WindowStep::StartDrawing);
     }
     if (!ImGui_ImplOpenGL3_Init("#version 130")) {
         ImGui_ImplGlfw_Shutdown();
         shut_down(window, false);
-        return 1;
+        return fail(WindowStep::StartDrawing);
     }
 
     Session session;
     session.window = window;
     const FontSet fonts = add_fonts(*ImGui::GetIO().Fonts, scale);
     session.state.emplace(make_app(session.resources, fonts, scale));
+    const platform::OwnerWindow owner = owner_window(window);
+    session.resources.open_file_dialog = [owner] { return platform::open_file_dialog(owner); };
+    log_glfw_errors(*session.state);
     glfwSetWindowUserPointer(window, &session);
     glfwSetWindowRefreshCallback(window, on_refresh);
     glfwShowWindow(window);
@@ -155,6 +217,7 @@ int run_window() {
         }
         if (glfwWindowShouldClose(window)) break;
         draw_frame(session);
+        log_glfw_errors(*session.state);
         session.pending_frames = std::max(0, session.pending_frames - 1);
     }
 
