@@ -4,6 +4,7 @@
 #include "platform/move_file.h"
 #include "platform/platform.h"
 
+#include <mutex>
 #include <nlohmann/json.hpp>
 
 namespace vantrell {
@@ -161,6 +162,10 @@ std::string unreadable_settings_status(const SettingsLoad& load) {
 }
 
 void save_settings(const Selection& selection, const ModPaths& paths) {
+    // The window saves on its thread while an apply on the worker may save too; they take turns
+    // with the one temporary file.
+    static std::mutex saving;
+    const std::lock_guard lock(saving);
     (void)platform::replace_file_atomically(settings_path(paths.mod_folder), settings_text(selection, paths));
 }
 

@@ -100,31 +100,40 @@ struct Session {
     std::optional<AppState> state;
     UiResources resources;
     int pending_frames = FRAMES_AFTER_EVENT;
+    bool in_frame = false;
 };
 
+// One frame, then what it asked for. The refresh callback can come in from the system's own
+// loops (a resize on Windows, or the file dialog's message loop): it never starts a frame while
+// one, or the work after it, is under way.
 void draw_frame(Session& session) {
+    if (session.in_frame) return;
+    session.in_frame = true;
     int width = 0;
     int height = 0;
     glfwGetFramebufferSize(session.window, &width, &height);
-    if (width <= 0 || height <= 0) return;  // minimised
+    if (width > 0 && height > 0) {  // not minimised
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplGlfw_NewFrame();
+        ImGui::NewFrame();
+        const UiAction recorded = update(*session.state, register_texture);
+        ImGui::Render();
 
-    ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplGlfw_NewFrame();
-    ImGui::NewFrame();
-    const UiAction action = update(*session.state, register_texture);
-    ImGui::Render();
+        glViewport(0, 0, width, height);
+        const ImVec4 fill = ImGui::ColorConvertU32ToFloat4(COLOR_WINDOW_FILL);
+        glClearColor(fill.x, fill.y, fill.z, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        glfwSwapBuffers(session.window);
 
-    glViewport(0, 0, width, height);
-    const ImVec4 fill = ImGui::ColorConvertU32ToFloat4(COLOR_WINDOW_FILL);
-    glClearColor(fill.x, fill.y, fill.z, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    glfwSwapBuffers(session.window);
-
-    // The frame just shown was drawn before the action ran: show its outcome too.
-    if (action.kind != UiAction::Kind::None) {
-        session.pending_frames = std::max(session.pending_frames, FRAMES_AFTER_EVENT);
+        // The frame just shown was drawn before the action ran: show its outcome too.
+        const UiAction done = after_frame(*session.state, session.resources, recorded);
+        if (done.kind != UiAction::Kind::None || recorded.kind != UiAction::Kind::None) {
+            session.pending_frames = std::max(session.pending_frames, FRAMES_AFTER_EVENT);
+        }
     }
+    log_glfw_errors(*session.state);
+    session.in_frame = false;
 }
 
 // Redraws while the system resizes or uncovers the window (Windows runs its own loop then).
@@ -202,9 +211,12 @@ int run_window() {
     glfwSetWindowRefreshCallback(window, on_refresh);
     glfwShowWindow(window);
 
+    // A finished apply wakes the loop from the worker's thread.
+    session.resources.applies.set_wake([] { glfwPostEmptyEvent(); });
+
     // Draw only when something happened: a few frames after each event, then sleep until the
     // next one.
-    while (!glfwWindowShouldClose(window)) {
+    for (;;) {
         if (session.pending_frames > 0) {
             glfwPollEvents();
         } else {
@@ -216,9 +228,18 @@ int run_window() {
             session.pending_frames = FRAMES_AFTER_EVENT;
         }
         if (glfwWindowShouldClose(window)) break;
+        if (collect_apply(*session.state, session.resources)) {
+            session.pending_frames = std::max(session.pending_frames, FRAMES_AFTER_EVENT);
+        }
         draw_frame(session);
-        log_glfw_errors(*session.state);
         session.pending_frames = std::max(0, session.pending_frames - 1);
+    }
+    // Closing waits for an apply that is still writing, out of sight, so that no table is left
+    // half-written; its outcome still reaches the log.
+    if (session.resources.applies.busy()) {
+        glfwHideWindow(window);
+        session.resources.applies.wait();
+        collect_apply(*session.state, session.resources);
     }
 
     if (session.state->logo) {
