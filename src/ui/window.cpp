@@ -28,9 +28,10 @@
 namespace vantrell::ui {
 namespace {
 
-// Frames drawn after any event, so that ImGui settles: hover, then a popup's measuring frame,
-// then the popup itself.
-constexpr int FRAMES_AFTER_EVENT = 3;
+// Frames drawn after the last event, so that ImGui settles: a click whose press and release
+// arrive together (ImGui sees the release a frame after the press), a popup's measuring frame,
+// the popup itself, then the field it focused drawn as focused.
+constexpr int FRAMES_AFTER_EVENT = 4;
 // While a text field has the cursor, wake up often enough for it to blink.
 constexpr double CURSOR_BLINK_WAKE_SECONDS = 0.4;
 
@@ -136,6 +137,26 @@ void draw_frame(Session& session) {
     session.in_frame = false;
 }
 
+// Any input keeps the frames coming until ImGui has settled, also when it arrives while the
+// frames after an earlier event are being drawn (a click right after a move opens a popup, which
+// shows only two frames later). Installed before ImGui's backend, which calls them on.
+void note_event(GLFWwindow* window) {
+    if (auto* session = static_cast<Session*>(glfwGetWindowUserPointer(window))) {
+        session->pending_frames = FRAMES_AFTER_EVENT;
+    }
+}
+
+void watch_events(GLFWwindow* window) {
+    glfwSetCursorPosCallback(window, [](GLFWwindow* w, double, double) { note_event(w); });
+    glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int, int, int) { note_event(w); });
+    glfwSetScrollCallback(window, [](GLFWwindow* w, double, double) { note_event(w); });
+    glfwSetKeyCallback(window, [](GLFWwindow* w, int, int, int, int) { note_event(w); });
+    glfwSetCharCallback(window, [](GLFWwindow* w, unsigned int) { note_event(w); });
+    glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int) { note_event(w); });
+    glfwSetCursorEnterCallback(window, [](GLFWwindow* w, int) { note_event(w); });
+    glfwSetFramebufferSizeCallback(window, [](GLFWwindow* w, int, int) { note_event(w); });
+}
+
 // Redraws while the system resizes or uncovers the window (Windows runs its own loop then).
 void on_refresh(GLFWwindow* window) {
     auto* session = static_cast<Session*>(glfwGetWindowUserPointer(window));
@@ -187,6 +208,7 @@ int run_window() {
     GLFWimage icon{LOGO_SIZE, LOGO_SIZE, const_cast<unsigned char*>(LOGO_RGBA.data())};
     glfwSetWindowIcon(window, 1, &icon);
 
+    watch_events(window);
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGui::GetIO().ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
