@@ -65,8 +65,10 @@ run_phase() {
       run_ctest tools/with-wine.sh ctest --test-dir build/windows --output-on-failure -j 1
       ;;
     gui)
-      tools/gui-check.sh build/native/src/Vantrell build/native
-      tools/with-wine.sh tools/gui-check.sh build/windows/src/Vantrell.exe build/native
+      for scale in 1 2; do
+        tools/gui-check.sh build/native/src/Vantrell build/native "$scale"
+        tools/with-wine.sh tools/gui-check.sh build/windows/src/Vantrell.exe build/native "$scale"
+      done
       ;;
     release)
       tools/release.sh build/windows

@@ -4,6 +4,7 @@
 #include "platform/move_file.h"
 #include "platform/platform.h"
 
+#include <mutex>
 #include <nlohmann/json.hpp>
 
 namespace vantrell {
