@@ -91,18 +91,12 @@ constexpr std::array<TraitList, TRAIT_LIST_COUNT> TRAIT_LISTS{{
 
 static_assert(TRAIT_LISTS.back().first_index + TRAIT_LISTS.back().count == TRAIT_COUNT);
 
-namespace {
-
-// Game keys that roll the same traits as one of the six lists.
-struct RollGroupAlias {
-    std::uint32_t key;
-    std::size_t list;
-};
-
 constexpr std::array<RollGroupAlias, 2> ROLL_GROUP_ALIASES{{
     {0xED723E06, 3},
     {0x5B7C309C, 4},
 }};
+
+namespace {
 
 struct PoolName {
     std::int32_t roll_type;

@@ -39,9 +39,16 @@ struct TraitList {
     std::size_t count = 0;
 };
 
+// A further skill_lot roll-group key under which the game rolls the traits of one of the lists.
+struct RollGroupAlias {
+    std::uint32_t key = 0;
+    std::size_t list = 0;
+};
+
 // The 72 traits in trait-index order (the six lists concatenated).
 extern const std::array<TraitDef, TRAIT_COUNT> ALL_TRAITS;
 extern const std::array<TraitList, TRAIT_LIST_COUNT> TRAIT_LISTS;
+extern const std::array<RollGroupAlias, 2> ROLL_GROUP_ALIASES;
 
 std::span<const TraitDef> list_traits(const TraitList& list);
 
@@ -54,7 +61,7 @@ std::vector<std::size_t> pool_traits(const TraitPool& pool);
 // for 0 and for k beyond the pool.
 const TraitDef* resolve_sub_choice(const SigilDef& entry, unsigned sub);
 
-// Trait list of a skill_lot roll-group key (the six list keys plus ED723E06 -> 3, 5B7C309C -> 4).
+// Trait list of a skill_lot roll-group key: a list's own key or one of the aliases.
 std::optional<std::size_t> list_for_roll_group(std::uint32_t key);
 
 // Display name of a skill_type_lot roll type; "unknown pool" for any type not named.

@@ -1,5 +1,7 @@
 #include "gamedata/game_data_error.h"
 
+#include "patch/table_layout.h"
+
 namespace vantrell {
 
 namespace {
@@ -12,8 +14,12 @@ std::string describe(const GameDataError& error) {
     const std::string& s = error.subject;
     switch (error.failure) {
     case GameDataFailure::GamePathNotSet:
-        return "The game path is not set. Set it in the paths section, or run the game once through Reloaded-II "
-               "so Vantrell can find it.";
+        return "The game path is not set: open \"Reloaded-II / game paths\" below and set Game .exe to the full "
+               "path of granblue_fantasy_relink.exe.";
+    case GameDataFailure::GamePathRelative:
+        return "The game path \"" + s +
+               "\" is not a full path: open \"Reloaded-II / game paths\" below and set Game .exe to the full path "
+               "of granblue_fantasy_relink.exe.";
     case GameDataFailure::IndexMissing:
         return "There is no data.i beside the game's executable in \"" + s +
                "\". Check the game path in the paths section.";
@@ -30,10 +36,12 @@ std::string describe(const GameDataError& error) {
     case GameDataFailure::ArchiveTruncated: return "The game's archive file " + s + " is truncated." + VERIFY;
     case GameDataFailure::ArchiveCorrupt: return "The game's archive file " + s + " is corrupt." + VERIFY;
     case GameDataFailure::TableLayout:
-        return "The game's " + s +
-               " does not have the layout this version of Vantrell expects. It supports Granblue Fantasy: "
-               "Relink 2.0.x \"Endless Ragnarok\" (the layout with 28-byte gacha_lot rows); update the game in "
-               "Steam, or use a Vantrell release made for your game version.";
+        return "The game's " + s + " does not have the layout this version of Vantrell expects" +
+               (error.detail.empty() ? "" : ": " + error.detail) +
+               ". It supports Granblue Fantasy: Relink 2.0.x \"Endless Ragnarok\" (the layout with " +
+               std::to_string(layout::gacha_lot::ROW_SIZE) +
+               "-byte gacha_lot rows); update the game in Steam, or use a Vantrell release made for your game "
+               "version.";
     }
     return "The game's tables could not be read." + std::string(VERIFY);
 }

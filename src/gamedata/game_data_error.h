@@ -8,6 +8,7 @@ namespace vantrell {
 
 enum class GameDataFailure : std::uint8_t {
     GamePathNotSet,
+    GamePathRelative,   // not a full path: it would be looked up from wherever Vantrell was started
     IndexMissing,       // no data.i beside the executable
     IndexUnreadable,    // data.i exists but could not be read
     IndexInvalid,       // data.i fails verification or contradicts itself
@@ -24,6 +25,9 @@ struct GameDataError {
     GameDataFailure failure = GameDataFailure::IndexInvalid;
     // The thing concerned: the game folder, a table's game path or an archive's file name.
     std::string subject;
+    // What exactly was found, where a check can tell: for TableLayout a clause about the table
+    // ("its rows are 24 bytes, expected 28").
+    std::string detail{};
 
     bool operator==(const GameDataError&) const = default;
 };

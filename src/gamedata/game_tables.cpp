@@ -62,8 +62,8 @@ GameTables read_game_tables(const ArchiveIndex& index, ArchiveFiles& archives) {
         if (!read.ok()) {
             return failed(std::move(*read.error));
         }
-        if (layout_problem(id, read.bytes)) {
-            return failed({GameDataFailure::TableLayout, std::string(table_file_name(id))});
+        if (std::optional<std::string> problem = layout_problem(id, read.bytes)) {
+            return failed({GameDataFailure::TableLayout, std::string(table_file_name(id)), std::move(*problem)});
         }
         slot(tables, id) = std::move(read.bytes);
     }
@@ -74,7 +74,11 @@ GameTables read_game_tables(std::string_view game_path) {
     if (game_path.empty()) {
         return failed({GameDataFailure::GamePathNotSet, {}});
     }
-    const std::filesystem::path folder = platform::path_from_utf8(game_path).parent_path();
+    const std::filesystem::path exe = platform::path_from_utf8(game_path);
+    if (!exe.is_absolute()) {
+        return failed({GameDataFailure::GamePathRelative, std::string(game_path)});
+    }
+    const std::filesystem::path folder = exe.parent_path();
     std::variant<ArchiveIndex, GameDataError> index = read_index(folder);
     if (auto* error = std::get_if<GameDataError>(&index)) {
         return failed(std::move(*error));

@@ -12,32 +12,30 @@ namespace vantrell {
 
 namespace {
 
-constexpr std::size_t GEM_SIGIL_ID = 8;
-constexpr std::size_t GEM_CLASS = 48;
-constexpr std::size_t GACHA_LOT_GROUP = 8;
-constexpr std::size_t SKILL_LOT_KEY = 0;
-constexpr std::size_t SKILL_LOT_TRAIT = 4;
-
-// The skill_lot groups the trait filter rewrites: the six list keys and the two further keys the
-// game rolls the same traits under.
-constexpr std::array<std::uint32_t, 2> EXTRA_LIST_KEYS = {0xED723E06, 0x5B7C309C};
-
-std::size_t rows_of(std::span<const std::uint8_t> image, std::size_t row_size) {
-    return (image.size() - TABLE_HEADER_SIZE) / row_size;
+std::string hex(std::uint32_t value) {
+    constexpr char DIGITS[] = "0123456789ABCDEF";
+    std::string out(8, '0');
+    for (std::size_t i = 0; i < 8; ++i) out[7 - i] = DIGITS[(value >> (4 * i)) & 0xF];
+    return out;
 }
 
-std::uint32_t field(std::span<const std::uint8_t> image, std::size_t row_size, std::size_t row, std::size_t offset) {
-    const std::uint8_t* p = image.data() + TABLE_HEADER_SIZE + row * row_size + offset;
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-std::optional<std::string_view> header_problem(std::span<const std::uint8_t> image, std::size_t row_size) {
-    if (image.size() < TABLE_HEADER_SIZE || (image.size() - TABLE_HEADER_SIZE) % row_size != 0) {
-        return "its size is not a whole number of rows";
+std::optional<std::string> header_problem(std::span<const std::uint8_t> image, std::size_t row_size) {
+    if (image.size() < TABLE_HEADER_SIZE) {
+        return "it is " + std::to_string(image.size()) + " bytes, shorter than its " +
+               std::to_string(TABLE_HEADER_SIZE) + "-byte header";
     }
-    if (load_u32(image, 0) != rows_of(image, row_size)) {
-        return "its row count does not match its size";
+    const std::size_t body = image.size() - TABLE_HEADER_SIZE;
+    const std::uint32_t count = load_u32(image, 0);
+    if (body % row_size != 0) {
+        // Rows of another size tell a table of another game version.
+        if (count != 0 && body % count == 0) {
+            return "its rows are " + std::to_string(body / count) + " bytes, expected " + std::to_string(row_size);
+        }
+        return "its " + std::to_string(body) + " bytes after the header are not a whole number of " +
+               std::to_string(row_size) + "-byte rows";
+    }
+    if (count != body / row_size) {
+        return "its header counts " + std::to_string(count) + " rows but it holds " + std::to_string(body / row_size);
     }
     if (load_u32(image, 4) != 0) {
         return "the four bytes after its row count are not zero";
@@ -45,74 +43,64 @@ std::optional<std::string_view> header_problem(std::span<const std::uint8_t> ima
     return std::nullopt;
 }
 
-std::optional<std::string_view> gem_problem(std::span<const std::uint8_t> image) {
-    const std::size_t row_size = table_row_size(TableId::Gem);
-    std::vector<std::uint32_t> wanted;
+constexpr std::uint32_t LOWEST_CLASS = 1;
+constexpr std::uint32_t HIGHEST_CLASS = 5;
+
+std::optional<std::string> gem_problem(TableView gem) {
+    namespace columns = layout::gem;
+    std::vector<std::uint32_t> present;
+    for (std::size_t row = 0; row < gem.rows(); ++row) {
+        // The older gem.tbl has rows of the same size with other columns at these offsets.
+        const std::uint32_t sigil_class = gem.read(row, columns::CLASS);
+        if (sigil_class < LOWEST_CLASS || sigil_class > HIGHEST_CLASS) {
+            return "row " + std::to_string(row) + " has the class number " + std::to_string(sigil_class) +
+                   " at offset " + std::to_string(columns::CLASS.offset) + ", expected 1 to 5";
+        }
+        present.push_back(gem.read(row, columns::SIGIL_ID));
+    }
+    std::sort(present.begin(), present.end());
     for (const SigilDef& sigil : SIGIL_CATALOGUE) {
-        wanted.push_back(sigil.sigil_id);
-    }
-    std::sort(wanted.begin(), wanted.end());
-    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
-    std::vector<bool> found(wanted.size(), false);
-    for (std::size_t row = 0; row < rows_of(image, row_size); ++row) {
-        const std::uint32_t sigil_class = field(image, row_size, row, GEM_CLASS);
-        if (sigil_class < 1 || sigil_class > 5) {
-            return "a row has no class number from 1 to 5 at offset 48";
+        if (!std::binary_search(present.begin(), present.end(), sigil.sigil_id)) {
+            return "it has no row for the sigil " + std::string(sigil.name) + " (" + hex(sigil.sigil_id) + ")";
         }
-        const auto it = std::lower_bound(wanted.begin(), wanted.end(), field(image, row_size, row, GEM_SIGIL_ID));
-        if (it != wanted.end() && *it == field(image, row_size, row, GEM_SIGIL_ID)) {
-            found[static_cast<std::size_t>(it - wanted.begin())] = true;
-        }
-    }
-    if (std::find(found.begin(), found.end(), false) != found.end()) {
-        return "a catalogue sigil has no row";
     }
     return std::nullopt;
 }
 
-std::optional<std::string_view> gacha_lot_problem(std::span<const std::uint8_t> image) {
-    const std::size_t row_size = table_row_size(TableId::GachaLot);
+std::optional<std::string> gacha_lot_problem(TableView lots) {
     std::array<bool, TRANSMARVEL_LOT_GROUPS.size()> seen{};
-    for (std::size_t row = 0; row < rows_of(image, row_size); ++row) {
-        const std::uint32_t group = field(image, row_size, row, GACHA_LOT_GROUP);
-        for (std::size_t g = 0; g < TRANSMARVEL_LOT_GROUPS.size(); ++g) {
-            seen[g] |= TRANSMARVEL_LOT_GROUPS[g] == group;
-        }
+    for (std::size_t row = 0; row < lots.rows(); ++row) {
+        const std::uint32_t group = lots.read(row, layout::gacha_lot::GROUP);
+        for (std::size_t g = 0; g < TRANSMARVEL_LOT_GROUPS.size(); ++g) seen[g] |= TRANSMARVEL_LOT_GROUPS[g] == group;
     }
-    if (std::find(seen.begin(), seen.end(), false) != seen.end()) {
-        return "a Transmarvel lot group has no rows";
+    for (std::size_t g = 0; g < TRANSMARVEL_LOT_GROUPS.size(); ++g) {
+        if (!seen[g]) return "it has no row of the Transmarvel's lot group " + hex(TRANSMARVEL_LOT_GROUPS[g]);
     }
     return std::nullopt;
 }
 
 // The rows of `key` hold each trait of `list` exactly once and nothing else.
-bool group_matches_list(std::span<const std::uint8_t> image, std::uint32_t key, const TraitList& list) {
-    const std::size_t row_size = table_row_size(TableId::SkillLot);
+bool group_matches_list(TableView lots, std::uint32_t key, const TraitList& list) {
     std::vector<std::uint32_t> traits;
-    for (std::size_t row = 0; row < rows_of(image, row_size); ++row) {
-        if (field(image, row_size, row, SKILL_LOT_KEY) == key) {
-            traits.push_back(field(image, row_size, row, SKILL_LOT_TRAIT));
-        }
+    for (std::size_t row = 0; row < lots.rows(); ++row) {
+        if (lots.read(row, layout::skill_lot::GROUP) == key) traits.push_back(lots.read(row, layout::skill_lot::TRAIT));
     }
     std::vector<std::uint32_t> expected;
-    for (const TraitDef& trait : list_traits(list)) {
-        expected.push_back(trait.trait_id);
-    }
+    for (const TraitDef& trait : list_traits(list)) expected.push_back(trait.trait_id);
     std::sort(traits.begin(), traits.end());
     std::sort(expected.begin(), expected.end());
     return traits == expected;
 }
 
-std::optional<std::string_view> skill_lot_problem(std::span<const std::uint8_t> image) {
-    std::vector<std::uint32_t> keys;
-    for (const TraitList& list : TRAIT_LISTS) {
-        keys.push_back(list.roll_group_key);
-    }
-    keys.insert(keys.end(), EXTRA_LIST_KEYS.begin(), EXTRA_LIST_KEYS.end());
-    for (const std::uint32_t key : keys) {
-        const std::optional<std::size_t> list = list_for_roll_group(key);
-        if (!list || !group_matches_list(image, key, TRAIT_LISTS[*list])) {
-            return "a trait roll group does not hold exactly its list's traits";
+std::optional<std::string> skill_lot_problem(TableView lots) {
+    // The groups the trait filter rewrites: each list's own and the aliases.
+    std::vector<std::pair<std::uint32_t, const TraitList*>> groups;
+    for (const TraitList& list : TRAIT_LISTS) groups.emplace_back(list.roll_group_key, &list);
+    for (const RollGroupAlias& alias : ROLL_GROUP_ALIASES) groups.emplace_back(alias.key, &TRAIT_LISTS[alias.list]);
+    for (const auto& [key, list] : groups) {
+        if (!group_matches_list(lots, key, *list)) {
+            return "the rows of its roll group " + hex(key) + " do not hold exactly the " +
+                   std::to_string(list->count) + " traits of list " + std::to_string(list->number);
         }
     }
     return std::nullopt;
@@ -120,14 +108,14 @@ std::optional<std::string_view> skill_lot_problem(std::span<const std::uint8_t> 
 
 }  // namespace
 
-std::optional<std::string_view> layout_problem(TableId id, std::span<const std::uint8_t> image) {
-    if (auto problem = header_problem(image, table_row_size(id))) {
-        return problem;
-    }
+std::optional<std::string> layout_problem(TableId id, std::span<const std::uint8_t> image) {
+    if (auto problem = header_problem(image, table_row_size(id))) return problem;
+    // From here the header's row count is exactly the rows the image holds.
+    const TableView table{id, image};
     switch (id) {
-    case TableId::Gem: return gem_problem(image);
-    case TableId::GachaLot: return gacha_lot_problem(image);
-    case TableId::SkillLot: return skill_lot_problem(image);
+    case TableId::Gem: return gem_problem(table);
+    case TableId::GachaLot: return gacha_lot_problem(table);
+    case TableId::SkillLot: return skill_lot_problem(table);
     default: return std::nullopt;
     }
 }

@@ -16,6 +16,14 @@ std::optional<nlohmann::json> read_json_file(const std::filesystem::path& path);
 // The same rule over text already in memory.
 std::optional<nlohmann::json> parse_json_text(std::string_view text);
 
+// The same rule, saying why the text is not one JSON document: the parser's position and reason
+// in words ("line 3, column 5: syntax error while parsing object - unexpected ','...").
+struct JsonParse {
+    std::optional<nlohmann::json> value;
+    std::string problem;  // set exactly when there is no value
+};
+JsonParse parse_json_document(std::string_view text);
+
 // A member of a top-level object when it is a string; none otherwise.
 std::optional<std::string> string_member(const nlohmann::json& value, std::string_view key);
 

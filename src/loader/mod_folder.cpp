@@ -31,7 +31,7 @@ const std::string_view MANIFEST_TEXT =
     "  \"IgnoreRegexes\": [ \".*\\\\.json\" ],\n"
     "  \"IncludeRegexes\": [ \"\\\\.deps\\\\.json\", \"\\\\.runtimeconfig\\\\.json\", \"ModConfig\\\\.json\" ],\n"
     "  \"PluginData\": { \"GitHubDependencies\": { \"IdToConfigMap\": { \"gbfrelink.utility.manager\": { "
-    "\"Config\": { \"UserName\": \"Ferrowind\", \"RepositoryName\": \"gbfrelink.utility.manager\", "
+    "\"Config\": { \"UserName\": \"WistfulHopes\", \"RepositoryName\": \"gbfrelink.utility.manager\", "
     "\"UseReleaseTag\": true, \"AssetFileName\": \"Mod.zip\" }, \"ReleaseMetadataName\": "
     "\"gbfrelink.utility.manager.ReleaseMetadata.json\" } } } },\n"
     "  \"IsUniversalMod\": false,\n"

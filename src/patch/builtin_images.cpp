@@ -11,9 +11,11 @@ namespace vantrell {
 
 namespace {
 
-template <std::size_t N>
-constexpr std::array<std::uint8_t, TABLE_HEADER_SIZE + 4 * N> table_image(std::uint32_t rows,
-                                                                          const std::array<std::uint32_t, N>& fields) {
+// The fields of whole rows of RowSize bytes, one after another; the row count comes from their number.
+template <std::size_t RowSize, std::size_t N>
+constexpr std::array<std::uint8_t, TABLE_HEADER_SIZE + 4 * N> table_image(const std::array<std::uint32_t, N>& fields) {
+    static_assert(RowSize % 4 == 0 && N % (RowSize / 4) == 0, "the fields do not fill whole rows");
+    constexpr auto rows = static_cast<std::uint32_t>(N / (RowSize / 4));
     std::array<std::uint8_t, TABLE_HEADER_SIZE + 4 * N> out{};
     auto put = [&out](std::size_t at, std::uint32_t v) {
         for (std::size_t b = 0; b < 4; ++b) out[at + b] = static_cast<std::uint8_t>(v >> (8 * b));
@@ -90,11 +92,11 @@ constexpr std::array<std::uint32_t, 28 * 3> GEM_MIX_SUCCESS_FIELDS{
     4000, 6000, 54, 0,    0,    55, 3000, 7000, 56, 0,    0,    57, 2500, 7500, 58, 0,    0,    59, 1500, 8500, 60,
 };
 
-constexpr auto GACHA_IMAGE = table_image(4, GACHA_FIELDS);
-constexpr auto GACHA_RATE_GROUP_IMAGE = table_image(48, GACHA_RATE_GROUP_FIELDS);
-constexpr auto SKILL_TYPE_LOT_IMAGE = table_image(21, SKILL_TYPE_LOT_FIELDS);
-constexpr auto GEM_RARE_IMAGE = table_image(5, GEM_RARE_FIELDS);
-constexpr auto GEM_MIX_SUCCESS_IMAGE = table_image(28, GEM_MIX_SUCCESS_FIELDS);
+constexpr auto GACHA_IMAGE = table_image<layout::gacha::ROW_SIZE>(GACHA_FIELDS);
+constexpr auto GACHA_RATE_GROUP_IMAGE = table_image<layout::gacha_rate_group::ROW_SIZE>(GACHA_RATE_GROUP_FIELDS);
+constexpr auto SKILL_TYPE_LOT_IMAGE = table_image<layout::skill_type_lot::ROW_SIZE>(SKILL_TYPE_LOT_FIELDS);
+constexpr auto GEM_RARE_IMAGE = table_image<layout::gem_rare::ROW_SIZE>(GEM_RARE_FIELDS);
+constexpr auto GEM_MIX_SUCCESS_IMAGE = table_image<layout::gem_mix_success::ROW_SIZE>(GEM_MIX_SUCCESS_FIELDS);
 
 }  // namespace
 

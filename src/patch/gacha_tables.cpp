@@ -13,28 +13,11 @@ const std::array<std::uint32_t, 9> TRANSMARVEL_LOT_GROUPS{
 
 namespace {
 
-namespace lot {
-constexpr std::size_t EXTRA_1 = 0;
-constexpr std::size_t EXTRA_2 = 4;
-constexpr std::size_t GROUP = 8;
-constexpr std::size_t ITEM = 12;
-constexpr std::size_t WEIGHT = 16;
-constexpr std::size_t LEVEL = 20;
-constexpr std::size_t FLAG = 24;
-}  // namespace lot
+namespace lot = layout::gacha_lot;
+namespace rate = layout::gacha_rate_group;
 
-namespace rate {
-constexpr std::size_t RATE_GROUP = 0;
-constexpr std::size_t LOT_GROUP = 4;
-constexpr std::size_t WEIGHT = 8;
-constexpr std::size_t FLAG = 12;
-}  // namespace rate
-
-namespace gacha {
-constexpr std::size_t TRANSMARVEL_ROW = 3;
-constexpr std::size_t SHARE_1 = 0;
-constexpr std::size_t SHARE_2 = 4;
-}  // namespace gacha
+// The Transmarvel's row of gacha.tbl.
+constexpr std::size_t GACHA_TRANSMARVEL_ROW = 3;
 
 // Every placed row has this weight, so the rows of one group are equally likely.
 constexpr std::uint32_t PLACED_ROW_WEIGHT = 50;
@@ -52,14 +35,10 @@ std::optional<std::size_t> transmarvel_group_slot(std::uint32_t key) {
 bool is_transmarvel_lot_group(std::uint32_t key) { return transmarvel_group_slot(key).has_value(); }
 
 std::size_t lot_capacity(std::span<const std::uint8_t> gacha_lot_image) {
-    const std::size_t rows = rows_in_image(TableId::GachaLot, gacha_lot_image);
-    const std::size_t row_size = table_row_size(TableId::GachaLot);
+    const TableView lots{TableId::GachaLot, gacha_lot_image};
     std::size_t capacity = 0;
-    for (std::size_t r = 0; r < rows; ++r) {
-        if (is_transmarvel_lot_group(load_u32(gacha_lot_image, TABLE_HEADER_SIZE + r * row_size + lot::GROUP))) {
-            ++capacity;
-        }
-    }
+    for (std::size_t r = 0; r < lots.rows(); ++r)
+        if (is_transmarvel_lot_group(lots.read(r, lot::GROUP))) ++capacity;
     return capacity;
 }
 
@@ -72,37 +51,37 @@ std::pair<TableFile, TableFile> build_gacha_lot_tables(const BaseImages& base, s
     std::array<std::uint32_t, TRANSMARVEL_LOT_GROUPS.size()> placed{};
     auto next = picks.begin();
     for (std::size_t r = 0; r < lots.rows(); ++r) {
-        const auto slot = transmarvel_group_slot(lots.read_u32(r, lot::GROUP));
+        const auto slot = transmarvel_group_slot(lots.read(r, lot::GROUP));
         if (!slot) continue;
         if (next == picks.end()) {
-            lots.write_u32(r, lot::WEIGHT, 0);
+            lots.write(r, lot::WEIGHT, 0);
             continue;
         }
-        lots.write_u32(r, lot::EXTRA_1, 0);
-        lots.write_u32(r, lot::EXTRA_2, 0);
-        lots.write_u32(r, lot::ITEM, next->sigil_id);
-        lots.write_u32(r, lot::WEIGHT, PLACED_ROW_WEIGHT);
-        lots.write_u32(r, lot::LEVEL, static_cast<std::uint32_t>(next->level));
-        lots.write_u32(r, lot::FLAG, 0);
+        lots.write(r, lot::EXTRA_1, 0);
+        lots.write(r, lot::EXTRA_2, 0);
+        lots.write(r, lot::ITEM, next->sigil_id);
+        lots.write(r, lot::WEIGHT, PLACED_ROW_WEIGHT);
+        lots.write(r, lot::LEVEL, static_cast<std::uint32_t>(next->level));
+        lots.write(r, lot::FLAG, 0);
         ++placed[*slot];
         ++next;
     }
 
     for (std::size_t r = 0; r < rates.rows(); ++r) {
-        if (rates.read_u32(r, rate::RATE_GROUP) != TRANSMARVEL_RATE_GROUP) continue;
-        const auto slot = transmarvel_group_slot(rates.read_u32(r, rate::LOT_GROUP));
+        if (rates.read(r, rate::RATE_GROUP) != TRANSMARVEL_RATE_GROUP) continue;
+        const auto slot = transmarvel_group_slot(rates.read(r, rate::LOT_GROUP));
         if (!slot) continue;
-        rates.write_u32(r, rate::WEIGHT, placed[*slot] * RATE_WEIGHT_PER_PICK);
-        rates.write_u32(r, rate::FLAG, 0);
+        rates.write(r, rate::WEIGHT, placed[*slot] * RATE_WEIGHT_PER_PICK);
+        rates.write(r, rate::FLAG, 0);
     }
     return {std::move(lots), std::move(rates)};
 }
 
 TableFile build_gacha_table(const BaseImages& base, bool sigil_only) {
     TableFile table = TableFile::from_image(TableId::Gacha, base[TableId::Gacha]);
-    if (sigil_only && table.rows() > gacha::TRANSMARVEL_ROW) {
-        table.write_u32(gacha::TRANSMARVEL_ROW, gacha::SHARE_1, 100);
-        table.write_u32(gacha::TRANSMARVEL_ROW, gacha::SHARE_2, 0);
+    if (sigil_only && table.rows() > GACHA_TRANSMARVEL_ROW) {
+        table.write(GACHA_TRANSMARVEL_ROW, layout::gacha::SHARE_1, 100);
+        table.write(GACHA_TRANSMARVEL_ROW, layout::gacha::SHARE_2, 0);
     }
     return table;
 }

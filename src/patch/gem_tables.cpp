@@ -7,14 +7,7 @@ namespace vantrell {
 
 namespace {
 
-namespace gem {
-constexpr std::size_t SECOND_TRAIT = 4;
-constexpr std::size_t SIGIL_ID = 8;
-constexpr std::size_t ROLL_TYPE = 36;
-constexpr std::size_t CLASS = 48;
-constexpr std::size_t FLAG_57 = 57;
-constexpr std::size_t FLAG_60 = 60;
-}  // namespace gem
+namespace gem = layout::gem;
 
 constexpr std::uint32_t NO_ROLL = 0xFFFFFFFF;  // roll type -1: the second trait is not rolled
 constexpr std::uint32_t TOP_CLASS = 5;
@@ -29,10 +22,6 @@ constexpr std::int32_t LEVEL_15 = 15;
 constexpr std::uint32_t ABOVE_LV15_TOP_LEVEL = 20;
 constexpr std::uint32_t VANILLA_TOP_LEVEL = 15;
 
-namespace mix {
-constexpr std::size_t SECOND_CHANCE = 4;
-}  // namespace mix
-
 }  // namespace
 
 bool grants_above_level_15(std::span<const PatchPick> picks) {
@@ -43,18 +32,18 @@ TableFile build_gem_table(const BaseImages& base, std::span<const PatchPick> pic
     TableFile table = TableFile::from_image(TableId::Gem, base[TableId::Gem]);
     const std::size_t rows = table.rows();
     for (std::size_t r = 0; r < rows; ++r) {
-        const std::uint32_t sigil = table.read_u32(r, gem::SIGIL_ID);
+        const std::uint32_t sigil = table.read(r, gem::SIGIL_ID);
         if (std::find(FLAG_57_CLEARED.begin(), FLAG_57_CLEARED.end(), sigil) != FLAG_57_CLEARED.end()) {
-            table.write_u8(r, gem::FLAG_57, 0);
+            table.write(r, gem::FLAG_57, 0);
         }
-        if (above_lv15 && table.read_u32(r, gem::CLASS) == TOP_CLASS) table.write_u8(r, gem::FLAG_60, 0);
+        if (above_lv15 && table.read(r, gem::CLASS) == TOP_CLASS) table.write(r, gem::FLAG_60, 0);
     }
     for (const PatchPick& pick : picks) {
         if (!pick.pinned) continue;
         for (std::size_t r = 0; r < rows; ++r) {
-            if (table.read_u32(r, gem::SIGIL_ID) != pick.sigil_id) continue;
-            table.write_u32(r, gem::SECOND_TRAIT, pick.trait_id);
-            table.write_u32(r, gem::ROLL_TYPE, NO_ROLL);
+            if (table.read(r, gem::SIGIL_ID) != pick.sigil_id) continue;
+            table.write(r, gem::SECOND_TRAIT, pick.trait_id);
+            table.write(r, gem::ROLL_TYPE, NO_ROLL);
             break;
         }
     }
@@ -64,8 +53,10 @@ TableFile build_gem_table(const BaseImages& base, std::span<const PatchPick> pic
 TableFile build_gem_rare_table(const BaseImages& base, bool above_lv15) {
     TableFile table = TableFile::from_image(TableId::GemRare, base[TableId::GemRare]);
     // The last field of the file is the highest level of class 5.
-    if (table.image.size() >= TABLE_HEADER_SIZE + 4) {
-        store_u32(table.image, table.image.size() - 4, above_lv15 ? ABOVE_LV15_TOP_LEVEL : VANILLA_TOP_LEVEL);
+    static_assert(layout::gem_rare::HIGHEST_LEVEL.offset + U32Column::WIDTH == layout::gem_rare::ROW_SIZE);
+    if (table.image.size() >= TABLE_HEADER_SIZE + U32Column::WIDTH) {
+        store_u32(table.image, table.image.size() - U32Column::WIDTH,
+                  above_lv15 ? ABOVE_LV15_TOP_LEVEL : VANILLA_TOP_LEVEL);
     }
     return table;
 }
@@ -73,7 +64,7 @@ TableFile build_gem_rare_table(const BaseImages& base, bool above_lv15) {
 TableFile build_gem_mix_success_table(const BaseImages& base, bool above_lv15) {
     TableFile table = TableFile::from_image(TableId::GemMixSuccess, base[TableId::GemMixSuccess]);
     if (above_lv15) {
-        for (std::size_t r = 0; r < table.rows(); ++r) table.write_u32(r, mix::SECOND_CHANCE, 0);
+        for (std::size_t r = 0; r < table.rows(); ++r) table.write(r, layout::gem_mix_success::SECOND_CHANCE, 0);
     }
     return table;
 }

@@ -15,14 +15,14 @@ struct TableShape {
 
 constexpr TableShape shape(TableId id) {
     switch (id) {
-    case TableId::Gem: return {"gem.tbl", 64};
-    case TableId::Gacha: return {"gacha.tbl", 48};
-    case TableId::GachaLot: return {"gacha_lot.tbl", 28};
-    case TableId::GachaRateGroup: return {"gacha_rate_group.tbl", 16};
-    case TableId::SkillLot: return {"skill_lot.tbl", 12};
-    case TableId::SkillTypeLot: return {"skill_type_lot.tbl", 52};
-    case TableId::GemRare: return {"gem_rare.tbl", 12};
-    case TableId::GemMixSuccess: return {"gem_mix_success.tbl", 12};
+    case TableId::Gem: return {"gem.tbl", layout::gem::ROW_SIZE};
+    case TableId::Gacha: return {"gacha.tbl", layout::gacha::ROW_SIZE};
+    case TableId::GachaLot: return {"gacha_lot.tbl", layout::gacha_lot::ROW_SIZE};
+    case TableId::GachaRateGroup: return {"gacha_rate_group.tbl", layout::gacha_rate_group::ROW_SIZE};
+    case TableId::SkillLot: return {"skill_lot.tbl", layout::skill_lot::ROW_SIZE};
+    case TableId::SkillTypeLot: return {"skill_type_lot.tbl", layout::skill_type_lot::ROW_SIZE};
+    case TableId::GemRare: return {"gem_rare.tbl", layout::gem_rare::ROW_SIZE};
+    case TableId::GemMixSuccess: return {"gem_mix_success.tbl", layout::gem_mix_success::ROW_SIZE};
     }
     return {"", 1};
 }
@@ -49,6 +49,14 @@ std::size_t rows_in_image(TableId id, std::span<const std::uint8_t> image) {
     if (image.size() < TABLE_HEADER_SIZE) return 0;
     const std::size_t stored = (image.size() - TABLE_HEADER_SIZE) / table_row_size(id);
     return std::min<std::size_t>(load_u32(image, 0), stored);
+}
+
+std::uint32_t TableView::read(std::size_t row, U32Column column) const {
+    return load_u32(image, TABLE_HEADER_SIZE + row * table_row_size(id) + column.offset);
+}
+
+std::uint8_t TableView::read(std::size_t row, ByteColumn column) const {
+    return image[TABLE_HEADER_SIZE + row * table_row_size(id) + column.offset];
 }
 
 TableFile TableFile::from_image(TableId id, std::span<const std::uint8_t> image) {

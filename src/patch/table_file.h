@@ -1,6 +1,8 @@
 #pragma once
 // One game table in memory: an 8-byte header (row count, zero) and fixed-size rows.
 
+#include "patch/table_layout.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -25,10 +27,22 @@ enum class TableId : std::uint8_t {
 };
 
 inline constexpr std::size_t TABLE_COUNT = 8;
-inline constexpr std::size_t TABLE_HEADER_SIZE = 8;
 
 std::string_view table_file_name(TableId id);  // "gem.tbl", ...
-std::size_t table_row_size(TableId id);        // 64, 48, 28, ...
+std::size_t table_row_size(TableId id);        // the ROW_SIZE of its layout
+
+// Row count of an image as TableFile::rows() counts it.
+std::size_t rows_in_image(TableId id, std::span<const std::uint8_t> image);
+
+// Reading the rows of an image held elsewhere, such as a base image.
+struct TableView {
+    TableId id = TableId::Gem;
+    std::span<const std::uint8_t> image;
+
+    std::size_t rows() const { return rows_in_image(id, image); }
+    std::uint32_t read(std::size_t row, U32Column column) const;
+    std::uint8_t read(std::size_t row, ByteColumn column) const;
+};
 
 struct TableFile {
     TableId id = TableId::Gem;
@@ -43,6 +57,14 @@ struct TableFile {
     // a short supplied image can never be written past its end.
     std::size_t rows() const;
 
+    TableView view() const { return {id, image}; }
+
+    std::uint32_t read(std::size_t row, U32Column column) const { return read_u32(row, column.offset); }
+    void write(std::size_t row, U32Column column, std::uint32_t value) { write_u32(row, column.offset, value); }
+    std::uint8_t read(std::size_t row, ByteColumn column) const { return read_u8(row, column.offset); }
+    void write(std::size_t row, ByteColumn column, std::uint8_t value) { write_u8(row, column.offset, value); }
+
+    // The same by byte offset within the row, for callers that name offsets themselves.
     std::uint32_t read_u32(std::size_t row, std::size_t offset) const;
     void write_u32(std::size_t row, std::size_t offset, std::uint32_t value);
     std::uint8_t read_u8(std::size_t row, std::size_t offset) const;
@@ -52,9 +74,6 @@ struct TableFile {
 // Little-endian helpers over raw images.
 std::uint32_t load_u32(std::span<const std::uint8_t> bytes, std::size_t offset);
 void store_u32(std::span<std::uint8_t> bytes, std::size_t offset, std::uint32_t value);
-
-// Row count of an image as rows() counts it.
-std::size_t rows_in_image(TableId id, std::span<const std::uint8_t> image);
 
 // Writes the whole image to directory/file name, creating or replacing the file. Consumes the
 // table. Returns the operating system's error of the failed create or write, or no error.

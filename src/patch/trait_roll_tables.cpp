@@ -10,18 +10,8 @@ const std::array<std::int32_t, 8> FILTERED_ROLL_TYPES{4, 5, 6, 7, 15, 16, 26, 27
 
 namespace {
 
-namespace skill_lot {
-constexpr std::size_t GROUP = 0;
-constexpr std::size_t TRAIT = 4;
-constexpr std::size_t WEIGHT = 8;
-}  // namespace skill_lot
-
-namespace skill_type_lot {
-constexpr std::size_t SLOTS = 6;
-constexpr std::size_t KEY = 0;      // slot i at KEY + 4i
-constexpr std::size_t WEIGHT = 24;  // slot i at WEIGHT + 4i
-constexpr std::size_t ROLL_TYPE = 48;
-}  // namespace skill_type_lot
+namespace skill_lot = layout::skill_lot;
+namespace skill_type_lot = layout::skill_type_lot;
 
 // All allowed or all forbidden both mean "leave the game's rolls alone".
 bool is_neutral(const TraitMask& mask) {
@@ -62,22 +52,22 @@ std::pair<TableFile, TableFile> build_trait_roll_tables(const BaseImages& base, 
 
     // Inside a list every allowed trait weighs 1 and every forbidden one 0 ...
     for (std::size_t r = 0; r < lots.rows(); ++r) {
-        const auto list_number = list_for_roll_group(lots.read_u32(r, skill_lot::GROUP));
+        const auto list_number = list_for_roll_group(lots.read(r, skill_lot::GROUP));
         if (!list_number) continue;
         const TraitList& list = TRAIT_LISTS[*list_number];
-        const auto position = position_in_list(list, lots.read_u32(r, skill_lot::TRAIT));
+        const auto position = position_in_list(list, lots.read(r, skill_lot::TRAIT));
         if (!position) continue;
-        lots.write_u32(r, skill_lot::WEIGHT, mask[list.first_index + *position]);
+        lots.write(r, skill_lot::WEIGHT, mask[list.first_index + *position]);
     }
 
     // ... and a list is chosen by its number of allowed traits, so every allowed trait of a roll
     // type comes up equally often.
     for (std::size_t r = 0; r < types.rows(); ++r) {
-        if (!is_filtered(static_cast<std::int32_t>(types.read_u32(r, skill_type_lot::ROLL_TYPE)))) continue;
+        if (!is_filtered(static_cast<std::int32_t>(types.read(r, skill_type_lot::ROLL_TYPE)))) continue;
         for (std::size_t slot = 0; slot < skill_type_lot::SLOTS; ++slot) {
-            const auto list_number = list_for_roll_group(types.read_u32(r, skill_type_lot::KEY + 4 * slot));
+            const auto list_number = list_for_roll_group(types.read(r, skill_type_lot::slot_group(slot)));
             if (!list_number) continue;
-            types.write_u32(r, skill_type_lot::WEIGHT + 4 * slot, counts[*list_number]);
+            types.write(r, skill_type_lot::slot_weight(slot), counts[*list_number]);
         }
     }
     return {std::move(lots), std::move(types)};
@@ -88,16 +78,13 @@ std::vector<std::int32_t> pools_without_allowed_trait(const TraitMask& mask) {
     if (is_neutral(mask)) return empty_pools;
 
     const auto counts = count_allowed_per_list(mask);
-    const auto image = builtin_image(TableId::SkillTypeLot);
-    const std::size_t row_size = table_row_size(TableId::SkillTypeLot);
-    const std::size_t rows = rows_in_image(TableId::SkillTypeLot, image);
-    for (std::size_t r = 0; r < rows; ++r) {
-        const std::size_t row_start = TABLE_HEADER_SIZE + r * row_size;
-        const auto roll_type = static_cast<std::int32_t>(load_u32(image, row_start + skill_type_lot::ROLL_TYPE));
+    const TableView types{TableId::SkillTypeLot, builtin_image(TableId::SkillTypeLot)};
+    for (std::size_t r = 0; r < types.rows(); ++r) {
+        const auto roll_type = static_cast<std::int32_t>(types.read(r, skill_type_lot::ROLL_TYPE));
         if (!is_filtered(roll_type)) continue;
         unsigned allowed = 0;
         for (std::size_t slot = 0; slot < skill_type_lot::SLOTS; ++slot) {
-            const auto list_number = list_for_roll_group(load_u32(image, row_start + skill_type_lot::KEY + 4 * slot));
+            const auto list_number = list_for_roll_group(types.read(r, skill_type_lot::slot_group(slot)));
             if (list_number) allowed += counts[*list_number];
         }
         if (allowed == 0) empty_pools.push_back(roll_type);

@@ -3,6 +3,8 @@
 #include "platform/platform.h"
 #include "platform/message_text.h"
 
+#include <limits>
+
 namespace vantrell::platform {
 
 std::error_code write_file(const std::filesystem::path& path, std::string_view text) {
@@ -10,12 +12,17 @@ std::error_code write_file(const std::filesystem::path& path, std::string_view t
 }
 
 std::optional<std::vector<std::filesystem::path>> list_directory(const std::filesystem::path& folder) {
+    return list_directory(folder, std::numeric_limits<std::size_t>::max());
+}
+
+std::optional<std::vector<std::filesystem::path>> list_directory(const std::filesystem::path& folder,
+                                                                 std::size_t max_entries) {
     std::error_code error;
     std::filesystem::directory_iterator it(folder, std::filesystem::directory_options::skip_permission_denied, error);
     if (error) return std::nullopt;
     std::vector<std::filesystem::path> entries;
     // An entry that fails to read ends the listing there; what was read so far is kept.
-    for (; it != std::filesystem::directory_iterator(); it.increment(error)) {
+    for (; it != std::filesystem::directory_iterator() && entries.size() < max_entries; it.increment(error)) {
         entries.push_back(it->path());
     }
     return entries;

@@ -59,4 +59,12 @@ std::string error_text(const std::error_code& error);
 // wide command line, so non-ASCII arguments survive whatever the ANSI code page is.
 std::vector<std::string> program_arguments(int argc, char** argv);
 
+// A text value (REG_SZ or REG_EXPAND_SZ, unexpanded) under HKEY_CURRENT_USER, as UTF-8; none when
+// the key or value is missing, is not text, or the system has no registry (everything but Windows).
+std::optional<std::string> user_registry_text(std::string_view key, std::string_view value_name);
+
+// At most max_entries entries of a folder, as list_directory gives them, for folders that may be huge.
+std::optional<std::vector<std::filesystem::path>> list_directory(const std::filesystem::path& folder,
+                                                                 std::size_t max_entries);
+
 }  // namespace vantrell::platform

@@ -29,8 +29,8 @@ inline constexpr ImU32 COLOR_SELECTION_STROKE = rgb(139, 124, 240);
 
 inline constexpr float CORNER_RADIUS = 7.0f;
 
-// How a widget looks in one interaction state (our own drawn widgets follow it; ImGui's take
-// the closest style colours).
+// How a widget looks in one interaction state: buttons, check boxes, combo buttons and
+// collapsible sections are drawn with it; text fields take its outline and text colour.
 struct WidgetLook {
     ImU32 fill;
     ImU32 outline;

@@ -98,6 +98,7 @@ struct ActionFixture {
 
     ActionFixture() {
         state.paths = f.paths();
+        state.game_tables = load_game_tables(state.paths.game_path);
         state.discovery = test::no_discovery();
         state.status = "before";
         state.lot_capacity = 7;

@@ -145,7 +145,8 @@ TEST(GameTables, EachFaultGivesItsError) {
          },
          {},
          GameDataFailure::TableLayout,
-         "2.0.x \"Endless Ragnarok\""},
+         "gacha_lot.tbl does not have the layout this version of Vantrell expects: its rows are 24 bytes, expected "
+         "28. It supports Granblue Fantasy: Relink 2.0.x \"Endless Ragnarok\""},
     };
     for (const auto& c : cases) {
         const test::TempDir dir;
@@ -176,11 +177,23 @@ TEST(GameTables, ALooseCopyOfAnExternalTableIsNeverRead) {
     EXPECT_EQ(read_game_tables(utf8(exe)).error->failure, GameDataFailure::TableExternal);
 }
 
-TEST(GameTables, GamePathNotSet) {
-    const BaseImagesResult result = read_base_images("");
-    EXPECT_EQ(result.error,
-              "The game path is not set. Set it in the paths section, or run the game once through Reloaded-II so "
-              "Vantrell can find it.");
+TEST(GameTables, AGamePathThatIsEmptyOrNotAFullPathSaysWhereToSetIt) {
+    const struct {
+        const char* path;
+        const char* sentence;
+    } cases[] = {
+        {"",
+         "The game path is not set: open \"Reloaded-II / game paths\" below and set Game .exe to the full path of "
+         "granblue_fantasy_relink.exe."},
+        // Relative to wherever Vantrell happened to be started: never what the player meant.
+        {"granblue_fantasy_relink.exe",
+         "The game path \"granblue_fantasy_relink.exe\" is not a full path: open \"Reloaded-II / game paths\" below "
+         "and set Game .exe to the full path of granblue_fantasy_relink.exe."},
+        {"Games/GBFR/granblue_fantasy_relink.exe",
+         "The game path \"Games/GBFR/granblue_fantasy_relink.exe\" is not a full path: open \"Reloaded-II / game "
+         "paths\" below and set Game .exe to the full path of granblue_fantasy_relink.exe."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(read_base_images(c.path).error, c.sentence) << c.path;
 }
 
 TEST(GameDataErrors, EverySentenceSaysWhatToDo) {
@@ -205,6 +218,18 @@ TEST(GameDataErrors, EverySentenceSaysWhatToDo) {
         EXPECT_NE(text.find(c.advice), std::string::npos) << text;
         EXPECT_EQ(text.back(), '.') << text;
     }
+}
+
+TEST(GameDataErrors, ALayoutSentenceCarriesWhatTheCheckFound) {
+    const std::string advice =
+        ". It supports Granblue Fantasy: Relink 2.0.x \"Endless Ragnarok\" (the layout with 28-byte gacha_lot rows); "
+        "update the game in Steam, or use a Vantrell release made for your game version.";
+    EXPECT_EQ(describe({GameDataFailure::TableLayout, "gacha_lot.tbl", "its rows are 24 bytes, expected 28"}),
+              "The game's gacha_lot.tbl does not have the layout this version of Vantrell expects: its rows are 24 "
+              "bytes, expected 28" +
+                  advice);
+    EXPECT_EQ(describe({GameDataFailure::TableLayout, "gem.tbl", ""}),
+              "The game's gem.tbl does not have the layout this version of Vantrell expects" + advice);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ constexpr std::string_view EXPECTED_MANIFEST = R"({
   "ReleaseMetadataFileName": "gbfr.vantrell.ReleaseMetadata.json",
   "IgnoreRegexes": [ ".*\\.json" ],
   "IncludeRegexes": [ "\\.deps\\.json", "\\.runtimeconfig\\.json", "ModConfig\\.json" ],
-  "PluginData": { "GitHubDependencies": { "IdToConfigMap": { "gbfrelink.utility.manager": { "Config": { "UserName": "Ferrowind", "RepositoryName": "gbfrelink.utility.manager", "UseReleaseTag": true, "AssetFileName": "Mod.zip" }, "ReleaseMetadataName": "gbfrelink.utility.manager.ReleaseMetadata.json" } } } },
+  "PluginData": { "GitHubDependencies": { "IdToConfigMap": { "gbfrelink.utility.manager": { "Config": { "UserName": "WistfulHopes", "RepositoryName": "gbfrelink.utility.manager", "UseReleaseTag": true, "AssetFileName": "Mod.zip" }, "ReleaseMetadataName": "gbfrelink.utility.manager.ReleaseMetadata.json" } } } },
   "IsUniversalMod": false,
   "ModDependencies": [ "gbfrelink.utility.manager" ],
   "OptionalDependencies": [],

@@ -113,6 +113,14 @@ TEST(TableFile, FieldsAreLittleEndianAtRowStartPlusOffset) {
     EXPECT_EQ(t.image[8 + 3 * 12 + 9], 0xAB);
     EXPECT_EQ(t.read_u32(2, 4), 0x11223344u);
     EXPECT_EQ(t.read_u8(3, 9), 0xAB);
+    // Columns of a layout and views of an image read the same places.
+    EXPECT_EQ(t.read(2, U32Column{4}), 0x11223344u);
+    EXPECT_EQ(t.view().read(2, U32Column{4}), 0x11223344u);
+    EXPECT_EQ(t.view().read(3, ByteColumn{9}), 0xAB);
+    t.write(3, ByteColumn{9}, 0xCD);
+    t.write(1, U32Column{8}, 7);
+    EXPECT_EQ(t.image[8 + 3 * 12 + 9], 0xCD);
+    EXPECT_EQ(load_u32(t.image, 8 + 1 * 12 + 8), 7u);
     EXPECT_EQ(t.row_count(), 439u);
     EXPECT_EQ(t.image.size(), patch_test::fixture()[TableId::SkillLot].size());
 }
