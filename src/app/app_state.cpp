@@ -33,7 +33,7 @@ std::string game_tables_line(const SharedGameTables& tables) {
 
 }  // namespace
 
-AppState create(RunMode mode) { return create(current_mod_folder(), system_discovery_sources(), mode); }
+AppState create(RunMode mode) { return create(current_mod_folder().value_or("."), system_discovery_sources(), mode); }
 
 AppState create(const std::filesystem::path& mod_folder, const DiscoverySources& discovery, RunMode mode) {
     AppState state;

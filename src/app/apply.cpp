@@ -1,5 +1,6 @@
 #include "app/apply.h"
 
+#include "app/patch_picks.h"
 #include "app/settings.h"
 #include "loader/launch.h"
 #include "loader/mod_folder.h"

@@ -25,7 +25,7 @@ std::string utf8(const std::filesystem::path& path) { return platform::path_to_u
 std::map<std::string, std::string> snapshot(const std::filesystem::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        files[utf8(entry.path())] = entry.is_regular_file() ? platform::read_file(entry.path()).value() : "<dir>";
+        files[utf8(entry.path())] = entry.is_regular_file() ? test::file_content(entry.path()).value() : "<dir>";
     }
     return files;
 }
