@@ -28,10 +28,10 @@ struct TraitPool {
 
 struct SigilDef {
     SecondTraitKind second_trait = SecondTraitKind::None;
-    std::string_view fixed_trait_label;  // Fixed only
-    TraitPool pool;                      // Random only
-    std::string_view name;
-    std::string_view note;
+    std::string_view fixed_trait_label{};  // Fixed only
+    TraitPool pool{};                      // Random only
+    std::string_view name{};
+    std::string_view note{};
     std::uint32_t sigil_id = 0;
     std::uint32_t level = 0;
     bool in_vanilla_pool = false;
