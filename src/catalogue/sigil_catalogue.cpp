@@ -531,13 +531,6 @@ std::optional<std::size_t> find_sigil(std::string_view name) {
     return std::nullopt;
 }
 
-std::vector<std::size_t> entries_of_group(SigilGroup group) {
-    std::vector<std::size_t> out;
-    for (std::size_t i = 0; i < SIGIL_CATALOGUE.size(); ++i)
-        if (SIGIL_CATALOGUE[i].group == group) out.push_back(i);
-    return out;
-}
-
 std::vector<std::size_t> gacha_candidates(SigilGroup group) {
     std::vector<std::size_t> out;
     for (std::size_t i = 0; i < SIGIL_CATALOGUE.size(); ++i)

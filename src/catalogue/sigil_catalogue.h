@@ -50,9 +50,6 @@ std::string_view group_title(SigilGroup group);
 // Exact, case-sensitive lookup of a catalogue name.
 std::optional<std::size_t> find_sigil(std::string_view name);
 
-// Indices of every entry of a group, in catalogue order.
-std::vector<std::size_t> entries_of_group(SigilGroup group);
-
 // Indices of the gacha-eligible entries of a group, in catalogue order.
 std::vector<std::size_t> gacha_candidates(SigilGroup group);
 

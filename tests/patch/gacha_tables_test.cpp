@@ -95,9 +95,9 @@ TEST(GachaLotTables, OnePickReadsAsTheGameRow) {
     const std::vector<PatchPick> picks{{false, NONE_ID, 0x52A6E299, 15}};
     const auto [lots, rates] = build_gacha_lot_tables(fixture(), picks);
     const std::vector<std::uint32_t> row_652{0x00000000, 0x00000000, 0x5AD4ADAD, 0x52A6E299, 0x00000032, 0x0000000F, 0};
-    for (std::size_t f = 0; f < 7; ++f) EXPECT_EQ(lots.read_u32(652, 4 * f), row_652[f]) << 4 * f;
-    EXPECT_EQ(rates.read_u32(29, RATE_WEIGHT), 5000u);
-    EXPECT_EQ(rates.read_u32(23, RATE_FLAG), 0u) << "the game's flag 1 is cleared";
+    for (std::size_t f = 0; f < 7; ++f) EXPECT_EQ(lots.read(652, U32Column{4 * f}), row_652[f]) << 4 * f;
+    EXPECT_EQ(rates.read(29, U32Column{RATE_WEIGHT}), 5000u);
+    EXPECT_EQ(rates.read(23, U32Column{RATE_FLAG}), 0u) << "the game's flag 1 is cleared";
 }
 
 TEST(GachaLotTables, CapacityIsCountedFromTheSuppliedImage) {
@@ -114,8 +114,8 @@ TEST(GachaLotTables, AShortImageIsPatchedOnlyWhereItHasRows) {
     base.gacha_lot.resize(8 + 660 * 28);  // header still claims 988 rows
     const auto [lots, rates] = build_gacha_lot_tables(base, make_picks(20));
     ASSERT_EQ(lots.image.size(), base.gacha_lot.size());
-    EXPECT_EQ(lots.read_u32(659, 12), 0x70000007u);
-    EXPECT_EQ(rates.read_u32(29, RATE_WEIGHT), 8 * 5000u);
+    EXPECT_EQ(lots.read(659, U32Column{12}), 0x70000007u);
+    EXPECT_EQ(rates.read(29, U32Column{RATE_WEIGHT}), 8 * 5000u);
 }
 
 TEST(GachaTable, SigilOnlyGivesTheTransmarvelWholeToSigils) {
