@@ -29,6 +29,12 @@ struct LotCase {
     std::map<std::size_t, std::uint32_t> rate_weights;  // Transmarvel rate rows 21-29 not listed get 0
 };
 
+// Rate rows 21-29 once all 162 Transmarvel rows hold a pick: 5000 per row of the group.
+const std::map<std::size_t, std::uint32_t> EVERY_ROW_FILLED{
+    {21, 20000},  {22, 100000}, {23, 45000},  {24, 25000},  {25, 40000},
+    {26, 140000}, {27, 140000}, {28, 140000}, {29, 160000},
+};
+
 class GachaLotTables : public ::testing::TestWithParam<LotCase> {};
 
 // The whole of both tables is compared: placed rows, emptied rows, the nine rate rows and every
@@ -67,28 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LotCase{"NoPicks", {}, {}},
                       LotCase{"OneFearlessSoul", {{false, NONE_ID, 0x52A6E299, 15}}, {{29, 5000}}},
                       LotCase{"TwentySevenSpillIntoTheSecondGroup", make_picks(27), {{29, 130000}, {26, 5000}}},
-                      LotCase{"OneHundredSixtyTwoFillEveryRow",
-                              make_picks(162),
-                              {{21, 20000},
-                               {22, 100000},
-                               {23, 45000},
-                               {24, 25000},
-                               {25, 40000},
-                               {26, 140000},
-                               {27, 140000},
-                               {28, 140000},
-                               {29, 160000}}},
-                      LotCase{"BeyondCapacityAreDropped",
-                              make_picks(163),
-                              {{21, 20000},
-                               {22, 100000},
-                               {23, 45000},
-                               {24, 25000},
-                               {25, 40000},
-                               {26, 140000},
-                               {27, 140000},
-                               {28, 140000},
-                               {29, 160000}}}),
+                      LotCase{"OneHundredSixtyTwoFillEveryRow", make_picks(162), EVERY_ROW_FILLED},
+                      LotCase{"BeyondCapacityAreDropped", make_picks(163), EVERY_ROW_FILLED}),
     [](const ::testing::TestParamInfo<LotCase>& info) { return std::string(info.param.name); });
 
 TEST(GachaLotTables, OnePickReadsAsTheGameRow) {
