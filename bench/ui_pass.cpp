@@ -48,9 +48,10 @@ AppState large_exact_selection(std::size_t picks) {
     state.requirements.mods_folder_found = true;
     state.selection.picks.clear();
     for (std::size_t i = 0; i < picks; ++i) {
-        // Every fourth pick open in the editor, Transmarvel picks pinned to a trait.
-        const std::size_t index = 22 + i;
-        state.selection.picks.push_back(Pick{index, index < 56 ? 3u : 0u, i % 4 == 0});
+        // Every fourth pick open in the editor, Transmarvel picks pinned to a trait; past the end
+        // of the catalogue the picks wrap round to its start.
+        const std::size_t index = (22 + i) % SIGIL_COUNT;
+        state.selection.picks.push_back(Pick{index, index >= 22 && index < 56 ? 3u : 0u, i % 4 == 0});
     }
     return state;
 }
@@ -70,7 +71,7 @@ void BM_UiPassExact(benchmark::State& bench) {
     ui.pass(state);  // first frame creates the windows
     for (auto _ : bench) ui.pass(state);
 }
-BENCHMARK(BM_UiPassExact)->Arg(1)->Arg(40)->Arg(146);
+BENCHMARK(BM_UiPassExact)->Arg(1)->Arg(40)->Arg(146)->Arg(162);
 
 void BM_UiPassGacha(benchmark::State& bench) {
     HeadlessUi ui;

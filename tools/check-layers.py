@@ -2,8 +2,8 @@
 """Fails when a module of src/ includes or links a module above it.
 
 The layers, lowest first: platform <- catalogue <- patch, gamedata, loader <- app <- ui. A module
-may use the layers below it; gamedata checks the tables the patch layer describes, so it may use
-patch as well. src/app/main.cpp wires app and ui together and is the one file that includes a
+may use the layers below it; gamedata checks the tables the patch layer describes, and loader looks
+for the same eight tables in other mods, so both may use patch as well. src/app/main.cpp wires app and ui together and is the one file that includes a
 higher layer. Checks every #include of src/ and the DEPS of each vantrell_module() in
 src/CMakeLists.txt.
 
@@ -20,7 +20,7 @@ ALLOWED = {
     "catalogue": {"platform"},
     "patch": {"catalogue", "platform"},
     "gamedata": {"patch", "catalogue", "platform"},
-    "loader": {"catalogue", "platform"},
+    "loader": {"patch", "catalogue", "platform"},
     "app": {"gamedata", "patch", "loader", "catalogue", "platform"},
     "ui": {"app", "gamedata", "patch", "loader", "catalogue", "platform"},
 }

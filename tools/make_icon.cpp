@@ -1,10 +1,13 @@
-// Build tool: writes the program's picture as a Windows .ico (256, 48, 32 and 16 pixels, 32-bit
-// with alpha) for the executable's icon resource. Compiled for the build machine.
+// Build tool: draws the program's picture once and writes it as a C++ source defining LOGO_RGBA
+// (ui/logo.h) and, when asked, as a Windows .ico (256, 48, 32 and 16 pixels, 32-bit with alpha)
+// for the executable's icon resource. Compiled for the build machine.
+// Usage: make_icon <logo_rgba.cpp> [<output.ico>]
 
-#include "ui/logo.h"
+#include "logo_drawing.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -67,19 +70,35 @@ std::vector<std::uint8_t> dib(const Image& rgba, int size) {
     return out;
 }
 
-}  // namespace
+bool write_file(const char* path, const std::vector<std::uint8_t>& bytes) {
+    std::FILE* f = std::fopen(path, "wb");
+    bool written = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (f && std::fclose(f) != 0) written = false;
+    if (!written) std::fprintf(stderr, "make_icon: cannot write %s\n", path);
+    return written;
+}
 
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_icon <output.ico>\n");
-        return 2;
+// The pixels as a constant array, so the program has them without drawing anything.
+std::vector<std::uint8_t> pixel_source(const Image& rgba) {
+    std::string text =
+        "// Generated at build time by tools/make_icon.cpp from tools/logo_drawing.cpp; do not edit.\n"
+        "#include \"ui/logo.h\"\n\n"
+        "namespace vantrell::ui {\n\n"
+        "alignas(16) const std::array<std::uint8_t, LOGO_BYTES> LOGO_RGBA = {\n";
+    for (std::size_t i = 0; i < rgba.size(); ++i) {
+        text += std::to_string(rgba[i]);
+        text += (i % 64 == 63) ? ",\n" : ",";
     }
+    text += "};\n\n}  // namespace vantrell::ui\n";
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+std::vector<std::uint8_t> icon_file(const Image& logo) {
     const int sizes[] = {256, 48, 32, 16};
     std::vector<std::vector<std::uint8_t>> images;
     for (int size : sizes) {
-        const Image rgba = size == vantrell::ui::LOGO_SIZE
-                               ? Image(vantrell::ui::LOGO_RGBA.begin(), vantrell::ui::LOGO_RGBA.end())
-                               : downscale(vantrell::ui::LOGO_RGBA.data(), vantrell::ui::LOGO_SIZE, size);
+        const Image rgba =
+            size == vantrell::ui::LOGO_SIZE ? logo : downscale(logo.data(), vantrell::ui::LOGO_SIZE, size);
         images.push_back(dib(rgba, size));
     }
     std::vector<std::uint8_t> ico;
@@ -99,10 +118,18 @@ int main(int argc, char** argv) {
         offset += static_cast<std::uint32_t>(images[i].size());
     }
     for (const auto& image : images) ico.insert(ico.end(), image.begin(), image.end());
-    std::FILE* f = std::fopen(argv[1], "wb");
-    if (!f || std::fwrite(ico.data(), 1, ico.size(), f) != ico.size() || std::fclose(f) != 0) {
-        std::fprintf(stderr, "make_icon: cannot write %s\n", argv[1]);
-        return 1;
+    return ico;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: make_icon <logo_rgba.cpp> [<output.ico>]\n");
+        return 2;
     }
+    const Image logo = vantrell::ui::draw_logo();
+    if (!write_file(argv[1], pixel_source(logo))) return 1;
+    if (argc == 3 && !write_file(argv[2], icon_file(logo))) return 1;
     return 0;
 }

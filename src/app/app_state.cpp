@@ -3,66 +3,117 @@
 #include "app/apply.h"
 #include "app/settings.h"
 #include "gamedata/game_tables.h"
-#include "loader/launch.h"
 #include "loader/mod_folder.h"
 #include "patch/gacha_tables.h"
+#include "platform/platform.h"
+
+#ifndef VANTRELL_VERSION
+#define VANTRELL_VERSION "unknown"
+#endif
 
 namespace vantrell {
 
-AppState create() { return create(current_mod_folder(), system_discovery_sources()); }
-
-AppState create(const std::filesystem::path& mod_folder, const DiscoverySources& discovery) {
-    AppState state;
-    state.discovery = discovery;
-    state.paths.mod_folder = mod_folder;
-    DetectedPaths detected = detect_paths(discovery);
-    state.paths.reloaded_path = std::move(detected.reloaded_path);
-    state.paths.game_path = std::move(detected.game_path);
-    load_settings(state.selection, state.paths);
-
-    // Read once: the first-run write needs the images and the window needs the lot capacity.
-    BaseImagesResult game_tables = read_base_images(state.paths.game_path);
-    first_run_setup(state.selection, state.paths, game_tables);
-    state.lot_capacity = game_tables.ok() ? lot_capacity(game_tables.images.gacha_lot) : DEFAULT_LOT_CAPACITY;
-
-    state.status = START_STATUS;
-    state.requirements = check_requirements(discovery);
-    return state;
-}
-
 namespace {
 
-// Applies and keeps the lot capacity up to date with every read of the game's tables.
-std::optional<ApplyError> run_apply(AppState& state) {
-    ApplyResult result = apply(state.selection, state.paths);
-    if (result.lot_capacity) state.lot_capacity = *result.lot_capacity;
-    return result.error;
+void take_game_tables(AppState& state, SharedGameTables tables) {
+    state.game_tables = std::move(tables);
+    if (tables_readable(state.game_tables))
+        state.lot_capacity = lot_capacity(state.game_tables->result.images[TableId::GachaLot]);
+}
+
+std::string path_line(std::string_view what, const std::string& path, bool from_settings) {
+    if (path.empty()) return std::string(what) + ": not found";
+    return std::string(what) + ": " + path + (from_settings ? " (from picker_settings.json)" : " (found by discovery)");
+}
+
+std::string game_tables_line(const SharedGameTables& tables) {
+    if (tables_readable(tables)) return "The game's tables were read.";
+    return "The game's tables could not be read: " + tables->result.error;
 }
 
 }  // namespace
+
+AppState create(RunMode mode) { return create(current_mod_folder().value_or("."), system_discovery_sources(), mode); }
+
+AppState create(const std::filesystem::path& mod_folder, const DiscoverySources& discovery, RunMode mode) {
+    AppState state;
+    state.discovery = discovery;
+    state.paths.mod_folder = mod_folder;
+    state.log = run_log_in(mod_folder);
+    log_line(state.log, std::string("Vantrell ") + VANTRELL_VERSION + (mode == RunMode::Headless ? " --apply" : "") +
+                            " in " + platform::path_to_utf8(mod_folder));
+    DetectedPaths detected = detect_paths(discovery);
+    state.paths.reloaded_path = std::move(detected.reloaded_path);
+    state.paths.game_path = std::move(detected.game_path);
+    const SettingsLoad settings = load_settings(state.selection, state.paths);
+    log_line(state.log, path_line("Reloaded-II", state.paths.reloaded_path, settings.took_reloaded_path));
+    log_line(state.log, path_line("Game", state.paths.game_path, settings.took_game_path));
+
+    // Read once: the first-run write, the warning card, the lot capacity and the applies share it.
+    take_game_tables(state, load_game_tables(state.paths.game_path));
+    log_line(state.log, game_tables_line(state.game_tables));
+    if (mode == RunMode::Headless) {
+        ensure_manifest(mod_folder);
+    } else {
+        first_run_setup(state.selection, state.paths, state.game_tables->result);
+    }
+
+    switch (settings.outcome) {
+    case SettingsLoad::Outcome::Missing:
+        state.status = START_STATUS;
+        log_line(state.log, "No picker_settings.json yet: starting from the defaults.");
+        break;
+    case SettingsLoad::Outcome::Read:
+        state.status = START_STATUS;
+        log_line(state.log, "Settings read from picker_settings.json.");
+        break;
+    case SettingsLoad::Outcome::Unreadable:
+        state.status = unreadable_settings_status(settings);
+        log_line(state.log, state.status);
+        break;
+    }
+    state.requirements = check_requirements(discovery);
+    log_line(state.log, "Requirements: " + requirements_summary(state.requirements).text);
+    keep_start_lines(state.log);
+    return state;
+}
+
+ApplyRequest apply_request(const AppState& state, ApplyCaller caller) {
+    return ApplyRequest{caller, state.selection, state.paths, state.discovery, state.game_tables};
+}
+
+void finish_apply(AppState& state, ApplyOutcome outcome) {
+    // The player may have typed a path meanwhile; that one wins.
+    if (outcome.found_game_path && state.paths.game_path.empty()) state.paths.game_path = *outcome.found_game_path;
+    if (outcome.tables && outcome.tables->game_path == state.paths.game_path) take_game_tables(state, outcome.tables);
+    state.status = std::move(outcome.status);
+    for (const std::string& line : outcome.log) log_line(state.log, line);
+}
+
+void refresh_game_tables(AppState& state) {
+    SharedGameTables tables = load_game_tables(state.paths.game_path, state.game_tables);
+    if (tables == state.game_tables) return;
+    take_game_tables(state, std::move(tables));
+    log_line(state.log, "Game: " + (state.paths.game_path.empty() ? std::string("not set") : state.paths.game_path));
+    log_line(state.log, game_tables_line(state.game_tables));
+}
 
 void run_action(AppState& state, const UiAction& action) {
     using Kind = UiAction::Kind;
     switch (action.kind) {
     case Kind::None: break;
-    case Kind::Apply:
-        if (auto error = run_apply(state)) {
-            state.status = apply_failure_status(*error, false);
-        } else {
-            state.status = APPLIED_STATUS;
-        }
+    case Kind::Apply: finish_apply(state, run_apply(apply_request(state, ApplyCaller::ApplyButton))); break;
+    case Kind::ApplyAndRun: finish_apply(state, run_apply(apply_request(state, ApplyCaller::ApplyAndRunButton))); break;
+    case Kind::SaveSettings:
+        save_settings(state.selection, state.paths);
+        // A browsed game path takes effect at once.
+        if (!state.game_tables || state.game_tables->game_path != state.paths.game_path) refresh_game_tables(state);
         break;
-    case Kind::ApplyAndRun:
-        if (auto error = run_apply(state)) {
-            state.status = apply_failure_status(*error, true);
-        } else {
-            state.status = start_reloaded(state.paths);
-        }
-        break;
-    case Kind::SaveSettings: save_settings(state.selection, state.paths); break;
     case Kind::RecheckRequirements:
         state.requirements = check_requirements(state.discovery);
+        refresh_game_tables(state);
         state.status = RECHECKED_STATUS;
+        log_line(state.log, "Re-check: " + requirements_summary(state.requirements).text);
         break;
     case Kind::AddPick: add_pick(state.selection.picks, action.group); break;
     case Kind::RemovePick:
@@ -74,6 +125,7 @@ void run_action(AppState& state, const UiAction& action) {
         end_edit(state.selection.picks, action.position);
         save_settings(state.selection, state.paths);
         break;
+    case Kind::GamePathChanged: refresh_game_tables(state); break;
     }
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The application object and the action step of each frame.
 
+#include "app/apply.h"
+#include "app/loaded_game_tables.h"
+#include "app/run_log.h"
 #include "catalogue/selection.h"
 #include "loader/mod_paths.h"
 #include "loader/requirements.h"
@@ -31,6 +34,7 @@ struct UiAction {
         RemovePick,
         EditPick,
         SavePick,
+        GamePathChanged,  // the game path was typed over: read the game's tables again
     };
     Kind kind = Kind::None;
     SigilGroup group = SigilGroup::Unique;  // AddPick
@@ -47,14 +51,28 @@ struct AppState {
     RequirementStatus requirements;
     std::size_t lot_capacity = DEFAULT_LOT_CAPACITY;  // rows the Transmarvel's lot groups hold in the game's table
     DiscoverySources discovery;                       // where start-up and "Re-check" look for Reloaded-II
+    SharedGameTables game_tables;                     // the game's own tables, or why they cannot be read
+    RunLog log;                                       // Vantrell.log
 };
 
+enum class RunMode { Window, Headless };
+
 // Start-up with the running executable's folder and the real machine's discovery sources.
-AppState create();
-// The same start-up for a given mod folder and discovery sources. Never fails.
-AppState create(const std::filesystem::path& mod_folder, const DiscoverySources& discovery);
+AppState create(RunMode mode = RunMode::Window);
+// The same start-up for a given mod folder and discovery sources. Never fails. In the headless
+// mode the tables are not written at start-up, since the apply that follows writes them.
+AppState create(const std::filesystem::path& mod_folder, const DiscoverySources& discovery,
+                RunMode mode = RunMode::Window);
 
 // Carries out the action a frame recorded.
 void run_action(AppState& state, const UiAction& action);
+
+// An apply of the current selection and paths, to run with run_apply (on any thread).
+ApplyRequest apply_request(const AppState& state, ApplyCaller caller);
+// Takes an apply's outcome into the state: status line, game tables, lot capacity, run log.
+void finish_apply(AppState& state, ApplyOutcome outcome);
+
+// Reads the game's tables again when the game path or the game's archive files changed.
+void refresh_game_tables(AppState& state);
 
 }  // namespace vantrell

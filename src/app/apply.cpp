@@ -2,6 +2,7 @@
 
 #include "app/patch_picks.h"
 #include "app/settings.h"
+#include "loader/launch.h"
 #include "loader/mod_folder.h"
 #include "patch/gacha_tables.h"
 #include "patch/table_writer.h"
@@ -9,14 +10,13 @@
 
 namespace vantrell {
 
-ApplyResult apply(const Selection& selection, const ModPaths& paths) {
+ApplyResult apply(const Selection& selection, const ModPaths& paths, const BaseImagesResult& game) {
     ApplyResult result;
-    BaseImagesResult game = read_base_images(paths.game_path);
     if (!game.ok()) {
         result.error = ApplyError{ApplyError::Kind::ReadTables, game.error};
         return result;
     }
-    result.lot_capacity = lot_capacity(game.images.gacha_lot);
+    result.lot_capacity = lot_capacity(game.images[TableId::GachaLot]);
 
     PatchInput input;
     input.table_dir = table_dir(paths.mod_folder);
@@ -31,13 +31,17 @@ ApplyResult apply(const Selection& selection, const ModPaths& paths) {
     return result;
 }
 
+ApplyResult apply(const Selection& selection, const ModPaths& paths) {
+    return apply(selection, paths, read_base_images(paths.game_path));
+}
+
 void first_run_setup(const Selection& selection, const ModPaths& paths, const BaseImagesResult& game_tables) {
     std::vector<PatchPick> picks = build_patch_picks(selection);
     ensure_manifest(paths.mod_folder);
 
     std::filesystem::path dir = table_dir(paths.mod_folder);
     if (platform::entry_exists(dir / platform::path_from_utf8(table_file_name(TableId::GachaLot)))) return;
-    if (!game_tables.ok()) return;  // the first apply reports it
+    if (!game_tables.ok()) return;  // the warning card says why
 
     PatchInput input;
     input.table_dir = std::move(dir);
@@ -52,6 +56,47 @@ std::string apply_failure_status(const ApplyError& error, bool and_run) {
     std::string status = "Could not write tables: " + error.text;
     if (!and_run) status += ". Is the game running / folder read-only?";
     return status;
+}
+
+namespace {
+
+std::string_view caller_name(ApplyCaller caller) {
+    switch (caller) {
+    case ApplyCaller::ApplyButton: return "Apply Picks";
+    case ApplyCaller::ApplyAndRunButton: return "Apply & Run Game";
+    case ApplyCaller::Headless: return "--apply";
+    }
+    return "Apply";
+}
+
+}  // namespace
+
+ApplyOutcome run_apply(const ApplyRequest& request) {
+    ApplyOutcome outcome;
+    ModPaths paths = request.paths;
+    // Reloaded-II may have learnt about the game since start-up.
+    if (paths.game_path.empty()) {
+        std::string found = detect_paths(request.discovery).game_path;
+        if (!found.empty()) {
+            outcome.log.push_back("The game path was empty; found the game through Reloaded-II at " + found);
+            paths.game_path = found;
+            outcome.found_game_path = std::move(found);
+        }
+    }
+    outcome.tables = load_game_tables(paths.game_path, request.tables);
+
+    const bool and_run = request.caller == ApplyCaller::ApplyAndRunButton;
+    const ApplyResult result = apply(request.selection, paths, outcome.tables->result);
+    outcome.applied = result.ok();
+    if (!result.ok()) {
+        outcome.status = apply_failure_status(*result.error, and_run);
+    } else if (and_run) {
+        outcome.status = start_reloaded(paths);
+    } else {
+        outcome.status = std::string(APPLIED_STATUS);
+    }
+    outcome.log.push_back(std::string(caller_name(request.caller)) + ": " + outcome.status);
+    return outcome;
 }
 
 }  // namespace vantrell

@@ -1,6 +1,7 @@
 #pragma once
 // Applying the selection: read the game's tables, write the eight patched ones, save settings.
 
+#include "app/loaded_game_tables.h"
 #include "catalogue/selection.h"
 #include "gamedata/game_tables.h"
 #include "loader/mod_paths.h"
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantrell {
 
@@ -28,8 +30,10 @@ struct ApplyResult {
     bool ok() const { return !error; }
 };
 
-// Reads the game's tables, writes the eight patched ones and, on success, saves the settings.
-// Nothing at all is written when the game's tables cannot be read.
+// Writes the eight tables made from the game's tables and, on success, saves the settings.
+// Nothing at all is written when the game's tables could not be read.
+ApplyResult apply(const Selection& selection, const ModPaths& paths, const BaseImagesResult& game_tables);
+// The same, reading the game's tables first.
 ApplyResult apply(const Selection& selection, const ModPaths& paths);
 
 // Start-up: manifest when missing, and all eight tables when gacha_lot.tbl is missing and the
@@ -38,5 +42,31 @@ void first_run_setup(const Selection& selection, const ModPaths& paths, const Ba
 
 // The status line for a failed apply.
 std::string apply_failure_status(const ApplyError& error, bool and_run);
+
+// ---------------------------------------------------------------------------------------------
+// One press of "Apply Picks" or "Apply & Run Game", or the headless apply, as a request built
+// from a copy of the state, run on any thread, and an outcome the caller folds back in.
+
+enum class ApplyCaller { ApplyButton, ApplyAndRunButton, Headless };
+
+struct ApplyRequest {
+    ApplyCaller caller = ApplyCaller::ApplyButton;
+    Selection selection;
+    ModPaths paths;
+    DiscoverySources discovery;  // searched again when the game path is empty
+    SharedGameTables tables;     // the last read; read again only when stale
+};
+
+struct ApplyOutcome {
+    bool applied = false;  // the tables were written
+    std::string status;    // the status line
+    // Set when the game path was empty and discovery found the game this time.
+    std::optional<std::string> found_game_path;
+    SharedGameTables tables;       // as read for this apply
+    std::vector<std::string> log;  // lines for the run log
+};
+
+// Touches nothing but files and the started Reloaded-II: safe on a worker thread.
+ApplyOutcome run_apply(const ApplyRequest& request);
 
 }  // namespace vantrell

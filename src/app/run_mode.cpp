@@ -13,8 +13,12 @@ bool headless_requested(const std::vector<std::string>& arguments) {
 }
 
 int run_headless() {
-    AppState state = create();
-    return apply(state.selection, state.paths).ok() ? 0 : 1;
+    AppState state = create(RunMode::Headless);
+    ApplyOutcome outcome = run_apply(apply_request(state, ApplyCaller::Headless));
+    const int status = outcome.applied ? 0 : 1;
+    finish_apply(state, std::move(outcome));
+    log_line(state.log, "Exit status " + std::to_string(status));
+    return status;
 }
 
 }  // namespace vantrell

@@ -1,6 +1,7 @@
 #include "app/settings.h"
 
 #include "loader/json_file.h"
+#include "platform/move_file.h"
 #include "platform/platform.h"
 
 #include <nlohmann/json.hpp>
@@ -67,15 +68,25 @@ std::filesystem::path settings_path(const std::filesystem::path& mod_folder) {
     return mod_folder / platform::path_from_utf8(SETTINGS_FILE_NAME);
 }
 
-void apply_settings_text(const std::optional<std::string>& text, Selection& selection, ModPaths& paths) {
+SettingsLoad apply_settings_text(const std::optional<std::string>& text, Selection& selection, ModPaths& paths) {
     selection = Selection{};
     selection.picks.clear();
 
+    SettingsLoad load;
     std::optional<json> root;
-    if (text) root = parse_json_text(*text);
+    if (text) {
+        JsonParse parsed = parse_json_document(*text);
+        root = std::move(parsed.value);
+        load.outcome = root ? SettingsLoad::Outcome::Read : SettingsLoad::Outcome::Unreadable;
+        load.problem = std::move(parsed.problem);
+    }
     if (root) {
+        const std::string detected_reloaded = paths.reloaded_path;
+        const std::string detected_game = paths.game_path;
         take_path(*root, "reloaded_path", paths.reloaded_path);
         take_path(*root, "game_path", paths.game_path);
+        load.took_reloaded_path = paths.reloaded_path != detected_reloaded;
+        load.took_game_path = paths.game_path != detected_game;
         selection.sigil_only = take_bool(*root, "sigil_only", true);
         selection.gacha_mode = take_bool(*root, "gacha_mode", false);
         for_each_string(*root, "gacha_pool", [&](const std::string& name) {
@@ -87,6 +98,7 @@ void apply_settings_text(const std::optional<std::string>& text, Selection& sele
         selection.picks = read_picks(*root);
     }
     if (selection.picks.empty()) selection.picks.push_back(Pick{0, 0, true});
+    return load;
 }
 
 std::string settings_text(const Selection& selection, const ModPaths& paths) {
@@ -118,8 +130,39 @@ std::string settings_text(const Selection& selection, const ModPaths& paths) {
     return root.dump(2, ' ', false, json::error_handler_t::replace);
 }
 
-void load_settings(Selection& selection, ModPaths& paths) {
-    apply_settings_text(platform::read_file(settings_path(paths.mod_folder)), selection, paths);
+SettingsLoad load_settings(Selection& selection, ModPaths& paths) {
+    const std::filesystem::path file = settings_path(paths.mod_folder);
+    platform::FileBytes read = platform::read_file(file, SETTINGS_MAX_BYTES);
+    std::optional<std::string> text;
+    if (read.ok()) text = std::move(read.bytes);
+    SettingsLoad load = apply_settings_text(text, selection, paths);
+    std::error_code ignored;
+    if (read.outcome == platform::ReadOutcome::TooLarge) {
+        load.outcome = SettingsLoad::Outcome::Unreadable;
+        load.problem = "it is larger than 1 MB, far more than any selection needs";
+    } else if (!text && std::filesystem::is_regular_file(file, ignored)) {
+        load.outcome = SettingsLoad::Outcome::Unreadable;
+        load.problem = "it could not be read";
+    }
+    if (load.outcome == SettingsLoad::Outcome::Unreadable) {
+        const std::filesystem::path keep = paths.mod_folder / platform::path_from_utf8(UNREADABLE_SETTINGS_FILE_NAME);
+        if (std::error_code error = platform::move_file_replacing(file, keep)) {
+            load.keep_error = platform::error_text(error);
+        } else {
+            load.kept = true;
+        }
+    }
+    return load;
+}
+
+std::string unreadable_settings_status(const SettingsLoad& load) {
+    std::string text = "Your picker_settings.json could not be read (" + load.problem + ")";
+    if (load.kept) {
+        return text + ", so Vantrell started from the defaults; your file is kept as " +
+               std::string(UNREADABLE_SETTINGS_FILE_NAME) + " in the mod folder.";
+    }
+    return text + " and could not be kept as " + std::string(UNREADABLE_SETTINGS_FILE_NAME) + " (" + load.keep_error +
+           "); Vantrell started from the defaults.";
 }
 
 void save_settings(const Selection& selection, const ModPaths& paths) {

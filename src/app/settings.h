@@ -4,6 +4,7 @@
 #include "catalogue/selection.h"
 #include "loader/mod_paths.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,18 +13,40 @@
 namespace vantrell {
 
 inline constexpr std::string_view SETTINGS_FILE_NAME = "picker_settings.json";
+// A real settings file is a few kilobytes; a larger one is not read (it counts as unreadable).
+inline constexpr std::uint64_t SETTINGS_MAX_BYTES = 1 << 20;
+// Where a settings file that cannot be read as JSON is kept before anything is saved over it.
+// Reloaded-II's updates leave it alone (the manifest ignores every .json file).
+inline constexpr std::string_view UNREADABLE_SETTINGS_FILE_NAME = "picker_settings.unreadable.json";
+
+// What start-up found in the settings file.
+struct SettingsLoad {
+    enum class Outcome { Missing, Read, Unreadable };
+    Outcome outcome = Outcome::Missing;
+    std::string problem;              // Unreadable: why, in words
+    bool kept = false;                // Unreadable: moved to UNREADABLE_SETTINGS_FILE_NAME
+    std::string keep_error;           // Unreadable and not kept: why the move failed
+    bool took_reloaded_path = false;  // the file's non-empty path replaced the discovered one
+    bool took_game_path = false;
+};
 
 std::filesystem::path settings_path(const std::filesystem::path& mod_folder);
 
 // Fills the selection and the two paths from the file text (or defaults). Pure; the text is
-// what was read from disk, or none when the file was missing or unreadable.
-void apply_settings_text(const std::optional<std::string>& text, Selection& selection, ModPaths& paths);
+// what was read from disk, or none when the file was missing or unreadable. Says whether the text
+// was read as JSON (Read) or not (Unreadable, with the parser's reason), or was none (Missing).
+SettingsLoad apply_settings_text(const std::optional<std::string>& text, Selection& selection, ModPaths& paths);
 
 // The file's exact text for a selection and paths.
 std::string settings_text(const Selection& selection, const ModPaths& paths);
 
-// paths.reloaded_path and paths.game_path hold the detected values on entry.
-void load_settings(Selection& selection, ModPaths& paths);
+// paths.reloaded_path and paths.game_path hold the detected values on entry. A file that exists
+// but cannot be read as JSON is moved to UNREADABLE_SETTINGS_FILE_NAME (replacing an older one),
+// so the player's bytes survive the next save; the selection then starts from the defaults.
+SettingsLoad load_settings(Selection& selection, ModPaths& paths);
+
+// The sentence for the status line and the run log about an unreadable settings file.
+std::string unreadable_settings_status(const SettingsLoad& load);
 // Failures are ignored by design: the next save tries again.
 void save_settings(const Selection& selection, const ModPaths& paths);
 

@@ -5,8 +5,6 @@
 #include "platform/platform.h"
 #include "platform/read_only_file.h"
 
-#include <flatbuffers/base.h>
-
 #include <memory>
 #include <variant>
 
@@ -37,8 +35,8 @@ std::variant<ArchiveIndex, GameDataError> read_index(const std::filesystem::path
         }
         return GameDataError{GameDataFailure::IndexMissing, platform::path_to_utf8(folder)};
     }
-    // No valid FlatBuffers buffer is this large; refuse before allocating for it.
-    if (file->size() >= FLATBUFFERS_MAX_BUFFER_SIZE) {
+    // Refused before allocating for it.
+    if (file->size() > MAX_INDEX_BYTES) {
         return GameDataError{GameDataFailure::IndexInvalid, "data.i"};
     }
     const auto size = static_cast<std::size_t>(file->size());
@@ -76,7 +74,11 @@ GameTables read_game_tables(std::string_view game_path) {
     if (game_path.empty()) {
         return failed({GameDataFailure::GamePathNotSet, {}});
     }
-    const std::filesystem::path folder = platform::path_from_utf8(game_path).parent_path();
+    const std::filesystem::path exe = platform::path_from_utf8(game_path);
+    if (!exe.is_absolute()) {
+        return failed({GameDataFailure::GamePathRelative, std::string(game_path)});
+    }
+    const std::filesystem::path folder = exe.parent_path();
     std::variant<ArchiveIndex, GameDataError> index = read_index(folder);
     if (auto* error = std::get_if<GameDataError>(&index)) {
         return failed(std::move(*error));

@@ -1,5 +1,6 @@
 #include "loader/requirements.h"
 
+#include "loader/game_version.h"
 #include "loader/json_file.h"
 #include "platform/platform.h"
 
@@ -21,13 +22,46 @@ bool is_mod_installed(const std::filesystem::path& mods_folder, std::string_view
     return platform::entry_exists(mods_folder / platform::path_from_utf8(mod_id) / "ModConfig.json");
 }
 
-RequirementStatus check_requirements(const DiscoverySources& sources) {
+namespace {
+
+GameCheck check_game(const ModPaths& paths) {
+    GameCheck game;
+    game.path = paths.game_path;
+    if (game.path.empty()) {
+        game.search_note = paths.game_search_note;
+        return game;
+    }
+    const std::filesystem::path exe = platform::path_from_utf8(game.path);
+    game.found = platform::entry_exists(exe);
+    if (!game.found) return game;
+    GameVersionRead read = read_game_version_file(exe);
+    game.version = std::move(read.version);
+    game.version_problem = std::move(read.problem);
+    return game;
+}
+
+TableConflicts check_conflicts(const DiscoverySources& sources, const std::optional<std::filesystem::path>& mods) {
+    if (!mods) return {};  // the summary already says the Mods folder is missing
+    const auto application = find_game_application(sources);
+    if (!application) {
+        return {{},
+                "Other mods that change the same tables were not looked for: Reloaded-II has no application "
+                "for the game.",
+                false};
+    }
+    return find_table_conflicts(application->config_file, *mods);
+}
+
+}  // namespace
+
+RequirementStatus check_requirements(const DiscoverySources& sources, const ModPaths& paths) {
     RequirementStatus status;
     const auto mods_folder = find_mods_folder(sources);
     status.required_mods.push_back(
         {std::string(LOADER_MOD_ID), mods_folder && is_mod_installed(*mods_folder, LOADER_MOD_ID)});
     if (mods_folder) {
         const auto manifest = read_json_file(*mods_folder / platform::path_from_utf8(LOADER_MOD_ID) / "ModConfig.json");
+        if (manifest) status.loader_version = string_member(*manifest, "ModVersion");
         if (manifest && manifest->is_object()) {
             const auto dependencies = manifest->find("ModDependencies");
             if (dependencies != manifest->end() && dependencies->is_array()) {
@@ -43,6 +77,8 @@ RequirementStatus check_requirements(const DiscoverySources& sources) {
     status.all_installed =
         status.mods_folder_found && std::all_of(status.required_mods.begin(), status.required_mods.end(),
                                                 [](const RequiredMod& mod) { return mod.installed; });
+    status.game = check_game(paths);
+    status.conflicts = check_conflicts(sources, mods_folder);
     return status;
 }
 

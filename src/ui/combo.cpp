@@ -7,7 +7,6 @@
 #include "ui/widgets.h"
 
 #include <imgui_internal.h>
-#include <imgui_stdlib.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -27,7 +26,6 @@ ImGuiID sub_id(ImGuiID id, const char* name) { return ImHashStr(name, 0, id); }
 // The closed combo: a clickable, focusable rectangle with the text and a down arrow.
 bool combo_button(ImGuiID id, float width, std::string_view text) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
-    ImGuiContext& g = *GImGui;
     const ImVec2 pos = window->DC.CursorPos;
     const ImRect bb(pos, ImVec2(pos.x + width, pos.y + px(BUTTON_HEIGHT)));
     ImGui::ItemSize(bb);
@@ -36,16 +34,10 @@ bool combo_button(ImGuiID id, float width, std::string_view text) {
     bool hovered = false;
     bool held = false;
     const bool pressed = ImGui::ButtonBehavior(bb, id, &hovered, &held);
-    const bool focused = g.NavId == id && !g.NavDisableHighlight;
-    const WidgetLook look = widget_look(held || focused ? WidgetState::Active
-                                        : hovered       ? WidgetState::Hovered
-                                                        : WidgetState::Inactive);
+    const bool open = ImGui::IsPopupOpen(id, ImGuiPopupFlags_None);
+    const WidgetLook look = widget_look(open ? WidgetState::Open : interaction_state(id, hovered, held));
     ImDrawList* draw = window->DrawList;
-    const float radius = px(CORNER_RADIUS);
-    draw->AddRectFilled(bb.Min, bb.Max, look.fill, radius);
-    const float half = px(0.5f);
-    draw->AddRect(ImVec2(bb.Min.x + half, bb.Min.y + half), ImVec2(bb.Max.x - half, bb.Max.y - half), look.outline,
-                  radius, 0, px(1.0f));
+    draw_widget_frame(draw, bb, look);
     ImGui::RenderNavHighlight(bb, id);
 
     ImFont* font = resources().fonts.body;
@@ -66,6 +58,7 @@ void toggle_popup(ImGuiID id) {
     UiResources& res = resources();
     res.text_memory[sub_id(id, "q")].clear();
     res.flag_memory.SetBool(sub_id(id, "focus"), true);
+    res.popup_places[id] = {ImGui::GetFrameCount(), std::nullopt};
     ImGuiContext& g = *GImGui;
     for (int level = 0; level < g.OpenPopupStack.Size; ++level) {
         if (g.OpenPopupStack[level].PopupId == id) {
@@ -76,23 +69,34 @@ void toggle_popup(ImGuiID id) {
     ImGui::OpenPopupEx(id, ImGuiPopupFlags_None);
 }
 
-// Places the popup below the button, or above it when it would not fit below.
+// The popup is placed once, when it has been measured with the whole list (ImGui hides a new
+// popup for its first frame to measure it): below the button when that fits, else where ImGui's
+// combo rule finds room. It keeps that place while open, so a filter that shortens the list moves
+// nothing under the mouse. (ImGui's BeginComboPopup places its popup anew from the current height
+// in every frame, so it is not used.) One Escape closes it, also while the filter has the keyboard.
 bool begin_combo_popup(ImGuiID id, const ImRect& button, float width) {
     if (!ImGui::IsPopupOpen(id, ImGuiPopupFlags_None)) return false;
     ImGui::SetNextWindowSizeConstraints(ImVec2(width, 0.0f), ImVec2(width, FLT_MAX));
-    char name[20];
-    ImFormatString(name, IM_ARRAYSIZE(name), "##Popup_%08x", id);
-    ImVec2 pos = button.GetBL();
-    if (ImGuiWindow* popup = ImGui::FindWindowByName(name); popup && popup->WasActive) {
-        const ImVec2 size = ImGui::CalcWindowNextAutoFitSize(popup);
-        popup->AutoPosLastDirection = ImGuiDir_Down;
-        const ImRect outer = ImGui::GetPopupAllowedExtentRect(popup);
-        pos = ImGui::FindBestWindowPosForPopupEx(button.GetBL(), size, &popup->AutoPosLastDirection, outer, button,
-                                                 ImGuiPopupPositionPolicy_ComboBox);
+    UiResources::PopupPlace& place = resources().popup_places[id];
+    ImVec2 pos = place.position.value_or(button.GetBL());
+    if (!place.position && ImGui::GetFrameCount() > place.opened_frame) {
+        char name[20];
+        ImFormatString(name, IM_ARRAYSIZE(name), "##Popup_%08x", id);
+        if (ImGuiWindow* popup = ImGui::FindWindowByName(name); popup && popup->WasActive) {
+            ImGuiDir direction = ImGuiDir_Down;
+            pos = ImGui::FindBestWindowPosForPopupEx(button.GetBL(), ImGui::CalcWindowNextAutoFitSize(popup),
+                                                     &direction, ImGui::GetPopupAllowedExtentRect(popup), button,
+                                                     ImGuiPopupPositionPolicy_ComboBox);
+            place.position = pos;
+        }
     }
     ImGui::SetNextWindowPos(pos);
-    return ImGui::BeginPopupEx(id, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoTitleBar |
-                                       ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove);
+    if (!ImGui::BeginPopupEx(id, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoTitleBar |
+                                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove)) {
+        return false;
+    }
+    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) ImGui::CloseCurrentPopup();
+    return true;
 }
 
 void filter_field(ImGuiID id, std::string& filter) {
@@ -104,7 +108,7 @@ void filter_field(ImGuiID id, std::string& filter) {
     }
     const std::string hint(FILTER_HINT);
     ImGui::SetNextItemWidth(-FLT_MIN);
-    ImGui::InputTextWithHint("##filter", hint.c_str(), &filter);
+    text_field("##filter", filter, hint.c_str());
 }
 
 void no_match_label() {
@@ -112,7 +116,6 @@ void no_match_label() {
     colored_label(NO_MATCH, resources().fonts.body, colour, false);
 }
 
-// A scroll area exactly as tall as its rows, up to a limit.
 // The items whose names pass the filter, in list order.
 std::vector<const ComboItem*> matching_items(std::span<const ComboItem> items, std::string_view needle) {
     std::vector<const ComboItem*> shown;
@@ -122,6 +125,7 @@ std::vector<const ComboItem*> matching_items(std::span<const ComboItem> items, s
     return shown;
 }
 
+// A scroll area exactly as tall as its rows, up to a limit.
 void begin_list(std::size_t rows, float row_height, float limit_points) {
     const float spacing = ImGui::GetStyle().ItemSpacing.y;
     const float content = static_cast<float>(rows) * (row_height + spacing) - spacing;

@@ -11,7 +11,8 @@ namespace vantrell::ui {
 inline constexpr int LOGO_SIZE = 256;
 inline constexpr std::size_t LOGO_BYTES = std::size_t{LOGO_SIZE} * LOGO_SIZE * 4;
 
-// Rows top to bottom, 4 bytes per pixel: red, green, blue, alpha (not premultiplied).
+// Rows top to bottom, 4 bytes per pixel: red, green, blue, alpha (not premultiplied). Drawn when
+// the program is built (tools/logo_drawing.cpp), so starting the program costs nothing for it.
 extern const std::array<std::uint8_t, LOGO_BYTES> LOGO_RGBA;
 
 }  // namespace vantrell::ui

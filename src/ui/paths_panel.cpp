@@ -3,8 +3,6 @@
 #include "ui/ui_resources.h"
 #include "ui/widgets.h"
 
-#include <imgui_stdlib.h>
-
 #include <algorithm>
 #include <array>
 
@@ -56,7 +54,11 @@ void paths_grid(AppState& state, UiAction& action) {
         float x = left + label_width + gap;
         ImGui::SetCursorScreenPos(ImVec2(x, y + (row_height - ImGui::GetFrameHeight()) * 0.5f));
         ImGui::SetNextItemWidth(field_width);
-        ImGui::InputText("##path", &path);
+        text_field("##path", path);
+        // A changed game path is read as soon as the player leaves the field.
+        if (ROWS[r].path == &ModPaths::game_path && ImGui::IsItemDeactivatedAfterEdit()) {
+            action = UiAction{UiAction::Kind::GamePathChanged};
+        }
         x += field_width + gap;
         ImGui::SetCursorScreenPos(ImVec2(x, y + (row_height - browse_size.y) * 0.5f));
         if (button("Browse", ButtonKind::Plain)) browse(state, path, action);
@@ -71,13 +73,10 @@ void paths_grid(AppState& state, UiAction& action) {
 }  // namespace
 
 void draw_paths_panel(AppState& state, UiAction& action) {
-    if (!ImGui::TreeNodeEx("Reloaded-II / game paths (auto-detected)",
-                           ImGuiTreeNodeFlags_FramePadding | ImGuiTreeNodeFlags_NoTreePushOnOpen)) {
-        return;
-    }
+    if (!collapsible_section("Reloaded-II / game paths (auto-detected)")) return;
     ImGui::Indent();
     paths_grid(state, action);
-    muted_label("Leave the game path empty to just open Reloaded-II and press Launch there.");
+    muted_label(PATHS_HINT);
     ImGui::Unindent();
 }
 

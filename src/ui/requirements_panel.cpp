@@ -34,15 +34,23 @@ void mod_row(const RequiredMod& mod) {
 }  // namespace
 
 void draw_requirements_panel(AppState& state, UiAction& action) {
-    const RequirementSummary summary = requirements_summary(state.requirements);
-    CardFrame card(tone_fill(summary.tone));
-    strong_label(summary.text, true);
-    if (ImGui::TreeNodeEx("Requirement details",
-                          ImGuiTreeNodeFlags_FramePadding | ImGuiTreeNodeFlags_NoTreePushOnOpen)) {
-        ImGui::Indent();
-        for (const RequiredMod& mod : state.requirements.required_mods) mod_row(mod);
-        if (button("Re-check", ButtonKind::Plain)) action = UiAction{UiAction::Kind::RecheckRequirements};
-        ImGui::Unindent();
+    {
+        const RequirementSummary summary = requirements_summary(state.requirements);
+        CardFrame card(tone_fill(summary.tone));
+        strong_label(summary.text, true);
+        if (collapsible_section("Requirement details")) {
+            ImGui::Indent();
+            for (const RequiredMod& mod : state.requirements.required_mods) mod_row(mod);
+            if (button("Re-check", ButtonKind::Plain)) action = UiAction{UiAction::Kind::RecheckRequirements};
+            ImGui::Unindent();
+        }
+    }
+    // Nothing can be applied without the game's own tables: say so before the player does any work.
+    if (state.game_tables && !state.game_tables->result.ok()) {
+        space(2.0f);
+        CardFrame card(COLOR_TONE_WARNING_FILL);
+        strong_label(GAME_TABLES_WARNING, true);
+        note(state.game_tables->result.error, COLOR_TEXT);
     }
 }
 

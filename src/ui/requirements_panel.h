@@ -1,9 +1,15 @@
 #pragma once
-// Whether the loader mod and its dependencies are installed, with a button to check again.
+// Whether the loader mod and its dependencies are installed, with a button to check again, and
+// below it a warning card while the game's own tables cannot be read.
 
 #include "app/app_state.h"
 
+#include <string_view>
+
 namespace vantrell::ui {
+
+inline constexpr std::string_view GAME_TABLES_WARNING =
+    "Nothing can be applied yet: Vantrell could not read the game's own tables.";
 
 void draw_requirements_panel(AppState& state, UiAction& action);
 

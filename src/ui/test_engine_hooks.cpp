@@ -22,10 +22,10 @@ void report_card(const ImRect& rect, ImU32 fill) {
     if (observing()) g_observer->card_shown(*GImGui, rect, fill);
 }
 
-void report_item_label(ImGuiID id, std::string_view label) {
+void report_item_label(ImGuiID id, std::string_view label, ImGuiItemStatusFlags status) {
     if (observing()) {
         const std::string text(label);
-        g_observer->item_info(*GImGui, id, text.c_str(), GImGui->LastItemData.StatusFlags);
+        g_observer->item_info(*GImGui, id, text.c_str(), GImGui->LastItemData.StatusFlags | status);
     }
 }
 

@@ -25,6 +25,8 @@ void set_item_observer(ImGuiContext* ctx, ItemObserver* observer);
 // Called by the drawing code; do nothing unless an observer is installed.
 void report_text(const ImRect& rect, std::string_view text, ImU32 colour, const ImFont* font);
 void report_card(const ImRect& rect, ImU32 fill);
-void report_item_label(ImGuiID id, std::string_view label);
+// For items this program draws itself: their label and status (checked, open) on top of what
+// ImGui knows of the last item.
+void report_item_label(ImGuiID id, std::string_view label, ImGuiItemStatusFlags status = 0);
 
 }  // namespace vantrell::ui

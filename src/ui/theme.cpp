@@ -53,10 +53,11 @@ void apply_theme(ImGuiStyle& style, float corner_radius) {
     c[ImGuiCol_PopupBg] = vec(COLOR_WINDOW_FILL);
     c[ImGuiCol_Border] = vec(inactive.outline);
     c[ImGuiCol_BorderShadow] = vec(rgb(0, 0, 0, 0));
-    // Text-field interiors use the extreme background; check boxes share ImGui's frame colours.
+    // ImGui draws only the text fields with its frame colours: their interior keeps the extreme
+    // background in every state (text_field sets the outline and the text by state).
     c[ImGuiCol_FrameBg] = vec(COLOR_EXTREME_BG);
-    c[ImGuiCol_FrameBgHovered] = vec(hovered.fill);
-    c[ImGuiCol_FrameBgActive] = vec(active.fill);
+    c[ImGuiCol_FrameBgHovered] = vec(COLOR_EXTREME_BG);
+    c[ImGuiCol_FrameBgActive] = vec(COLOR_EXTREME_BG);
     c[ImGuiCol_Button] = vec(inactive.fill);
     c[ImGuiCol_ButtonHovered] = vec(hovered.fill);
     c[ImGuiCol_ButtonActive] = vec(active.fill);

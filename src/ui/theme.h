@@ -29,8 +29,8 @@ inline constexpr ImU32 COLOR_SELECTION_STROKE = rgb(139, 124, 240);
 
 inline constexpr float CORNER_RADIUS = 7.0f;
 
-// How a widget looks in one interaction state (our own drawn widgets follow it; ImGui's take
-// the closest style colours).
+// How a widget looks in one interaction state: buttons, check boxes, combo buttons and
+// collapsible sections are drawn with it; text fields take its outline and text colour.
 struct WidgetLook {
     ImU32 fill;
     ImU32 outline;
@@ -53,5 +53,6 @@ inline constexpr float HEADING_SIZE = 21.0f;
 inline constexpr float SECTION_TITLE_SIZE = 15.5f;
 inline constexpr float SUMMARY_SIZE = 15.0f;
 inline constexpr float NOTE_SIZE = 12.5f;
+inline constexpr float MONO_SIZE = 13.0f;
 
 }  // namespace vantrell::ui

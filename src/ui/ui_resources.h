@@ -8,6 +8,7 @@
 #include <imgui.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -20,7 +21,7 @@ struct FontSet {
     ImFont* section = nullptr;  // 15.5 bold
     ImFont* summary = nullptr;  // 15 bold
     ImFont* note = nullptr;     // 12.5
-    ImFont* mono = nullptr;     // ImGui's own font
+    ImFont* mono = nullptr;     // 13, monospace
 };
 
 // Bakes the fonts into an atlas at the display scale (pixels per point) and returns them; body
@@ -35,6 +36,13 @@ struct UiResources {
     std::unordered_map<ImGuiID, std::string> text_memory;
     // The combos' focus requests, by focus identifier.
     ImGuiStorage flag_memory;
+    // Where each open combo popup stays, by combo identifier: chosen once the popup has been
+    // measured after opening.
+    struct PopupPlace {
+        int opened_frame = 0;
+        std::optional<ImVec2> position;
+    };
+    std::unordered_map<ImGuiID, PopupPlace> popup_places;
 };
 
 // Theme (scaled) and fonts for the current context; the resources must outlive the context.

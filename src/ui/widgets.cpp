@@ -4,7 +4,10 @@
 #include "ui/theme.h"
 #include "ui/ui_resources.h"
 
+#include <imgui_stdlib.h>
+
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace vantrell::ui {
@@ -107,44 +110,147 @@ ImVec2 button_size(std::string_view text, ButtonKind kind, ImVec2 min_points) {
                   std::max({label.y + 2.0f * pad.y, px(min_points.y), px(MIN_WIDGET_HEIGHT)}));
 }
 
+WidgetState interaction_state(ImGuiID id, bool hovered, bool held) {
+    ImGuiContext& g = *GImGui;
+    if (g.CurrentItemFlags & ImGuiItemFlags_Disabled) return WidgetState::NonInteractive;
+    const bool focused = g.NavId == id && !g.NavDisableHighlight;
+    if (held || focused) return WidgetState::Active;
+    return hovered ? WidgetState::Hovered : WidgetState::Inactive;
+}
+
+void draw_widget_frame(ImDrawList* draw, const ImRect& bb, const WidgetLook& look) {
+    const float radius = px(CORNER_RADIUS);
+    draw->AddRectFilled(bb.Min, bb.Max, ImGui::GetColorU32(look.fill), radius);
+    const float half = px(0.5f);
+    draw->AddRect(ImVec2(bb.Min.x + half, bb.Min.y + half), ImVec2(bb.Max.x - half, bb.Max.y - half),
+                  ImGui::GetColorU32(look.outline), radius, 0, px(1.0f));
+}
+
 bool button(std::string_view text, ButtonKind kind, ImVec2 min_points, bool enabled) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
     const ImVec2 size = button_size(text, kind, min_points);
-    const std::string label(text);
+    const ImGuiID id = window->GetID(text.data(), text.data() + text.size());
+    const ImRect bb(window->DC.CursorPos, ImVec2(window->DC.CursorPos.x + size.x, window->DC.CursorPos.y + size.y));
     if (!enabled) ImGui::BeginDisabled();
-    ImGui::PushFont(button_font(kind));
-    int colours = 0;
-    if (kind == ButtonKind::Accent) {
-        ImGui::PushStyleColor(ImGuiCol_Button, COLOR_ACCENT);
-        ImGui::PushStyleColor(ImGuiCol_ButtonHovered, lighten(COLOR_ACCENT, 0.12f));
-        ImGui::PushStyleColor(ImGuiCol_ButtonActive, darken(COLOR_ACCENT, 0.12f));
-        ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32_WHITE);
-        colours = 4;
-    } else if (kind == ButtonKind::Strong) {
-        ImGui::PushStyleColor(ImGuiCol_Text, COLOR_STRONG_TEXT);
-        colours = 1;
+    ImGui::ItemSize(size, ImGui::GetStyle().FramePadding.y);
+    bool clicked = false;
+    if (ImGui::ItemAdd(bb, id)) {
+        bool hovered = false;
+        bool held = false;
+        clicked = ImGui::ButtonBehavior(bb, id, &hovered, &held);
+        const WidgetState state = interaction_state(id, hovered, held);
+        WidgetLook look = widget_look(state);
+        if (kind == ButtonKind::Accent) {
+            look.fill = state == WidgetState::Hovered  ? lighten(COLOR_ACCENT, 0.12f)
+                        : state == WidgetState::Active ? darken(COLOR_ACCENT, 0.12f)
+                                                       : COLOR_ACCENT;
+        }
+        if (kind != ButtonKind::Plain) look.foreground = COLOR_STRONG_TEXT;
+        draw_widget_frame(window->DrawList, bb, look);
+        ImGui::RenderNavHighlight(bb, id);
+
+        ImFont* font = button_font(kind);
+        const ImVec2 label = text_size(text, font);
+        const ImVec2 at(bb.Min.x + (size.x - label.x) * 0.5f, bb.Min.y + (size.y - label.y) * 0.5f);
+        const ImVec4 clip(bb.Min.x, bb.Min.y, bb.Max.x, bb.Max.y);
+        window->DrawList->AddText(font, font->FontSize, at, ImGui::GetColorU32(look.foreground), text.data(),
+                                  text.data() + text.size(), 0.0f, &clip);
     }
-    const bool clicked = ImGui::Button(label.c_str(), size);
-    ImGui::PopStyleColor(colours);
-    ImGui::PopFont();
+    report_item_label(id, text);
     if (!enabled) ImGui::EndDisabled();
     return clicked && enabled;
 }
 
 bool checkbox(std::string_view label, bool& value, ImFont* font, ImU32 colour) {
-    const std::string text(label);
-    ImGui::PushFont(font);
-    ImGui::PushStyleColor(ImGuiCol_Text, colour);
-    // ImGui sizes the box by the frame height; keep it small and centre it in a full-height row.
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ImGui::GetStyle().FramePadding.x, px(3.0f)));
-    const float box = ImGui::GetFrameHeight();
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const ImVec2 label_size = text_size(label, font);
+    // The box is a little taller than the text and sits centred in a full-height row.
+    const float box = label_size.y + 2.0f * px(3.0f);
+    const ImVec2 size(box + style.ItemInnerSpacing.x + label_size.x, box);
     Row row(box);
-    row.next(ImVec2(box, box));
-    const bool toggled = ImGui::Checkbox(text.c_str(), &value);
+    row.next(size);
+    const ImGuiID id = window->GetID(label.data(), label.data() + label.size());
+    const ImRect bb(window->DC.CursorPos, ImVec2(window->DC.CursorPos.x + size.x, window->DC.CursorPos.y + size.y));
+    ImGui::ItemSize(size);
+    bool toggled = false;
+    if (ImGui::ItemAdd(bb, id)) {
+        bool hovered = false;
+        bool held = false;
+        toggled = ImGui::ButtonBehavior(bb, id, &hovered, &held);
+        if (toggled) {
+            value = !value;
+            ImGui::MarkItemEdited(id);
+        }
+        const WidgetState state = interaction_state(id, hovered, held);
+        const WidgetLook look = widget_look(state);
+        ImDrawList* draw = window->DrawList;
+        const ImRect box_bb(bb.Min, ImVec2(bb.Min.x + box, bb.Min.y + box));
+        draw_widget_frame(draw, box_bb, look);
+        if (value) {
+            const float pad = std::max(1.0f, std::floor(box / 6.0f));
+            ImGui::RenderCheckMark(draw, ImVec2(box_bb.Min.x + pad, box_bb.Min.y + pad),
+                                   ImGui::GetColorU32(look.foreground), box - 2.0f * pad);
+        }
+        ImGui::RenderNavHighlight(bb, id);
+        const bool lit = state == WidgetState::Hovered || state == WidgetState::Active;
+        draw->AddText(font, font->FontSize,
+                      ImVec2(box_bb.Max.x + style.ItemInnerSpacing.x, bb.Min.y + (box - label_size.y) * 0.5f),
+                      ImGui::GetColorU32(lit ? look.foreground : colour), label.data(), label.data() + label.size());
+    }
+    report_item_label(id, label, ImGuiItemStatusFlags_Checkable | (value ? ImGuiItemStatusFlags_Checked : 0));
     row.end();
-    ImGui::PopStyleVar();
-    ImGui::PopStyleColor();
-    ImGui::PopFont();
     return toggled;
+}
+
+bool text_field(const char* label, std::string& text, const char* hint) {
+    ImGuiContext& g = *GImGui;
+    const ImGuiID id = ImGui::GetID(label);
+    // ImGui draws the field itself, so it takes the state the field had at the end of the last
+    // frame; the window draws a few frames after every event, which shows the settled state.
+    const WidgetState state = g.ActiveId == id                 ? WidgetState::Active
+                              : g.HoveredIdPreviousFrame == id ? WidgetState::Hovered
+                                                               : WidgetState::Inactive;
+    const WidgetLook look = widget_look(state);
+    ImGui::PushStyleColor(ImGuiCol_Border, look.outline);
+    ImGui::PushStyleColor(ImGuiCol_Text, look.foreground);
+    const bool edited = hint ? ImGui::InputTextWithHint(label, hint, &text) : ImGui::InputText(label, &text);
+    ImGui::PopStyleColor(2);
+    return edited;
+}
+
+bool collapsible_section(std::string_view title) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    ImGuiStorage* storage = window->DC.StateStorage;
+    const ImGuiID id = window->GetID(title.data(), title.data() + title.size());
+    bool open = storage->GetInt(id, 0) != 0;
+
+    ImFont* font = resources().fonts.body;
+    const ImVec2 label = text_size(title, font);
+    const float pad = ImGui::GetStyle().FramePadding.y;
+    const ImVec2 pos = window->DC.CursorPos;
+    const ImRect bb(pos, ImVec2(content_right(), pos.y + std::max(label.y + 2.0f * pad, px(MIN_WIDGET_HEIGHT))));
+    ImGui::ItemSize(bb, pad);
+    if (ImGui::ItemAdd(bb, id)) {
+        bool hovered = false;
+        bool held = false;
+        if (ImGui::ButtonBehavior(bb, id, &hovered, &held)) {
+            open = !open;
+            storage->SetInt(id, open ? 1 : 0);
+        }
+        const WidgetLook look = widget_look(interaction_state(id, hovered, held));
+        ImDrawList* draw = window->DrawList;
+        draw_widget_frame(draw, bb, look);
+        ImGui::RenderNavHighlight(bb, id);
+        const ImU32 foreground = ImGui::GetColorU32(look.foreground);
+        const float top = bb.Min.y + (bb.GetHeight() - label.y) * 0.5f;
+        const float arrow_x = bb.Min.x + px(10.0f);
+        ImGui::RenderArrow(draw, ImVec2(arrow_x, top), foreground, open ? ImGuiDir_Down : ImGuiDir_Right, 0.9f);
+        draw->AddText(font, font->FontSize, ImVec2(arrow_x + font->FontSize + px(4.0f), top), foreground, title.data(),
+                      title.data() + title.size());
+    }
+    report_item_label(id, title, ImGuiItemStatusFlags_Openable | (open ? ImGuiItemStatusFlags_Opened : 0));
+    return open;
 }
 
 Card::Card(ImU32 fill, float margin_points, float radius_points)

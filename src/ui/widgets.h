@@ -2,9 +2,12 @@
 // Building blocks shared by every panel: text roles, cards, buttons, gaps and rows. Sizes are
 // in points; the helpers scale them to pixels.
 
+#include "ui/theme.h"
+
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <string>
 #include <string_view>
 
 namespace vantrell::ui {
@@ -41,6 +44,22 @@ bool button(std::string_view text, ButtonKind kind, ImVec2 min_points = ImVec2(0
 // True when toggled.
 bool checkbox(std::string_view label, bool& value, ImFont* font, ImU32 colour);
 
+// A one-line text field; `label` is its identifier ("##name"), the width comes from
+// SetNextItemWidth. True when the text changed.
+bool text_field(const char* label, std::string& text, const char* hint = nullptr);
+
+// The header of a section that opens and closes with a click, as wide as the column, closed at
+// first. True while open; the section's contents follow it.
+bool collapsible_section(std::string_view title);
+
+// The look of a clickable item in this frame: pressed or focused by keyboard is active, a
+// disabled item is non-interactive.
+WidgetState interaction_state(ImGuiID id, bool hovered, bool held);
+
+// A widget's fill and its outline inside the edge, with the theme's corner radius. The colours
+// take the style's alpha, so a disabled widget comes out dimmed.
+void draw_widget_frame(ImDrawList* draw, const ImRect& bb, const WidgetLook& look);
+
 // A framed box around a group of items, as wide as the column.
 class Card {
 public:
@@ -59,11 +78,11 @@ private:
     float saved_work_max_x_;
 };
 
-// card_frame: requirements panel, mode switch, preview, sigils-only switch.
+// The card of the requirements panel, the mode switch, the preview and the sigils-only switch.
 struct CardFrame : Card {
     explicit CardFrame(ImU32 fill) : Card(fill, 10.0f, 8.0f) {}
 };
-// item_card_frame: one per pick, per gacha group and the trait filter.
+// The card of each pick, each gacha group and the trait filter.
 struct ItemCardFrame : Card {
     ItemCardFrame();
 };

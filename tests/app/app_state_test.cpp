@@ -54,7 +54,7 @@ TEST(Create, FirstStartDetectsPathsWritesManifestAndTablesAndChecksRequirements)
     EXPECT_TRUE(state.requirements.all_installed);
     EXPECT_EQ(state.requirements.required_mods.size(), 2u);
 
-    EXPECT_EQ(platform::read_file(f.manifest()), std::string(MANIFEST_TEXT));
+    EXPECT_EQ(test::file_content(f.manifest()), std::string(MANIFEST_TEXT));
     EXPECT_EQ(read_table_set(f.tables()),
               test::expected_tables(build_patch_picks(Selection{}), true, all_traits_allowed()));
     // Start-up reads the settings but never writes them.
@@ -98,6 +98,7 @@ struct ActionFixture {
 
     ActionFixture() {
         state.paths = f.paths();
+        state.game_tables = load_game_tables(state.paths.game_path);
         state.discovery = test::no_discovery();
         state.status = "before";
         state.lot_capacity = 7;

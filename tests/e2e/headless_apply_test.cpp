@@ -74,8 +74,8 @@ struct Machine {
 
     std::filesystem::path tables() const { return table_dir(mod); }
     std::filesystem::path settings() const { return mod / "picker_settings.json"; }
-    std::optional<std::string> settings_file() const { return platform::read_file(settings()); }
-    std::optional<std::string> manifest_file() const { return platform::read_file(mod / "ModConfig.json"); }
+    std::optional<std::string> settings_file() const { return test::file_content(settings()); }
+    std::optional<std::string> manifest_file() const { return test::file_content(mod / "ModConfig.json"); }
     void write_settings(const std::string& text) const { ASSERT_FALSE(platform::write_file(settings(), text)); }
 
     // Names in the mod folder, sorted.
@@ -238,11 +238,11 @@ TEST(HeadlessApply, MissingGameFolderExitsOneAndWritesNothing) {
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(m.settings_file(), settings);
     EXPECT_EQ(m.manifest_file(), "{}");
-    EXPECT_EQ(m.mod_entries(),
-              (std::vector<std::string>{"ModConfig.json", utf8(m.exe.filename()), "picker_settings.json"}));
+    EXPECT_EQ(m.mod_entries(), (std::vector<std::string>{"ModConfig.json", utf8(m.exe.filename()), "Vantrell.log",
+                                                         "picker_settings.json"}));
 }
 
-TEST(HeadlessApply, FirstStartWithoutTheGameWritesOnlyTheManifest) {
+TEST(HeadlessApply, FirstStartWithoutTheGameWritesOnlyTheManifestAndTheLog) {
     Machine m;
     m.set_game_location(m.root / "Gone/granblue_fantasy_relink.exe");
 
@@ -251,8 +251,60 @@ TEST(HeadlessApply, FirstStartWithoutTheGameWritesOnlyTheManifest) {
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(m.manifest_file(), std::string(MANIFEST_TEXT));
-    EXPECT_EQ(m.mod_entries(), (std::vector<std::string>{"ModConfig.json", utf8(m.exe.filename())}));
+    EXPECT_EQ(m.mod_entries(), (std::vector<std::string>{"ModConfig.json", utf8(m.exe.filename()), "Vantrell.log"}));
 }
+
+// --- first start without the game, and settings that cannot be read ---
+
+namespace first_start {
+
+std::string log_of(const Machine& m) { return test::file_content(m.mod / "Vantrell.log").value_or(""); }
+
+TEST(HeadlessApply, NoGameAnywhereWritesNoTableExitsOneAndTheLogSaysWhy) {
+    Machine m;
+    std::filesystem::remove_all(m.root / "Reloaded-II/Apps/granblue_fantasy_relink.exe");
+
+    test::ChildRun run = m.run({"--apply"});
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.output, "");
+    EXPECT_FALSE(std::filesystem::exists(m.mod / "GBFR"));
+    EXPECT_FALSE(m.settings_file());
+    const std::string log = log_of(m);
+    const std::string why =
+        "The game path is not set: open \"Reloaded-II / game paths\" below and set Game .exe to the "
+        "full path of granblue_fantasy_relink.exe.";
+    EXPECT_NE(log.find("  Game: not found\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("  The game's tables could not be read: " + why + "\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("  --apply: Could not read the game's tables: " + why + "\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("  Exit status 1\n"), std::string::npos) << log;
+}
+
+TEST(HeadlessApply, DamagedSettingsAreKeptAsideWhileTheDefaultsAreAppliedAndSaved) {
+    const std::string damaged[] = {
+        "{\"gacha_mode\": true,}",      "{\"gacha_mode\": 1e400}",
+        "{\"game_path\": \"\\ud800\"}", "{\"picks\": [{\"sigil\": \"Aegis V+\"",
+        std::string("{}\0garbage", 10),
+    };
+    Machine m;
+    for (const std::string& bytes : damaged) {
+        SCOPED_TRACE(bytes);
+        m.write_settings(bytes);
+
+        test::ChildRun run = m.run({"--apply"});
+        ASSERT_TRUE(run.started);
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(run.output, "");
+        // A later damaged file replaces the copy of an earlier one.
+        EXPECT_EQ(test::file_content(m.mod / "picker_settings.unreadable.json"), bytes);
+        ModPaths detected{utf8(m.reloaded_exe), utf8(m.game_exe), m.mod};
+        EXPECT_EQ(m.settings_file(), settings_text(Selection{{{0, 0, true}}}, detected));
+        EXPECT_TRUE(std::filesystem::exists(m.tables() / "gem.tbl"));
+        EXPECT_NE(log_of(m).find("kept as picker_settings.unreadable.json"), std::string::npos) << log_of(m);
+    }
+}
+
+}  // namespace first_start
 
 }  // namespace
 }  // namespace vantrell

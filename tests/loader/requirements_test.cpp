@@ -1,5 +1,6 @@
 #include "loader/requirements.h"
 #include "discovery_fixture.h"
+#include "fixtures/pe_image.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,39 @@ TEST(Requirements, InstalledMeansTheManifestCanBeExamined) {
 TEST(RequirementsSummary, AFalseFoundFlagWinsOverEverythingElse) {
     const RequirementStatus odd{{{"gbfrelink.utility.manager", true}}, false, true};
     EXPECT_EQ(requirements_summary(odd).tone, RequirementTone::Warning);
+}
+
+TEST(Requirements, TheGameIsCheckedAtItsPath) {
+    test::LoaderHome home;
+    const auto image = test::build_pe_image({.params = test::version_params(2, 0, 4)});
+    const auto exe = home.dir.write("Game/granblue_fantasy_relink.exe",
+                                    std::string_view(reinterpret_cast<const char*>(image.data()), image.size()));
+    const auto other = home.dir.write("Game/other.exe", "MZ");
+    struct Case {
+        std::string path;
+        std::string note;
+        bool found;
+        std::string version;
+        std::string problem;
+        std::string search_note;
+    };
+    const Case cases[] = {
+        {platform::path_to_utf8(exe), "ignored", true, "2.0.4", "", ""},
+        {platform::path_to_utf8(other), "", true, "", "it is not a Windows program", ""},
+        {platform::path_to_utf8(home.dir / "Game/missing.exe"), "", false, "", "", ""},
+        {"", "Steam was not found.", false, "", "", "Steam was not found."},
+    };
+    for (const auto& c : cases) {
+        ModPaths paths;
+        paths.game_path = c.path;
+        paths.game_search_note = c.note;
+        const GameCheck game = check_requirements(home.sources(), paths).game;
+        EXPECT_EQ(game.path, c.path);
+        EXPECT_EQ(game.found, c.found) << c.path;
+        EXPECT_EQ(game.version ? game.version->text() : "", c.version) << c.path;
+        EXPECT_EQ(game.version_problem, c.problem) << c.path;
+        EXPECT_EQ(game.search_note, c.search_note) << c.path;
+    }
 }
 
 }  // namespace

@@ -103,6 +103,20 @@ TEST(SingleChoiceCombo, ChoosingClosesThePopupAlsoForTheCurrentValue) {
     EXPECT_EQ(changes, 1);
 }
 
+TEST(SingleChoiceCombo, EscapeClosesAShortListWithoutFilterField) {
+    const std::vector<std::string> labels = names(5);
+    std::vector<ComboItem> items;
+    for (std::size_t i = 0; i < labels.size(); ++i) items.push_back({i, labels[i]});
+    std::size_t value = 0;
+    UiDriver ui;
+    ui.frame_with([&] { single_choice_combo(combo_id("c"), 340.0f, items, value, labels[value]); });
+    ui.open("Item 0");
+    ASSERT_TRUE(ui.popup_open());
+    ui.key(KEY_ESCAPE);
+    EXPECT_FALSE(ui.popup_open());
+    EXPECT_EQ(value, 0u);
+}
+
 class MultiComboTest : public ::testing::Test {
 protected:
     MultiComboTest() {
@@ -166,6 +180,72 @@ TEST_F(MultiComboTest, ReopeningEmptiesTheFilter) {
     ui.open("pick");
     EXPECT_EQ(popup_choices(ui).size(), 4u);
 }
+
+struct PlaceCase {
+    const char* name;
+    float display_height;
+    bool below;
+};
+
+class PopupPlaceTest : public ::testing::TestWithParam<PlaceCase> {};
+
+// The trait filter's card sits about 600 points down the gacha column: its full list of 72
+// fits below the button only on a tall display. Filtered to one name it would fit anywhere.
+TEST_P(PopupPlaceTest, PlacedOnceForTheFullListAndKeptWhileFiltering) {
+    const PlaceCase& c = GetParam();
+    UiDriver ui(ImVec2(660, c.display_height));
+    test::TempDir dir;
+    ui.state = test_state(dir.path());
+    ui.state.selection.gacha_mode = true;
+    ui.frame();
+    ui.open("72 allowed, click to edit");
+    const ImRect button = ui.item("72 allowed, click to edit")->rect;
+    ASSERT_NE(ui.item("All"), nullptr);
+    const ImRect all = ui.item("All")->rect;
+    EXPECT_EQ(all.Min.y > button.Max.y, c.below);
+
+    for (const char* typed : {"b", "ur", "n"}) {
+        ui.type(typed);
+        ASSERT_NE(ui.item("All"), nullptr);
+        EXPECT_FLOAT_EQ(ui.item("All")->rect.Min.x, all.Min.x) << "after typing " << typed;
+        EXPECT_FLOAT_EQ(ui.item("All")->rect.Min.y, all.Min.y) << "after typing " << typed;
+    }
+    EXPECT_EQ(popup_choices(ui), std::vector<std::string>{"Burn Resistance"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, PopupPlaceTest,
+                         ::testing::Values(PlaceCase{"tall_display_below", 2400, true},
+                                           PlaceCase{"window_height_above", 760, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct EscapeCase {
+    const char* name;
+    std::vector<Pick> picks;
+    bool gacha_mode;
+    std::string button;
+    std::string typed;
+};
+
+class EscapeTest : public UiTest, public ::testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(EscapeTest, OneEscapeClosesThePopup) {
+    const EscapeCase& c = GetParam();
+    ui.state.selection.picks = c.picks;
+    ui.state.selection.gacha_mode = c.gacha_mode;
+    ui.frame();
+    ui.open(c.button);
+    if (!c.typed.empty()) ui.type(c.typed);
+    ASSERT_TRUE(ui.popup_open());
+    ui.key(KEY_ESCAPE);
+    EXPECT_FALSE(ui.popup_open());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Combos, EscapeTest,
+    ::testing::Values(EscapeCase{"sigil_filter_focused", {Pick{22, 0, true}}, false, "Aegis V+", ""},
+                      EscapeCase{"sigil_filter_typed", {Pick{22, 0, true}}, false, "Aegis V+", "gre"},
+                      EscapeCase{"pool_filter_typed", {}, true, "0 selected, click to edit", "a"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vantrell::ui::testing

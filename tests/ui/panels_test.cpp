@@ -116,7 +116,9 @@ TEST_P(BrowseTest, ChosenFileReplacesTheRowsPathAndSaves) {
     ui.frame();
     EXPECT_NE(ui.text("Reloaded-II.exe"), nullptr);
     EXPECT_NE(ui.text("Game .exe"), nullptr);
-    EXPECT_NE(ui.text("Leave the game path empty to just open Reloaded-II and press Launch there."), nullptr);
+    EXPECT_NE(ui.text("The game path is found through Reloaded-II. Set it by hand only when the game lives elsewhere: "
+                      "Vantrell makes its tables from the game's own files, so nothing can be applied without it."),
+              nullptr);
 
     EXPECT_EQ(ui.click("Browse", c.row).kind, c.action);
     EXPECT_EQ(ui.dialog_calls, 1);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -119,14 +120,16 @@ namespace {
 UiAction later(UiAction a, UiAction b) { return b.kind != UiAction::Kind::None ? b : a; }
 }  // namespace
 
+UiAction UiDriver::next_frame() {
+    if (!draw_) return frame();
+    frame_with(draw_);
+    return UiAction{};
+}
+
 UiAction UiDriver::click_at(ImVec2 point) {
+    ImGui::SetCurrentContext(context_);
     ImGuiIO& io = ImGui::GetIO();
-    const bool own_frames = !draw_;
-    auto step = [&] {
-        if (own_frames) return frame();
-        frame_with(draw_);
-        return UiAction{};
-    };
+    auto step = [this] { return next_frame(); };
     io.MousePos = point;
     io.MouseDown[0] = false;
     UiAction action = step();
@@ -160,11 +163,68 @@ UiAction UiDriver::type(std::string_view text) {
     const std::string chars(text);
     ImGui::SetCurrentContext(context_);
     ImGui::GetIO().AddInputCharactersUTF8(chars.c_str());
-    if (draw_) {
-        frame_with(draw_);
-        return {};
+    return next_frame();
+}
+
+void UiDriver::hover(std::string_view label, int nth) {
+    const ShownItem* target = item(label, nth);
+    if (!target) {
+        ADD_FAILURE() << "no item " << label;
+        return;
     }
-    return frame();
+    ImGui::SetCurrentContext(context_);
+    ImGui::GetIO().MousePos = target->rect.GetCenter();
+    ImGui::GetIO().MouseDown[0] = false;
+    next_frame();
+    next_frame();
+}
+
+void UiDriver::press(std::string_view label, int nth) {
+    hover(label, nth);
+    ImGui::GetIO().MouseDown[0] = true;
+    next_frame();
+    next_frame();
+}
+
+void UiDriver::rest() {
+    ImGui::SetCurrentContext(context_);
+    ImGui::GetIO().MouseDown[0] = false;
+    ImGui::GetIO().MousePos = ImVec2(1, 1);  // the page's top-left corner holds nothing
+    next_frame();
+    next_frame();
+}
+
+void UiDriver::wheel(ImVec2 point, float turns, int frames) {
+    ImGui::SetCurrentContext(context_);
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = point;
+    for (int i = 0; i < frames; ++i) {
+        io.MouseWheel = turns;
+        next_frame();
+    }
+    io.MouseWheel = 0.0f;
+    next_frame();
+}
+
+void UiDriver::key(int index) {
+    ImGui::SetCurrentContext(context_);
+    ImGui::GetIO().KeysDown[index] = true;
+    next_frame();
+    ImGui::GetIO().KeysDown[index] = false;
+    next_frame();
+}
+
+std::vector<ImU32> UiDriver::colours_drawn(const ShownItem& shown) const {
+    std::vector<ImU32> colours;
+    if (!shown.draw_list) return colours;
+    // Outlines reach a pixel and a half beyond the edge with their anti-aliasing.
+    ImRect area = shown.rect;
+    area.Expand(1.5f);
+    for (const ImDrawVert& v : shown.draw_list->VtxBuffer) {
+        if (!area.Contains(v.pos) || (v.col & IM_COL32_A_MASK) == 0) continue;  // transparent fringes
+        if (std::find(colours.begin(), colours.end(), v.col) == colours.end()) colours.push_back(v.col);
+    }
+    return colours;
 }
 
 const ShownItem* UiDriver::item(std::string_view label, int nth) const {
@@ -215,6 +275,7 @@ void UiDriver::item_info(ImGuiContext& ctx, ImGuiID id, const char* label, ImGui
     shown.flags = flags;
     shown.disabled = (ctx.LastItemData.InFlags & ImGuiItemFlags_Disabled) != 0;
     shown.in_popup = ctx.CurrentWindow && (ctx.CurrentWindow->RootWindow->Flags & ImGuiWindowFlags_Popup) != 0;
+    shown.draw_list = ctx.CurrentWindow ? ctx.CurrentWindow->DrawList : nullptr;
     items_.push_back(std::move(shown));
 }
 

@@ -26,6 +26,7 @@ struct ShownItem {
     ImGuiItemStatusFlags flags = 0;
     bool disabled = false;
     bool in_popup = false;
+    const ImDrawList* draw_list = nullptr;  // of the window holding the item
 
     bool checked() const { return (flags & ImGuiItemStatusFlags_Checked) != 0; }
 };
@@ -71,6 +72,19 @@ public:
     UiAction open(std::string_view label, int nth = 0);
     // Types text into the focused field, then draws a frame.
     UiAction type(std::string_view text);
+    // The mouse over an item (two frames, so that what ImGui draws itself settles too), pressed
+    // and held on it, or released away from everything.
+    void hover(std::string_view label, int nth = 0);
+    void press(std::string_view label, int nth = 0);
+    void rest();
+    // Mouse-wheel turns at a point, one frame each (negative scrolls down).
+    void wheel(ImVec2 point, float turns, int frames);
+    // One press and release of a key (io.KeyMap index), a frame each.
+    void key(int index);
+
+    // The colours the last frame drew over an item's rectangle, in drawing order, each once:
+    // for a widget its fill, outline, then the colours of its marks and text.
+    std::vector<ImU32> colours_drawn(const ShownItem& item) const;
 
     const ShownItem* item(std::string_view label, int nth = 0) const;
     std::vector<const ShownItem*> items(std::string_view label) const;
@@ -91,6 +105,7 @@ public:
 
 private:
     UiAction run(const std::function<UiAction()>& body);
+    UiAction next_frame();
 
     ImGuiContext* context_ = nullptr;
     UiResources resources_;
@@ -100,6 +115,8 @@ private:
     std::vector<ShownText> texts_;
     std::vector<ShownCard> cards_;
 };
+
+inline constexpr int KEY_ESCAPE = 3;  // the driver's io.KeyMap index of Escape
 
 // Parameterised cases print as their name.
 template <typename Case>

@@ -1,4 +1,4 @@
-#include "ui/logo.h"
+#include "logo_drawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,10 +65,12 @@ std::vector<Facet> gem_facets() {
     };
 }
 
-std::array<std::uint8_t, LOGO_BYTES> draw_logo() {
+}  // namespace
+
+std::vector<std::uint8_t> draw_logo() {
     constexpr int samples = 4;  // per axis, for smooth edges
     const std::vector<Facet> facets = gem_facets();
-    std::array<std::uint8_t, LOGO_BYTES> pixels{};
+    std::vector<std::uint8_t> pixels(LOGO_BYTES);
     for (int y = 0; y < LOGO_SIZE; ++y) {
         for (int x = 0; x < LOGO_SIZE; ++x) {
             float r = 0, g = 0, b = 0, a = 0;  // premultiplied sums
@@ -102,9 +104,5 @@ std::array<std::uint8_t, LOGO_BYTES> draw_logo() {
     }
     return pixels;
 }
-
-}  // namespace
-
-const std::array<std::uint8_t, LOGO_BYTES> LOGO_RGBA = draw_logo();
 
 }  // namespace vantrell::ui

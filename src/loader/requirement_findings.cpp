@@ -1,0 +1,101 @@
+#include "loader/requirement_findings.h"
+
+#include "loader/game_version.h"
+
+#include <algorithm>
+
+namespace vantrell {
+namespace {
+
+constexpr std::string_view PATHS_SECTION = "\"Reloaded-II / game paths\"";
+
+Finding game_finding(const GameCheck& game) {
+    if (game.path.empty()) {
+        std::string text = "Game not found: set the game's .exe under " + std::string(PATHS_SECTION) + ".";
+        if (!game.search_note.empty()) text += " " + game.search_note;
+        return {FindingTone::Warning, std::move(text)};
+    }
+    if (!game.found) {
+        return {FindingTone::Warning,
+                "Game not found at " + game.path + ": check the game's .exe under " + std::string(PATHS_SECTION) + "."};
+    }
+    if (!game.version) {
+        return {FindingTone::Note, "Game found, version unknown (" + game.version_problem +
+                                       "); the checks of its tables decide whether Vantrell can use them."};
+    }
+    const std::string found = game.version->text();
+    if (!is_supported_game_version(*game.version)) {
+        return {FindingTone::Warning, "Game " + found + " found, but this Vantrell is made for " +
+                                          std::string(SUPPORTED_GAME_TEXT) +
+                                          ": update the game, or use a Vantrell release made for " + found + "."};
+    }
+    return {FindingTone::Good, "Game " + found + " found."};
+}
+
+// Only when the loader is installed; a missing loader is the summary's business.
+void add_loader_finding(const RequirementStatus& status, std::vector<Finding>& out) {
+    if (status.required_mods.empty() || !status.required_mods.front().installed) return;
+    const std::string needed = LOWEST_LOADER_VERSION.text();
+    const std::string game = std::string(SUPPORTED_GAME_TEXT);
+    if (!status.loader_version) {
+        out.push_back({FindingTone::Note, "Loader version unknown: its ModConfig.json names no ModVersion; game " +
+                                              game + " needs " + needed + " or later."});
+        return;
+    }
+    const auto version = parse_version_number(*status.loader_version);
+    if (!version) {
+        out.push_back({FindingTone::Note, "Loader version \"" + *status.loader_version +
+                                              "\" is not a version number; game " + game + " needs " + needed +
+                                              " or later."});
+        return;
+    }
+    if (*version < LOWEST_LOADER_VERSION) {
+        out.push_back({FindingTone::Warning, "Loader " + std::string(LOADER_MOD_ID) + " " + *status.loader_version +
+                                                 " is older than " + needed + ", the first that serves game " + game +
+                                                 ": update it in Reloaded-II."});
+    }
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& name : names) {
+        if (!out.empty()) out += ", ";
+        out += name;
+    }
+    return out;
+}
+
+void add_conflict_findings(const TableConflicts& conflicts, std::vector<Finding>& out) {
+    for (const TableConflict& mod : conflicts.mods) {
+        const std::string who = mod.mod_name.empty() ? mod.mod_id : mod.mod_name + " (" + mod.mod_id + ")";
+        out.push_back({FindingTone::Warning, "Also changes " + joined(mod.tables) + ": " + who});
+    }
+    if (!conflicts.mods.empty()) {
+        out.push_back({FindingTone::Warning,
+                       "The loader uses only one mod's copy of a table: disable the other mod in Reloaded-II, or "
+                       "accept that only one of the two takes effect."});
+    }
+    if (conflicts.cut_short) {
+        out.push_back({FindingTone::Note,
+                       "The Mods folder or the list of enabled mods is very large: only part of it was looked "
+                       "through for other mods that change the same tables."});
+    }
+    if (!conflicts.not_checked.empty()) out.push_back({FindingTone::Note, conflicts.not_checked});
+}
+
+}  // namespace
+
+std::vector<Finding> requirement_findings(const RequirementStatus& status) {
+    std::vector<Finding> out;
+    out.push_back(game_finding(status.game));
+    add_loader_finding(status, out);
+    add_conflict_findings(status.conflicts, out);
+    return out;
+}
+
+bool has_warning(const std::vector<Finding>& findings) {
+    return std::any_of(findings.begin(), findings.end(),
+                       [](const Finding& finding) { return finding.tone == FindingTone::Warning; });
+}
+
+}  // namespace vantrell

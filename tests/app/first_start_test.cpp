@@ -1,0 +1,321 @@
+// What a first start says when the game's tables cannot be read, the search for the game at
+// apply time, the keeping of a settings file that cannot be read, and the run log.
+
+#include "app/app_state.h"
+#include "app/apply.h"
+#include "app/settings.h"
+#include "app_fixture.h"
+#include "fixtures/recorded_args.h"
+#include "patch/gacha_tables.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+
+namespace vantrell {
+namespace {
+
+using test::AppFolders;
+using Kind = UiAction::Kind;
+
+std::string utf8(const std::filesystem::path& p) { return platform::path_to_utf8(p); }
+
+std::string log_text(const AppFolders& f) { return test::file_content(f.mod / "Vantrell.log").value_or(""); }
+
+// Reloaded-II's configuration under a fake APPDATA, with an applications folder that registers
+// the game only when asked to.
+struct Reloaded {
+    const test::TempDir& root;
+    DiscoverySources sources;
+
+    explicit Reloaded(const test::TempDir& r) : root(r) {
+        const std::filesystem::path apps = root.make_dir("reloaded/Apps");
+        nlohmann::json config{{"LauncherPath", utf8(root / "reloaded/Reloaded-II.exe")},
+                              {"ApplicationConfigDirectory", utf8(apps)}};
+        root.write("appdata/Reloaded-Mod-Loader-II/ReloadedII.json", config.dump());
+        sources = DiscoverySources{utf8(root / "appdata"), {}};
+    }
+    void register_game(const std::filesystem::path& exe) const {
+        root.write("reloaded/Apps/granblue_fantasy_relink.exe/AppConfig.json",
+                   nlohmann::json{{"AppId", "granblue_fantasy_relink.exe"}, {"AppLocation", utf8(exe)}}.dump());
+    }
+};
+
+// gacha_lot.tbl as the 1.x game had it: rows of 24 bytes instead of 28.
+Bytes gacha_lot_with_short_rows() {
+    const Bytes lot = synthetic_gacha_lot_table();
+    Bytes old(lot.begin(), lot.begin() + 8);
+    for (std::size_t at = 8; at + 28 <= lot.size(); at += 28) {
+        old.insert(old.end(), lot.begin() + static_cast<std::ptrdiff_t>(at),
+                   lot.begin() + static_cast<std::ptrdiff_t>(at) + 24);
+    }
+    return old;
+}
+
+// --- the game's tables at start-up ---
+
+struct StartCase {
+    const char* name;
+    // Sets up the game for the mod folder's settings; returns the game path to save.
+    std::function<std::string(AppFolders&)> game;
+    const char* reason;  // a phrase of the sentence the player reads
+};
+
+TEST(FirstStart, GameTablesThatCannotBeReadAreReportedWithTheirReasonAndNothingIsWritten) {
+    const StartCase cases[] = {
+        {"no game path", [](AppFolders&) { return std::string(); }, "The game path is not set"},
+        {"no data.i",
+         [](AppFolders& f) {
+             std::filesystem::remove(f.game_exe.parent_path() / "data.i");
+             return utf8(f.game_exe);
+         },
+         "There is no data.i beside the game's executable"},
+        {"damaged data.i",
+         [](AppFolders& f) {
+             std::filesystem::resize_file(f.game_exe.parent_path() / "data.i", 40);
+             return utf8(f.game_exe);
+         },
+         "data.i is damaged"},
+        {"unexpected layout",
+         [](AppFolders& f) {
+             test::GameArchiveOptions options;
+             options.gacha_lot = gacha_lot_with_short_rows();
+             return utf8(test::write_game_folder(f.root / "old game", test::standard_game_archive(options)));
+         },
+         "does not have the layout this version of Vantrell expects"},
+    };
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppFolders f;
+        const std::string game_path = c.game(f);
+        f.root.write("mod/picker_settings.json", nlohmann::json{{"game_path", game_path}}.dump());
+
+        AppState state = create(f.mod, test::no_discovery());
+
+        ASSERT_TRUE(state.game_tables);
+        EXPECT_FALSE(tables_readable(state.game_tables));
+        EXPECT_NE(state.game_tables->result.error.find(c.reason), std::string::npos) << state.game_tables->result.error;
+        EXPECT_EQ(state.status, START_STATUS);
+        EXPECT_EQ(state.lot_capacity, DEFAULT_LOT_CAPACITY);
+        EXPECT_FALSE(std::filesystem::exists(f.mod / "GBFR"));
+        EXPECT_NE(log_text(f).find("The game's tables could not be read: " + state.game_tables->result.error),
+                  std::string::npos)
+            << log_text(f);
+    }
+}
+
+TEST(FirstStart, ReadableTablesAreReadOnceAndGiveTheCapacity) {
+    AppFolders f;
+    f.root.write("mod/picker_settings.json", nlohmann::json{{"game_path", utf8(f.game_exe)}}.dump());
+
+    AppState state = create(f.mod, test::no_discovery());
+
+    ASSERT_TRUE(tables_readable(state.game_tables));
+    EXPECT_EQ(state.lot_capacity, lot_capacity(synthetic_gacha_lot_table()));
+    // An apply with nothing changed uses the same read.
+    const ApplyOutcome outcome = run_apply(apply_request(state, ApplyCaller::ApplyButton));
+    EXPECT_TRUE(outcome.applied);
+    EXPECT_EQ(outcome.tables, state.game_tables);
+}
+
+TEST(FirstStart, FixingTheGamePathThenRecheckingOrLeavingTheFieldReadsTheTablesAgain) {
+    for (Kind kind : {Kind::RecheckRequirements, Kind::GamePathChanged}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        AppFolders f;
+        f.root.write("mod/picker_settings.json",
+                     nlohmann::json{{"game_path", utf8(f.root / "elsewhere/granblue_fantasy_relink.exe")}}.dump());
+        AppState state = create(f.mod, test::no_discovery());
+        ASSERT_FALSE(tables_readable(state.game_tables));
+
+        state.paths.game_path = utf8(f.game_exe);
+        run_action(state, {kind});
+
+        EXPECT_TRUE(tables_readable(state.game_tables));
+        EXPECT_EQ(state.lot_capacity, lot_capacity(synthetic_gacha_lot_table()));
+    }
+}
+
+TEST(FirstStart, ARepairedGameFolderIsReadAgainAtRecheck) {
+    AppFolders f;
+    const std::filesystem::path index = f.game_exe.parent_path() / "data.i";
+    const std::string good = test::file_content(index).value();
+    f.root.write("mod/picker_settings.json", nlohmann::json{{"game_path", utf8(f.game_exe)}}.dump());
+    std::filesystem::resize_file(index, 40);
+    AppState state = create(f.mod, test::no_discovery());
+    ASSERT_FALSE(tables_readable(state.game_tables));
+
+    ASSERT_FALSE(platform::write_file(index, good));  // "Verify integrity of game files"
+    run_action(state, {Kind::RecheckRequirements});
+
+    EXPECT_TRUE(tables_readable(state.game_tables));
+}
+
+TEST(FirstStart, TheHeadlessStartLeavesTheTablesToItsApply) {
+    AppFolders f;
+    f.root.write("mod/picker_settings.json", nlohmann::json{{"game_path", utf8(f.game_exe)}}.dump());
+
+    AppState state = create(f.mod, test::no_discovery(), RunMode::Headless);
+
+    EXPECT_TRUE(tables_readable(state.game_tables));
+    EXPECT_EQ(test::file_content(f.manifest()), std::string(MANIFEST_TEXT));
+    EXPECT_FALSE(std::filesystem::exists(f.mod / "GBFR"));
+}
+
+// --- the game path at apply time ---
+
+TEST(ApplyWithoutGamePath, AGameRegisteredInReloadedAfterStartUpIsFoundAndUsed) {
+    for (Kind kind : {Kind::Apply, Kind::ApplyAndRun}) {
+        SCOPED_TRACE(kind == Kind::Apply ? "Apply" : "ApplyAndRun");
+        AppFolders f;
+        Reloaded reloaded(f.root);
+        AppState state = create(f.mod, reloaded.sources);
+        ASSERT_EQ(state.paths.game_path, "");
+        ASSERT_FALSE(tables_readable(state.game_tables));
+
+        reloaded.register_game(f.game_exe);
+        run_action(state, {kind});
+
+        EXPECT_EQ(state.paths.game_path, utf8(f.game_exe));
+        EXPECT_TRUE(tables_readable(state.game_tables));
+        EXPECT_TRUE(std::filesystem::exists(f.tables() / "gem.tbl"));
+        const auto saved = nlohmann::json::parse(f.settings_file().value());
+        EXPECT_EQ(saved["game_path"], utf8(f.game_exe));
+        EXPECT_NE(log_text(f).find("found the game through Reloaded-II at " + utf8(f.game_exe)), std::string::npos);
+    }
+}
+
+TEST(ApplyWithoutGamePath, NoGameAnywhereWritesNothingStartsNothingAndSaysWhereToSetIt) {
+    for (Kind kind : {Kind::Apply, Kind::ApplyAndRun}) {
+        SCOPED_TRACE(kind == Kind::Apply ? "Apply" : "ApplyAndRun");
+        AppFolders f;
+        Reloaded reloaded(f.root);
+        AppState state = create(f.mod, reloaded.sources);
+        state.paths.reloaded_path = utf8(test::install_record_args(f.root.make_dir("r2"), "Reloaded-II"));
+
+        run_action(state, {kind});
+
+        EXPECT_EQ(state.status,
+                  "Could not read the game's tables: The game path is not set: open \"Reloaded-II / game paths\" "
+                  "below and set Game .exe to the full path of granblue_fantasy_relink.exe.");
+        EXPECT_FALSE(std::filesystem::exists(f.mod / "GBFR"));
+        EXPECT_FALSE(f.settings_file());
+        EXPECT_FALSE(std::filesystem::exists(f.root / "r2" / test::RECORDED_ARGS_FILE));
+    }
+}
+
+// --- a settings file that cannot be read ---
+
+struct DamagedSettings {
+    const char* name;
+    std::string bytes;
+    const char* problem;  // what the status line quotes of the parser's reason
+};
+
+const DamagedSettings DAMAGED[] = {
+    {"stray comma", "{\n  \"gacha_mode\": true,\n}", "line 3, column 1"},
+    {"number out of range", R"({"gacha_mode": 1e400})", "number overflow"},
+    {"lone surrogate escape", R"({"game_path": "\ud800"})", "surrogate"},
+    {"cut off", R"({"picks": [{"sigil": "Aegis V+")", "unexpected end of input"},
+    {"NUL then garbage", std::string("{}\0garbage", 10), "line 1, column 3: a NUL byte"},
+    {"not UTF-8", "{\"game_path\": \"C:\\\\Spiele\\\\\xFC\"}", "not UTF-8"},
+};
+
+TEST(UnreadableSettings, AreKeptAsTheirOwnFileAndTheStatusSaysWhyAndWhere) {
+    for (const DamagedSettings& c : DAMAGED) {
+        SCOPED_TRACE(c.name);
+        AppFolders f;
+        f.root.write("mod/picker_settings.json", c.bytes);
+
+        AppState state = create(f.mod, test::no_discovery());
+
+        EXPECT_EQ(test::file_content(f.mod / "picker_settings.unreadable.json"), c.bytes);
+        EXPECT_FALSE(f.settings_file());
+        EXPECT_EQ(state.selection.picks, (std::vector<Pick>{{0, 0, true}}));
+        EXPECT_EQ(state.status.rfind("Your picker_settings.json could not be read (", 0), 0u) << state.status;
+        EXPECT_NE(state.status.find(c.problem), std::string::npos) << state.status;
+        EXPECT_NE(state.status.find("kept as picker_settings.unreadable.json in the mod folder."), std::string::npos)
+            << state.status;
+        EXPECT_NE(log_text(f).find(state.status), std::string::npos);
+
+        // The defaults are what the next save writes.
+        run_action(state, {Kind::SaveSettings});
+        EXPECT_EQ(f.settings_file(), settings_text(Selection{{{0, 0, true}}}, state.paths));
+        EXPECT_EQ(test::file_content(f.mod / "picker_settings.unreadable.json"), c.bytes);
+    }
+}
+
+TEST(UnreadableSettings, ASecondDamagedFileReplacesTheFirstCopy) {
+    AppFolders f;
+    f.root.write("mod/picker_settings.json", DAMAGED[0].bytes);
+    (void)create(f.mod, test::no_discovery());
+    f.root.write("mod/picker_settings.json", DAMAGED[3].bytes);
+
+    (void)create(f.mod, test::no_discovery());
+
+    EXPECT_EQ(test::file_content(f.mod / "picker_settings.unreadable.json"), DAMAGED[3].bytes);
+}
+
+TEST(UnreadableSettings, WrongTypesAndUnknownNamesAreReadAsWellAsPossibleNotKept) {
+    AppFolders f;
+    f.root.write("mod/picker_settings.json", R"({"gacha_mode": "yes", "picks": [{"sigil": "No Such Sigil"}]})");
+
+    AppState state = create(f.mod, test::no_discovery());
+
+    EXPECT_FALSE(std::filesystem::exists(f.mod / "picker_settings.unreadable.json"));
+    EXPECT_TRUE(f.settings_file());
+    EXPECT_EQ(state.status, START_STATUS);
+}
+
+// --- the run log ---
+
+TEST(RunLog, SaysWhereThePathsCameFromAndEveryApplyResultWithATime) {
+    AppFolders f;
+    Reloaded reloaded(f.root);
+    reloaded.register_game(f.game_exe);
+    AppState state = create(f.mod, reloaded.sources);
+    run_action(state, {Kind::Apply});
+
+    const std::string log = log_text(f);
+    const std::string lines[] = {
+        "Reloaded-II: " + utf8(f.root / "reloaded/Reloaded-II.exe") + " (found by discovery)",
+        "Game: " + utf8(f.game_exe) + " (found by discovery)",
+        "The game's tables were read.",
+        "No picker_settings.json yet: starting from the defaults.",
+        "Apply Picks: " + std::string(APPLIED_STATUS),
+    };
+    for (const std::string& line : lines) EXPECT_NE(log.find("  " + line + "\n"), std::string::npos) << line;
+    // Every line starts with the date and time: "2026-12-15 19:35:09  ".
+    for (std::size_t at = 0; at < log.size(); at = log.find('\n', at) + 1) {
+        ASSERT_GE(log.size() - at, 21u);
+        EXPECT_EQ(log[at + 4], '-');
+        EXPECT_EQ(log[at + 13], ':');
+        EXPECT_EQ(log.substr(at + 19, 2), "  ");
+    }
+}
+
+TEST(RunLog, StaysSmallOverALongSessionAndKeepsTheStartUpLines) {
+    test::TempDir dir;
+    RunLog log = run_log_in(dir.path());
+    log_line(log, "start-up line");
+    keep_start_lines(log);
+    for (int i = 0; i < 300; ++i) log_line(log, "apply " + std::to_string(i) + std::string(1100, 'x'));
+
+    const std::string text = test::file_content(dir / "Vantrell.log").value();
+    EXPECT_LE(std::count(text.begin(), text.end(), '\n'), 200);
+    EXPECT_LT(text.size(), 250'000u);
+    EXPECT_NE(text.find("start-up line"), std::string::npos);
+    EXPECT_NE(text.find("apply 299"), std::string::npos);
+    EXPECT_EQ(text.find("apply 0x"), std::string::npos);
+}
+
+TEST(RunLog, AFolderThatCannotBeWrittenChangesNothingElse) {
+    test::TempDir dir;
+    RunLog log = run_log_in(dir / "missing-folder");
+    log_line(log, "one");
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing-folder"));
+}
+
+}  // namespace
+}  // namespace vantrell

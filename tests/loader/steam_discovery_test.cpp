@@ -1,0 +1,195 @@
+#include "discovery_fixture.h"
+#include "loader/key_values.h"
+#include "loader/mod_paths.h"
+#include "loader/steam_library.h"
+#include "steam_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace vantrell {
+namespace {
+
+using nlohmann::json;
+
+std::filesystem::path as_path(const std::string& utf8) { return platform::path_from_utf8(utf8); }
+
+class SteamDiscovery : public ::testing::Test {
+protected:
+    test::LoaderHome home;
+    test::SteamTree steam{home.dir};
+
+    // Reloaded-II knows nothing of the game; Steam is in the fixture's "Steam" folder.
+    DiscoverySources sources() const {
+        DiscoverySources s = home.sources();
+        s.steam_path = steam.folder("Steam");
+        return s;
+    }
+};
+
+TEST_F(SteamDiscovery, FindsTheGameInALibraryOtherThanTheFirst) {
+    steam.write_library_list("Steam", {steam.folder("Steam"), steam.folder("Lib B"), steam.folder("Lib C")});
+    steam.write_manifest("Steam", "1245620", "ELDEN RING");
+    steam.write_manifest("Lib B", "228980", "Steamworks Shared");
+    const std::string exe = steam.install_game("Lib C", "Granblue Fantasy Relink");
+
+    const DetectedPaths found = detect_paths(sources());
+    EXPECT_EQ(as_path(found.game_path), as_path(exe));
+    EXPECT_EQ(found.game_source, GamePathSource::Steam);
+    EXPECT_EQ(found.steam_problem, "");
+}
+
+TEST_F(SteamDiscovery, InstallFolderWithSpacesAndNonAsciiLetters) {
+    const std::string installdir =
+        "Gr\xC3\xA4nblue Fantasy Relink \xD0\xA0\xD0\xB0\xD0\xB3\xD0\xBD\xD0\xB0\xD1\x80\xD1\x91\xD0\xBA";
+    const std::string library = "Libr\xC3\xA1ry";
+    steam.write_library_list("Steam", {steam.folder("Steam"), steam.folder(library)});
+    const std::string exe = steam.install_game(library, installdir);
+
+    const DetectedPaths found = detect_paths(sources());
+    EXPECT_EQ(as_path(found.game_path), as_path(exe));
+    EXPECT_TRUE(platform::entry_exists(as_path(found.game_path)));
+}
+
+TEST_F(SteamDiscovery, DamagedLibraryListFindsNothingAndSaysWhy) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string reason;
+    };
+    const std::string listed = test::vdf_quoted(steam.folder("Lib"));
+    const Case cases[] = {
+        {"block not closed", "\"libraryfolders\"\n{\n\t\"1\"\n\t{\n\t\t\"path\"\t" + listed + "\n\t}\n",
+         "line 7: a block is not closed"},
+        {"quote not closed", "\"libraryfolders\" { \"1\" { \"path\" \"" + steam.folder("Lib"),
+         "line 1: a quoted text is not closed"},
+        {"not UTF-8", "\"libraryfolders\" { \"1\" { \"path\" " + listed + " \"label\" \"\xFF\" } }",
+         "the file is not UTF-8 text"},
+        {"binary bytes", std::string("\x02\x00libraryfolders\x00\x08\x08", 19), "the file holds a zero byte"},
+        {"no library block", "\"LibraryStuff\" { }", "it has no \"libraryfolders\" block"},
+        {"too large", std::string(KEY_VALUES_MAX_BYTES + 1, '/'), "the file is larger than the limit"},
+    };
+    steam.install_game("Lib", "Granblue Fantasy Relink");
+    for (const auto& c : cases) {
+        steam.write_library_list_text("Steam", c.text);
+        const DetectedPaths found = detect_paths(sources());
+        EXPECT_EQ(found.game_path, "") << c.name;
+        EXPECT_EQ(found.game_source, GamePathSource::None) << c.name;
+        const std::string list_file = platform::path_to_utf8(home.dir / "Steam" / "steamapps" / "libraryfolders.vdf");
+        EXPECT_EQ(found.steam_problem, "Steam's library list " + list_file + " could not be read (" + c.reason + ").")
+            << c.name;
+    }
+}
+
+TEST_F(SteamDiscovery, OlderLibraryListLayoutAndSteamsOwnFolder) {
+    // The older layout names each library folder directly, and Steam's own folder is not listed.
+    steam.write_library_list_text("Steam",
+                                  "\"LibraryFolders\"\n{\n\t\"TimeNextStatsReport\"\t\t\"1700000000\"\n"
+                                  "\t\"ContentStatsID\"\t\t\"-123\"\n\t\"1\"\t\t" +
+                                      test::vdf_quoted(steam.folder("Old Lib")) + "\n}\n");
+    const std::string exe = steam.install_game("Old Lib", "Granblue Fantasy Relink");
+    EXPECT_EQ(as_path(detect_paths(sources()).game_path), as_path(exe));
+
+    // Without a library list Steam's own folder is the one library.
+    test::LoaderHome other;
+    test::SteamTree bare{other.dir};
+    const std::string own = bare.install_game("Steam", "GBFR");
+    DiscoverySources s = other.sources();
+    s.steam_path = bare.folder("Steam");
+    EXPECT_EQ(as_path(detect_paths(s).game_path), as_path(own));
+}
+
+TEST_F(SteamDiscovery, ManifestProblemsAreReported) {
+    struct Case {
+        const char* name;
+        std::string manifest;  // empty: a manifest naming a folder without the executable
+        std::string problem_tail;
+    };
+    const std::string manifest_file = platform::path_to_utf8(home.dir / "Lib" / "steamapps" / "appmanifest_881020.acf");
+    const Case cases[] = {
+        {"no installdir", "\"AppState\" { \"appid\" \"881020\" }",
+         "Steam's manifest of the game " + manifest_file + " could not be read (it names no install folder)."},
+        {"installdir leaving common", "\"AppState\" { \"installdir\" \"..\\\\..\\\\Windows\" }",
+         "Steam's manifest of the game " + manifest_file +
+             " could not be read (its install folder \"..\\..\\Windows\" is not a plain folder name)."},
+        {"installdir dot-dot", "\"AppState\" { \"installdir\" \"..\" }",
+         "Steam's manifest of the game " + manifest_file +
+             " could not be read (its install folder \"..\" is not a plain folder name)."},
+        {"damaged", "\"AppState\" {",
+         "Steam's manifest of the game " + manifest_file + " could not be read (line 1: a block is not closed)."},
+        {"executable missing", "",
+         "Steam lists the game in " + platform::path_to_utf8(home.dir / "Lib" / "steamapps" / "common" / "Relink") +
+             ", but granblue_fantasy_relink.exe is not there."},
+    };
+    steam.write_library_list("Steam", {steam.folder("Steam"), steam.folder("Lib")});
+    for (const auto& c : cases) {
+        if (c.manifest.empty()) {
+            steam.write_manifest("Lib", "881020", "Relink");
+        } else {
+            home.dir.write("Lib/steamapps/appmanifest_881020.acf", c.manifest);
+        }
+        const DetectedPaths found = detect_paths(sources());
+        EXPECT_EQ(found.game_path, "") << c.name;
+        EXPECT_EQ(found.steam_problem, c.problem_tail) << c.name;
+    }
+}
+
+TEST_F(SteamDiscovery, NothingFoundSaysSo) {
+    EXPECT_EQ(detect_paths(sources()).steam_problem, "Steam was not found.");
+    steam.write_library_list("Steam", {steam.folder("Steam")});
+    EXPECT_EQ(detect_paths(sources()).steam_problem, "None of Steam's libraries holds Granblue Fantasy: Relink.");
+}
+
+TEST_F(SteamDiscovery, ReloadedIIsGameWinsWhenItExists) {
+    steam.write_library_list("Steam", {steam.folder("Steam")});
+    steam.install_game("Steam", "Granblue Fantasy Relink");
+    const std::string reloaded_game =
+        platform::path_to_utf8(home.dir.write("Elsewhere/granblue_fantasy_relink.exe", "MZ"));
+    home.write_loader_config(json{{"LauncherPath", "R.exe"}, {"ApplicationConfigDirectory", home.applications()}});
+
+    home.add_application("game", {{"AppId", "granblue_fantasy_relink.exe"}, {"AppLocation", reloaded_game}});
+    DetectedPaths found = detect_paths(sources());
+    EXPECT_EQ(found.game_path, reloaded_game);
+    EXPECT_EQ(found.game_source, GamePathSource::ReloadedII);
+
+    // A location that is not there gives way to Steam.
+    const std::string gone = platform::path_to_utf8(home.dir / "Gone/granblue_fantasy_relink.exe");
+    home.add_application("game", {{"AppId", "granblue_fantasy_relink.exe"}, {"AppLocation", gone}});
+    found = detect_paths(sources());
+    EXPECT_EQ(as_path(found.game_path),
+              home.dir / "Steam/steamapps/common/Granblue Fantasy Relink/granblue_fantasy_relink.exe");
+    EXPECT_EQ(found.game_source, GamePathSource::Steam);
+
+    // With Steam empty too, Reloaded-II's text is kept as it is.
+    steam.write_library_list("Steam", {steam.folder("Nowhere")});
+    found = detect_paths(sources());
+    EXPECT_EQ(found.game_path, gone);
+    EXPECT_EQ(found.game_source, GamePathSource::ReloadedII);
+    EXPECT_EQ(found.steam_problem, "None of Steam's libraries holds Granblue Fantasy: Relink.");
+}
+
+TEST(SteamFolders, RegistryThenUsualPlacesThenHome) {
+    DiscoverySources sources;
+    EXPECT_TRUE(steam_folders(sources).empty());
+    sources.steam_path = "c:/program files (x86)/steam";
+    sources.steam_fallbacks = {"C:\\Program Files (x86)\\Steam"};
+    sources.home = "/home/j\xC3\xBCrgen";
+    const std::vector<std::string> folders = steam_folders(sources);
+    ASSERT_EQ(folders.size(), 4u);
+    EXPECT_EQ(folders[0], "c:/program files (x86)/steam");
+    EXPECT_EQ(folders[1], "C:\\Program Files (x86)\\Steam");
+    EXPECT_EQ(as_path(folders[2]), as_path("/home/j\xC3\xBCrgen/.steam/steam"));
+    EXPECT_EQ(as_path(folders[3]), as_path("/home/j\xC3\xBCrgen/.local/share/Steam"));
+}
+
+TEST(SteamFolders, HomeFindsTheSteamFolderUnderIt) {
+    test::LoaderHome home;
+    test::SteamTree steam{home.dir};
+    steam.write_library_list("Home/.local/share/Steam", {steam.folder("Home/.local/share/Steam")});
+    const std::string exe = steam.install_game("Home/.local/share/Steam", "Granblue Fantasy Relink");
+    DiscoverySources sources = home.sources();
+    sources.home = steam.folder("Home");
+    EXPECT_EQ(as_path(detect_paths(sources).game_path), as_path(exe));
+}
+
+}  // namespace
+}  // namespace vantrell

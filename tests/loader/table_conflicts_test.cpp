@@ -1,0 +1,121 @@
+#include "loader/table_conflicts.h"
+#include "discovery_fixture.h"
+#include "loader/requirements.h"
+
+#include <gtest/gtest.h>
+
+namespace vantrell {
+namespace {
+
+using nlohmann::json;
+
+class TableConflictsTest : public ::testing::Test {
+protected:
+    test::LoaderHome home;
+
+    void SetUp() override {
+        home.write_loader_config(json{{"LauncherPath", "R.exe"},
+                                      {"ApplicationConfigDirectory", home.applications()},
+                                      {"ModConfigDirectory", home.mods()}});
+    }
+
+    void enable(const json& enabled_mods) const {
+        home.add_application("granblue_fantasy_relink.exe",
+                             {{"AppId", "granblue_fantasy_relink.exe"}, {"EnabledMods", enabled_mods}});
+    }
+
+    // A mod folder with its manifest and these files under GBFR/data/system/table.
+    void add_mod(std::string_view folder, const json& manifest, const std::vector<std::string>& table_files) const {
+        const std::string base = "Reloaded-II/Mods/" + std::string(folder);
+        home.dir.write(base + "/ModConfig.json", manifest.dump());
+        for (const auto& file : table_files) home.dir.write(base + "/GBFR/data/system/table/" + file, "table");
+    }
+
+    TableConflicts check() const { return check_requirements(home.sources()).conflicts; }
+};
+
+TEST_F(TableConflictsTest, ListsEnabledModsThatShipTheSameTables) {
+    add_mod("gbfr.vantrell", {{"ModId", "gbfr.vantrell"}}, {"gem.tbl", "gacha_lot.tbl", "skill_lot.tbl"});
+    add_mod("Other Mod Folder", {{"ModId", "other.mod.id"}, {"ModName", "Some Other Mod"}},
+            {"gacha_lot.tbl", "weapon.tbl", "gem.tbl"});
+    add_mod("second.mod", {{"ModId", "second.mod"}}, {"GEM_RARE.TBL", "text/en/text.msg"});
+    add_mod("text.only", {{"ModId", "text.only"}, {"ModName", "Text"}}, {"text/ja/x.msg", "gem.tbl.bak"});
+    add_mod("disabled.mod", {{"ModId", "disabled.mod"}, {"ModName", "Disabled"}}, {"gem.tbl"});
+    // A folder named after one id whose manifest names another is not that mod's folder.
+    add_mod("impostor.mod", {{"ModId", "someone.else"}}, {"gacha.tbl"});
+    enable({"gbfrelink.utility.manager", "gbfr.vantrell", "other.mod.id", 7, "impostor.mod", "text.only", "second.mod",
+            "not.installed"});
+
+    const TableConflicts conflicts = check();
+    EXPECT_EQ(conflicts.not_checked, "");
+    EXPECT_FALSE(conflicts.cut_short);
+    ASSERT_EQ(conflicts.mods.size(), 2u);
+    EXPECT_EQ(conflicts.mods[0].mod_id, "other.mod.id");
+    EXPECT_EQ(conflicts.mods[0].mod_name, "Some Other Mod");
+    EXPECT_EQ(conflicts.mods[0].tables, (std::vector<std::string>{"gem.tbl", "gacha_lot.tbl"}));
+    EXPECT_EQ(conflicts.mods[1].mod_id, "second.mod");
+    EXPECT_EQ(conflicts.mods[1].mod_name, "");
+    EXPECT_EQ(conflicts.mods[1].tables, (std::vector<std::string>{"gem_rare.tbl"}));
+}
+
+TEST_F(TableConflictsTest, DisabledModsDoNotCount) {
+    add_mod("other.mod.id", {{"ModId", "other.mod.id"}}, {"gem.tbl"});
+    for (const json& enabled : {json::array(), json::array({"gbfr.vantrell"}), json("other.mod.id"), json()}) {
+        enable(enabled);
+        EXPECT_TRUE(check().mods.empty()) << enabled;
+    }
+}
+
+TEST_F(TableConflictsTest, SaysWhyItCouldNotLook) {
+    // No application for the game in Reloaded-II.
+    EXPECT_EQ(check().not_checked,
+              "Other mods that change the same tables were not looked for: Reloaded-II has no application for the "
+              "game.");
+    // Settings that cannot be read.
+    const TableConflicts direct = find_table_conflicts(home.dir / "missing/AppConfig.json", home.dir / "Mods");
+    EXPECT_EQ(direct.not_checked, "Could not read the game's Reloaded-II settings " +
+                                      platform::path_to_utf8(home.dir / "missing/AppConfig.json") +
+                                      " to look for other mods that change the same tables.");
+    // Without a Mods folder the summary says enough.
+    home.write_loader_config(json{{"ApplicationConfigDirectory", home.applications()}});
+    EXPECT_EQ(check().not_checked, "");
+}
+
+TEST_F(TableConflictsTest, AHugeModsFolderIsLookedThroughOnlyInPart) {
+    for (std::size_t i = 0; i <= MAX_MOD_FOLDERS_EXAMINED; ++i)
+        home.dir.make_dir("Reloaded-II/Mods/m" + std::to_string(i));
+    add_mod("Far Away", {{"ModId", "far.away"}}, {"gem.tbl"});
+    enable({"far.away"});
+    const TableConflicts conflicts = check();
+    EXPECT_TRUE(conflicts.cut_short);
+}
+
+TEST_F(TableConflictsTest, ALongListOfEnabledModsIsLookedThroughOnlyInPart) {
+    json enabled = json::array();
+    for (std::size_t i = 0; i <= MAX_ENABLED_MODS_EXAMINED; ++i) enabled.push_back("missing." + std::to_string(i));
+    enabled.push_back("late.mod");
+    add_mod("late.mod", {{"ModId", "late.mod"}}, {"gem.tbl"});
+    enable(enabled);
+    const TableConflicts conflicts = check();
+    EXPECT_TRUE(conflicts.cut_short);
+    EXPECT_TRUE(conflicts.mods.empty());
+}
+
+TEST(LoaderVersion, IsTheLoaderManifestsModVersion) {
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        {json{{"ModVersion", "2.0.1"}, {"ModDependencies", json::array()}}.dump(), "2.0.1"},
+        {"\xEF\xBB\xBF" + json{{"ModVersion", "1.3.0"}}.dump(), "1.3.0"},
+        {json{{"ModVersion", 2}}.dump(), std::nullopt},
+        {"{}", std::nullopt},
+        {"not json", std::nullopt},
+    };
+    for (const auto& [manifest, expected] : cases) {
+        test::LoaderHome home;
+        home.write_loader_config(json{{"ModConfigDirectory", home.mods()}});
+        home.dir.write("Reloaded-II/Mods/gbfrelink.utility.manager/ModConfig.json", manifest);
+        EXPECT_EQ(check_requirements(home.sources()).loader_version, expected) << manifest;
+    }
+}
+
+}  // namespace
+}  // namespace vantrell

@@ -1,0 +1,88 @@
+// The warning card under the requirements while the game's own tables cannot be read.
+
+#include "ui/ui_driver.h"
+
+#include "app/loaded_game_tables.h"
+#include "fixtures/base_tables_fixture.h"
+#include "fixtures/game_folder_fixture.h"
+#include "platform/platform.h"
+#include "ui/theme.h"
+
+#include <functional>
+
+namespace vantrell::ui::testing {
+namespace {
+
+constexpr std::string_view WARNING = "Nothing can be applied yet: Vantrell could not read the game's own tables.";
+constexpr ImU32 WARNING_FILL = IM_COL32(64, 54, 28, 255);
+
+std::string utf8(const std::filesystem::path& p) { return platform::path_to_utf8(p); }
+
+struct CardCase {
+    const char* name;
+    std::function<std::string(const test::TempDir&)> game;  // writes what it needs, gives the game path
+    const char* reason;                                     // the start of the sentence under the title
+};
+
+class GameTablesCardTest : public UiTest, public ::testing::WithParamInterface<CardCase> {};
+
+TEST_P(GameTablesCardTest, ShowsTheWarningToneAndItsReasonUntilThePathIsFixedAndRechecked) {
+    const CardCase& c = GetParam();
+    ui.state.paths.game_path = c.game(dir);
+    ui.state.game_tables = load_game_tables(ui.state.paths.game_path);
+    ui.frame();
+
+    const ShownText* title = ui.text(WARNING);
+    ASSERT_NE(title, nullptr);
+    const ShownText* reason = ui.text_starting(c.reason);
+    ASSERT_NE(reason, nullptr) << c.reason;
+    EXPECT_EQ(reason->text, ui.state.game_tables->result.error);
+    // The second card of the column, right under the requirements card, in the warning tone.
+    ASSERT_GE(ui.cards().size(), 2u);
+    EXPECT_EQ(ui.cards()[1].fill, WARNING_FILL);
+    EXPECT_TRUE(ui.cards()[1].rect.Contains(title->rect));
+    EXPECT_TRUE(ui.cards()[1].rect.Contains(reason->rect));
+    EXPECT_GT(ui.cards()[1].rect.Min.y, ui.cards()[0].rect.Max.y);
+
+    ui.state.paths.game_path = utf8(test::write_game_folder(dir / "game", test::standard_game_archive()));
+    ui.click("Requirement details");
+    ui.click("Re-check");
+    ui.frame();
+    EXPECT_EQ(ui.text(WARNING), nullptr);
+    EXPECT_EQ(ui.text(ui.state.game_tables->result.error), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reasons, GameTablesCardTest,
+                         ::testing::Values(CardCase{"no_game_path", [](const test::TempDir&) { return std::string(); },
+                                                    "The game path is not set"},
+                                           CardCase{"damaged_index",
+                                                    [](const test::TempDir& d) {
+                                                        const auto exe = test::write_game_folder(
+                                                            d / "broken", test::standard_game_archive());
+                                                        std::filesystem::resize_file(exe.parent_path() / "data.i", 40);
+                                                        return utf8(exe);
+                                                    },
+                                                    "The game's archive index data.i is damaged."},
+                                           CardCase{"unexpected_layout",
+                                                    [](const test::TempDir& d) {
+                                                        test::GameArchiveOptions options;
+                                                        options.gem = synthetic_gem_table();
+                                                        options.gem.resize(options.gem.size() - 10);  // rows cut short
+                                                        return utf8(test::write_game_folder(
+                                                            d / "other", test::standard_game_archive(options)));
+                                                    },
+                                                    "The game's gem.tbl does not have the layout"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UiTest, NoWarningCardWhenTheTablesAreReadable) {
+    ui.state.paths.game_path = utf8(test::write_game_folder(dir / "game", test::standard_game_archive()));
+    ui.state.game_tables = load_game_tables(ui.state.paths.game_path);
+    ui.frame();
+    EXPECT_EQ(ui.text(WARNING), nullptr);
+    // The requirements card comes first (its own tone); the mode card follows it directly.
+    ASSERT_GE(ui.cards().size(), 2u);
+    EXPECT_EQ(ui.cards()[1].fill, COLOR_CARD_FILL);
+}
+
+}  // namespace
+}  // namespace vantrell::ui::testing
