@@ -35,6 +35,7 @@ void draw_page(AppState& state, UiAction& action) {
 
 UiAction update(AppState& state, const TextureRegistrar& register_texture) {
     if (!state.logo) state.logo = register_texture(LOGO_RGBA.data(), LOGO_SIZE, LOGO_SIZE);
+    collect_requirements_check(state);
     UiAction action;
     draw_page(state, action);
     run_action(state, action);

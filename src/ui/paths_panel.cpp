@@ -24,6 +24,10 @@ void browse(AppState& state, std::string& path, UiAction& action) {
     switch (result.outcome) {
     case platform::FileDialogResult::Outcome::Chosen:
         path = result.path;
+        if (&path == &state.paths.game_path) {
+            state.paths.game_source = GamePathSource::Player;
+            state.paths.game_search_note.clear();
+        }
         action = UiAction{UiAction::Kind::SaveSettings};
         break;
     case platform::FileDialogResult::Outcome::Cancelled: break;
@@ -76,6 +80,7 @@ void draw_paths_panel(AppState& state, UiAction& action) {
     if (!collapsible_section("Reloaded-II / game paths (auto-detected)")) return;
     ImGui::Indent();
     paths_grid(state, action);
+    muted_label(game_source_text(state.paths.game_source));
     muted_label(PATHS_HINT);
     ImGui::Unindent();
 }
