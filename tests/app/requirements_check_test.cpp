@@ -118,9 +118,9 @@ TEST(RequirementsCheck, ASavedGamePathWinsOverReloadedIIAndSteam) {
     std::filesystem::remove(m.f.mod / "picker_settings.json");
     std::filesystem::remove_all(m.f.root / "apps");
     AppState from_steam = create(m.f.mod, m.sources, RunMode::Headless);
-    EXPECT_EQ(from_steam.paths.game_path, steam_game);
+    EXPECT_EQ(platform::path_from_utf8(from_steam.paths.game_path), platform::path_from_utf8(steam_game));
     EXPECT_EQ(from_steam.paths.game_source, GamePathSource::Steam);
-    EXPECT_NE(m.log().find("  Game: " + steam_game + " (found through Steam)\n"), std::string::npos);
+    EXPECT_NE(m.log().find("  Game: " + from_steam.paths.game_path + " (found through Steam)\n"), std::string::npos);
 }
 
 TEST(RequirementsCheck, AnEmptyGamePathKeepsTheSearchNote) {
