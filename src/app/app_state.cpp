@@ -18,7 +18,7 @@ namespace {
 void take_game_tables(AppState& state, SharedGameTables tables) {
     state.game_tables = std::move(tables);
     if (tables_readable(state.game_tables))
-        state.lot_capacity = lot_capacity(state.game_tables->result.images.gacha_lot);
+        state.lot_capacity = lot_capacity(state.game_tables->result.images[TableId::GachaLot]);
 }
 
 std::string path_line(std::string_view what, const std::string& path, bool from_settings) {
@@ -47,7 +47,7 @@ std::string game_tables_line(const SharedGameTables& tables) {
 
 }  // namespace
 
-AppState create(RunMode mode) { return create(current_mod_folder(), system_discovery_sources(), mode); }
+AppState create(RunMode mode) { return create(current_mod_folder().value_or("."), system_discovery_sources(), mode); }
 
 AppState create(const std::filesystem::path& mod_folder, const DiscoverySources& discovery, RunMode mode) {
     AppState state;

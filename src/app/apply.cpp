@@ -1,5 +1,6 @@
 #include "app/apply.h"
 
+#include "app/patch_picks.h"
 #include "app/settings.h"
 #include "loader/launch.h"
 #include "loader/mod_folder.h"
@@ -15,7 +16,7 @@ ApplyResult apply(const Selection& selection, const ModPaths& paths, const BaseI
         result.error = ApplyError{ApplyError::Kind::ReadTables, game.error};
         return result;
     }
-    result.lot_capacity = lot_capacity(game.images.gacha_lot);
+    result.lot_capacity = lot_capacity(game.images[TableId::GachaLot]);
 
     PatchInput input;
     input.table_dir = table_dir(paths.mod_folder);

@@ -132,10 +132,15 @@ std::string settings_text(const Selection& selection, const ModPaths& paths) {
 
 SettingsLoad load_settings(Selection& selection, ModPaths& paths) {
     const std::filesystem::path file = settings_path(paths.mod_folder);
-    std::optional<std::string> text = platform::read_file(file);
+    platform::FileBytes read = platform::read_file(file, SETTINGS_MAX_BYTES);
+    std::optional<std::string> text;
+    if (read.ok()) text = std::move(read.bytes);
     SettingsLoad load = apply_settings_text(text, selection, paths);
     std::error_code ignored;
-    if (!text && std::filesystem::is_regular_file(file, ignored)) {
+    if (read.outcome == platform::ReadOutcome::TooLarge) {
+        load.outcome = SettingsLoad::Outcome::Unreadable;
+        load.problem = "it is larger than 1 MB, far more than any selection needs";
+    } else if (!text && std::filesystem::is_regular_file(file, ignored)) {
         load.outcome = SettingsLoad::Outcome::Unreadable;
         load.problem = "it could not be read";
     }

@@ -4,6 +4,7 @@
 #include "catalogue/selection.h"
 #include "loader/mod_paths.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,6 +13,8 @@
 namespace vantrell {
 
 inline constexpr std::string_view SETTINGS_FILE_NAME = "picker_settings.json";
+// A real settings file is a few kilobytes; a larger one is not read (it counts as unreadable).
+inline constexpr std::uint64_t SETTINGS_MAX_BYTES = 1 << 20;
 // Where a settings file that cannot be read as JSON is kept before anything is saved over it.
 // Reloaded-II's updates leave it alone (the manifest ignores every .json file).
 inline constexpr std::string_view UNREADABLE_SETTINGS_FILE_NAME = "picker_settings.unreadable.json";

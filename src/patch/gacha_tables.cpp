@@ -43,8 +43,8 @@ std::size_t lot_capacity(std::span<const std::uint8_t> gacha_lot_image) {
 }
 
 std::pair<TableFile, TableFile> build_gacha_lot_tables(const BaseImages& base, std::span<const PatchPick> picks) {
-    TableFile lots = TableFile::from_image(TableId::GachaLot, base.gacha_lot);
-    TableFile rates = TableFile::from_image(TableId::GachaRateGroup, base.gacha_rate_group);
+    TableFile lots = TableFile::from_image(TableId::GachaLot, base[TableId::GachaLot]);
+    TableFile rates = TableFile::from_image(TableId::GachaRateGroup, base[TableId::GachaRateGroup]);
 
     // Picks go into the Transmarvel rows in file order, whichever group a row belongs to; the
     // rate weights below make every placed pick equally likely anyway.
@@ -78,7 +78,7 @@ std::pair<TableFile, TableFile> build_gacha_lot_tables(const BaseImages& base, s
 }
 
 TableFile build_gacha_table(const BaseImages& base, bool sigil_only) {
-    TableFile table = TableFile::from_image(TableId::Gacha, base.gacha);
+    TableFile table = TableFile::from_image(TableId::Gacha, base[TableId::Gacha]);
     if (sigil_only && table.rows() > GACHA_TRANSMARVEL_ROW) {
         table.write(GACHA_TRANSMARVEL_ROW, layout::gacha::SHARE_1, 100);
         table.write(GACHA_TRANSMARVEL_ROW, layout::gacha::SHARE_2, 0);

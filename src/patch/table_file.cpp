@@ -84,7 +84,11 @@ void TableFile::write_u8(std::size_t row, std::size_t offset, std::uint8_t value
 }
 
 std::error_code write_table(const std::filesystem::path& directory, TableFile table) {
-    return platform::write_file(directory / platform::path_from_utf8(table.file_name()), table.image);
+    return platform::replace_file(directory / platform::path_from_utf8(table.file_name()), table.image);
+}
+
+std::error_code stage_table(const std::filesystem::path& directory, TableFile table, platform::StagedFile& staged) {
+    return platform::stage_file(directory / platform::path_from_utf8(table.file_name()), table.image, staged);
 }
 
 }  // namespace vantrell

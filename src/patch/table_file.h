@@ -11,6 +11,10 @@
 #include <system_error>
 #include <vector>
 
+namespace vantrell::platform {
+struct StagedFile;
+}
+
 namespace vantrell {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -75,8 +79,12 @@ struct TableFile {
 std::uint32_t load_u32(std::span<const std::uint8_t> bytes, std::size_t offset);
 void store_u32(std::span<std::uint8_t> bytes, std::size_t offset, std::uint32_t value);
 
-// Writes the whole image to directory/file name, creating or replacing the file. Consumes the
-// table. Returns the operating system's error of the failed create or write, or no error.
+// Replaces directory/file name whole with the image (a crash leaves the old file or the new one).
+// Consumes the table. Returns the operating system's error of the failed step, or no error.
 std::error_code write_table(const std::filesystem::path& directory, TableFile table);
+
+// Writes the image to a flushed temporary beside directory/file name, to be renamed over it with
+// the rest of its set. Consumes the table. On failure no temporary is left.
+std::error_code stage_table(const std::filesystem::path& directory, TableFile table, platform::StagedFile& staged);
 
 }  // namespace vantrell

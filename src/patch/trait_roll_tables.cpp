@@ -44,8 +44,8 @@ std::array<unsigned, TRAIT_LIST_COUNT> count_allowed_per_list(const TraitMask& m
 }
 
 std::pair<TableFile, TableFile> build_trait_roll_tables(const BaseImages& base, const TraitMask& mask) {
-    TableFile lots = TableFile::from_image(TableId::SkillLot, base.skill_lot);
-    TableFile types = TableFile::from_image(TableId::SkillTypeLot, base.skill_type_lot);
+    TableFile lots = TableFile::from_image(TableId::SkillLot, base[TableId::SkillLot]);
+    TableFile types = TableFile::from_image(TableId::SkillTypeLot, base[TableId::SkillTypeLot]);
     if (is_neutral(mask)) return {std::move(lots), std::move(types)};
 
     const auto counts = count_allowed_per_list(mask);

@@ -1,5 +1,6 @@
 #pragma once
-// DejaVu Sans (fonts-dejavu-core), compiled in at build time from the installed package.
+// DejaVu Sans, its bold face and DejaVu Sans Mono (fonts-dejavu-core), compiled in at build
+// time from the installed package.
 
 #include <cstddef>
 
@@ -9,5 +10,7 @@ extern const unsigned char DEJAVU_SANS[];
 extern const std::size_t DEJAVU_SANS_SIZE;
 extern const unsigned char DEJAVU_SANS_BOLD[];
 extern const std::size_t DEJAVU_SANS_BOLD_SIZE;
+extern const unsigned char DEJAVU_SANS_MONO[];
+extern const std::size_t DEJAVU_SANS_MONO_SIZE;
 
 }  // namespace vantrell::embedded

@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include "app/patch_picks.h"
 #include "patch/trait_roll_tables.h"
 #include "ui/gacha_section.h"
 #include "ui/paths_panel.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <vector>
 
 namespace vantrell::ui {
 namespace {
@@ -88,6 +90,32 @@ void apply_row(const AppState& state, std::size_t n, UiAction& action) {
     row.end();
 }
 
+// The name of the entry that stands for a resolved pick: the first pick of that sigil, or in
+// gacha mode the first checked entry of it.
+std::string_view resolved_name(const Selection& selection, std::uint32_t sigil_id) {
+    if (!selection.gacha_mode) {
+        for (const Pick& pick : selection.picks) {
+            if (SIGIL_CATALOGUE[pick.index].sigil_id == sigil_id) return SIGIL_CATALOGUE[pick.index].name;
+        }
+    }
+    for (std::size_t i = 0; i < SIGIL_COUNT; ++i) {
+        if (SIGIL_CATALOGUE[i].sigil_id == sigil_id && selection.gacha_pool[i]) return SIGIL_CATALOGUE[i].name;
+    }
+    return {};
+}
+
+// Picks past the lot capacity are not written to the table (possible only with a hand-edited
+// settings file, or a game table with fewer rows): the player is told which ones.
+std::string unplaced_note(const Selection& selection, const std::vector<PatchPick>& resolved, std::size_t capacity) {
+    std::string names;
+    for (std::size_t k = capacity; k < resolved.size(); ++k) {
+        if (!names.empty()) names += ", ";
+        names += resolved_name(selection, resolved[k].sigil_id);
+    }
+    return "Not placed, the game's Transmarvel table holds only " + std::to_string(capacity) + " sigils: " + names +
+           ". Remove picks to choose which ones are placed.";
+}
+
 }  // namespace
 
 std::string preview_text(std::size_t n, bool gacha_mode) {
@@ -110,11 +138,13 @@ void draw_main_window(AppState& state, UiAction& action) {
     } else {
         draw_pick_list(state, action);
     }
-    const std::size_t n = build_patch_picks(state.selection).size();
+    const std::vector<PatchPick> resolved = build_patch_picks(state.selection);
+    const std::size_t n = resolved.size();
     space(2);
     {
         CardFrame card(COLOR_PREVIEW_FILL);
-        strong_label(preview_text(n, state.selection.gacha_mode), true);
+        strong_label(preview_text(std::min(n, state.lot_capacity), state.selection.gacha_mode), true);
+        if (n > state.lot_capacity) note(unplaced_note(state.selection, resolved, state.lot_capacity), COLOR_WARNING);
     }
     space(10);
     sigil_only_card(state, action);

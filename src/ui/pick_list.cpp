@@ -1,5 +1,6 @@
 #include "ui/pick_list.h"
 
+#include "app/patch_picks.h"
 #include "ui/combo.h"
 #include "ui/theme.h"
 #include "ui/ui_resources.h"
@@ -52,12 +53,11 @@ void draw_add_row(AppState& state, UiAction& action) {
     if (!any_enabled) {
         constexpr std::string_view all_taken = "every sigil is already picked";
         const ImVec2 size = text_size(all_taken, resources().fonts.body);
-        const float button_top = ImGui::GetItemRectMin().y;
-        const float button_height = ImGui::GetItemRectSize().y;
         if (previous_right + ImGui::GetStyle().ItemSpacing.x + size.x <= content_right()) {
             ImGui::SameLine();
-            ImGui::SetCursorScreenPos(
-                ImVec2(ImGui::GetCursorScreenPos().x, button_top + (button_height - size.y) * 0.5f));
+            // The line's text offset would put the label at the buttons' text padding; centre it
+            // on the buttons instead.
+            ImGui::GetCurrentWindow()->DC.CurrLineTextBaseOffset = (ImGui::GetItemRectSize().y - size.y) * 0.5f;
         }
         muted_label(all_taken);
     }

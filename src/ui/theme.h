@@ -53,5 +53,6 @@ inline constexpr float HEADING_SIZE = 21.0f;
 inline constexpr float SECTION_TITLE_SIZE = 15.5f;
 inline constexpr float SUMMARY_SIZE = 15.0f;
 inline constexpr float NOTE_SIZE = 12.5f;
+inline constexpr float MONO_SIZE = 13.0f;
 
 }  // namespace vantrell::ui

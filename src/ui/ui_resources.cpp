@@ -33,9 +33,7 @@ FontSet add_fonts(ImFontAtlas& atlas, float scale) {
     f.section = add_font(atlas, DEJAVU_SANS_BOLD, DEJAVU_SANS_BOLD_SIZE, SECTION_TITLE_SIZE * scale, NARROW_RANGES);
     f.summary = add_font(atlas, DEJAVU_SANS_BOLD, DEJAVU_SANS_BOLD_SIZE, SUMMARY_SIZE * scale, NARROW_RANGES);
     f.note = add_font(atlas, DEJAVU_SANS, DEJAVU_SANS_SIZE, NOTE_SIZE * scale, NARROW_RANGES);
-    ImFontConfig mono;
-    mono.SizePixels = 13.0f * scale;
-    f.mono = atlas.AddFontDefault(&mono);
+    f.mono = add_font(atlas, DEJAVU_SANS_MONO, DEJAVU_SANS_MONO_SIZE, MONO_SIZE * scale, NARROW_RANGES);
     return f;
 }
 

@@ -21,7 +21,7 @@ struct FontSet {
     ImFont* section = nullptr;  // 15.5 bold
     ImFont* summary = nullptr;  // 15 bold
     ImFont* note = nullptr;     // 12.5
-    ImFont* mono = nullptr;     // ImGui's own font
+    ImFont* mono = nullptr;     // 13, monospace
 };
 
 // Bakes the fonts into an atlas at the display scale (pixels per point) and returns them; body

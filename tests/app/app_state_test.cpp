@@ -55,7 +55,7 @@ TEST(Create, FirstStartDetectsPathsWritesManifestAndTablesAndChecksRequirements)
     EXPECT_TRUE(state.requirements.all_installed);
     EXPECT_EQ(state.requirements.required_mods.size(), 2u);
 
-    EXPECT_EQ(platform::read_file(f.manifest()), std::string(MANIFEST_TEXT));
+    EXPECT_EQ(test::file_content(f.manifest()), std::string(MANIFEST_TEXT));
     EXPECT_EQ(read_table_set(f.tables()),
               test::expected_tables(build_patch_picks(Selection{}), true, all_traits_allowed()));
     // Start-up reads the settings but never writes them.

@@ -93,7 +93,8 @@ TEST(Apply, WriteFailureKeepsTheOldSettingsFile) {
     // The game's tables were read, so the capacity is known even though the write failed.
     EXPECT_EQ(result.lot_capacity, lot_capacity(synthetic_gacha_lot_table()));
     EXPECT_EQ(f.settings_file(), "old settings");
-    EXPECT_TRUE(std::filesystem::exists(f.tables() / "gacha_lot.tbl"));
+    // The set is replaced together or not at all.
+    EXPECT_FALSE(std::filesystem::exists(f.tables() / "gacha_lot.tbl"));
     EXPECT_FALSE(std::filesystem::exists(f.tables() / "gacha.tbl"));
 }
 
@@ -125,7 +126,7 @@ TEST(FirstRunSetup, EmptyFolderGetsManifestAndAllTablesFromTheSelection) {
     Selection s;  // the default single pick, sigils only
     first_run_setup(s, f.paths(), read_base_images(f.paths().game_path));
 
-    EXPECT_EQ(platform::read_file(f.manifest()), std::string(MANIFEST_TEXT));
+    EXPECT_EQ(test::file_content(f.manifest()), std::string(MANIFEST_TEXT));
     EXPECT_EQ(read_table_set(f.tables()), expected_tables(build_patch_picks(s), true, all_traits_allowed()));
     EXPECT_FALSE(std::filesystem::exists(f.settings()));
 }
@@ -149,13 +150,14 @@ TEST(FirstRunSetup, PresentGachaLotMeansNoTableIsWritten) {
     EXPECT_EQ(tables["gacha_lot.tbl"], "old lot");
     EXPECT_EQ(tables["gacha.tbl"], "old gacha");
     EXPECT_FALSE(tables["gem.tbl"]);
-    EXPECT_EQ(platform::read_file(f.manifest()), "");
+    // An empty manifest is one a write of ours left unfinished: it is written again.
+    EXPECT_EQ(test::file_content(f.manifest()), std::string(MANIFEST_TEXT));
 }
 
 TEST(FirstRunSetup, UnreadableGameTablesGiveTheManifestOnly) {
     AppFolders f;
     first_run_setup(Selection{}, f.paths_without_game(), read_base_images(f.paths_without_game().game_path));
-    EXPECT_EQ(platform::read_file(f.manifest()), std::string(MANIFEST_TEXT));
+    EXPECT_EQ(test::file_content(f.manifest()), std::string(MANIFEST_TEXT));
     EXPECT_FALSE(std::filesystem::exists(f.mod / "GBFR"));
 }
 

@@ -75,8 +75,8 @@ struct Machine {
 
     std::filesystem::path tables() const { return table_dir(mod); }
     std::filesystem::path settings() const { return mod / "picker_settings.json"; }
-    std::optional<std::string> settings_file() const { return platform::read_file(settings()); }
-    std::optional<std::string> manifest_file() const { return platform::read_file(mod / "ModConfig.json"); }
+    std::optional<std::string> settings_file() const { return test::file_content(settings()); }
+    std::optional<std::string> manifest_file() const { return test::file_content(mod / "ModConfig.json"); }
     void write_settings(const std::string& text) const { ASSERT_FALSE(platform::write_file(settings(), text)); }
 
     // Names in the mod folder, sorted.
@@ -259,7 +259,7 @@ TEST(HeadlessApply, FirstStartWithoutTheGameWritesOnlyTheManifestAndTheLog) {
 
 namespace first_start {
 
-std::string log_of(const Machine& m) { return platform::read_file(m.mod / "Vantrell.log").value_or(""); }
+std::string log_of(const Machine& m) { return test::file_content(m.mod / "Vantrell.log").value_or(""); }
 
 TEST(HeadlessApply, NoGameAnywhereWritesNoTableExitsOneAndTheLogSaysWhy) {
     Machine m;
@@ -297,7 +297,7 @@ TEST(HeadlessApply, DamagedSettingsAreKeptAsideWhileTheDefaultsAreAppliedAndSave
         EXPECT_EQ(run.exit_code, 0);
         EXPECT_EQ(run.output, "");
         // A later damaged file replaces the copy of an earlier one.
-        EXPECT_EQ(platform::read_file(m.mod / "picker_settings.unreadable.json"), bytes);
+        EXPECT_EQ(test::file_content(m.mod / "picker_settings.unreadable.json"), bytes);
         ModPaths detected{utf8(m.reloaded_exe), utf8(m.game_exe), m.mod};
         EXPECT_EQ(m.settings_file(), settings_text(Selection{{{0, 0, true}}}, detected));
         EXPECT_TRUE(std::filesystem::exists(m.tables() / "gem.tbl"));

@@ -35,8 +35,8 @@ class GachaLotTables : public ::testing::TestWithParam<LotCase> {};
 // row that must stay as the game has it.
 TEST_P(GachaLotTables, PlacePicksInFileOrderAndWeighGroupsByTheirPicks) {
     const LotCase& c = GetParam();
-    Bytes lots = fixture().gacha_lot;
-    Bytes rates = fixture().gacha_rate_group;
+    Bytes lots = fixture()[TableId::GachaLot];
+    Bytes rates = fixture()[TableId::GachaRateGroup];
 
     const auto rows = patch_test::transmarvel_rows();
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -101,8 +101,8 @@ TEST(GachaLotTables, OnePickReadsAsTheGameRow) {
 }
 
 TEST(GachaLotTables, CapacityIsCountedFromTheSuppliedImage) {
-    EXPECT_EQ(lot_capacity(fixture().gacha_lot), 162u);
-    Bytes first_700 = fixture().gacha_lot;
+    EXPECT_EQ(lot_capacity(fixture()[TableId::GachaLot]), 162u);
+    Bytes first_700 = fixture()[TableId::GachaLot];
     first_700.resize(8 + 700 * 28);
     store_u32(first_700, 0, 700);
     EXPECT_EQ(lot_capacity(first_700), 48u);  // rows 652-699
@@ -111,9 +111,9 @@ TEST(GachaLotTables, CapacityIsCountedFromTheSuppliedImage) {
 
 TEST(GachaLotTables, AShortImageIsPatchedOnlyWhereItHasRows) {
     BaseImages base = fixture();
-    base.gacha_lot.resize(8 + 660 * 28);  // header still claims 988 rows
+    base[TableId::GachaLot].resize(8 + 660 * 28);  // header still claims 988 rows
     const auto [lots, rates] = build_gacha_lot_tables(base, make_picks(20));
-    ASSERT_EQ(lots.image.size(), base.gacha_lot.size());
+    ASSERT_EQ(lots.image.size(), base[TableId::GachaLot].size());
     EXPECT_EQ(lots.read_u32(659, 12), 0x70000007u);
     EXPECT_EQ(rates.read_u32(29, RATE_WEIGHT), 8 * 5000u);
 }

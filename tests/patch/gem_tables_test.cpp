@@ -34,7 +34,7 @@ TEST_P(GemTable, CarriesPinsAndFlagCorrections) {
     const GemCase& c = GetParam();
     ASSERT_EQ(grants_above_level_15(c.picks), c.above_lv15);
 
-    Bytes expected = fixture().gem;
+    Bytes expected = fixture()[TableId::Gem];
     expected[patch_test::field_at(TableId::Gem, 262, 57)] = 0;
     expected[patch_test::field_at(TableId::Gem, 640, 57)] = 0;
     if (c.above_lv15) {
@@ -119,7 +119,7 @@ TEST(GemRareTable, TopLevelOfClass5FollowsAboveLv15) {
 
 TEST(GemRareTable, LastFieldIsAlwaysSetByTheGenerator) {
     BaseImages base = fixture();
-    store_u32(base.gem_rare, 64, 99);
+    store_u32(base[TableId::GemRare], 64, 99);
     EXPECT_EQ(load_u32(build_gem_rare_table(base, false).image, 64), 15u);
 }
 

@@ -94,18 +94,18 @@ TEST(BuiltinImages, HoldTheGameValues) {
 
 TEST(BaseImages, CombineTheBuiltInAndTheSuppliedImages) {
     const BaseImages base = make_base_images(Bytes{1}, Bytes{2}, Bytes{3});
-    EXPECT_EQ(base.image(TableId::Gem), Bytes{1});
-    EXPECT_EQ(base.image(TableId::GachaLot), Bytes{2});
-    EXPECT_EQ(base.image(TableId::SkillLot), Bytes{3});
+    EXPECT_EQ(base[TableId::Gem], Bytes{1});
+    EXPECT_EQ(base[TableId::GachaLot], Bytes{2});
+    EXPECT_EQ(base[TableId::SkillLot], Bytes{3});
     for (TableId id :
          {TableId::Gacha, TableId::GachaRateGroup, TableId::SkillTypeLot, TableId::GemRare, TableId::GemMixSuccess}) {
         const auto builtin = builtin_image(id);
-        EXPECT_EQ(base.image(id), Bytes(builtin.begin(), builtin.end())) << table_file_name(id);
+        EXPECT_EQ(base[id], Bytes(builtin.begin(), builtin.end())) << table_file_name(id);
     }
 }
 
 TEST(TableFile, FieldsAreLittleEndianAtRowStartPlusOffset) {
-    TableFile t = TableFile::from_image(TableId::SkillLot, patch_test::fixture().skill_lot);
+    TableFile t = TableFile::from_image(TableId::SkillLot, patch_test::fixture()[TableId::SkillLot]);
     t.write_u32(2, 4, 0x11223344);
     t.write_u8(3, 9, 0xAB);
     const std::size_t at = 8 + 2 * 12 + 4;
@@ -122,23 +122,23 @@ TEST(TableFile, FieldsAreLittleEndianAtRowStartPlusOffset) {
     EXPECT_EQ(t.image[8 + 3 * 12 + 9], 0xCD);
     EXPECT_EQ(load_u32(t.image, 8 + 1 * 12 + 8), 7u);
     EXPECT_EQ(t.row_count(), 439u);
-    EXPECT_EQ(t.image.size(), patch_test::fixture().skill_lot.size());
+    EXPECT_EQ(t.image.size(), patch_test::fixture()[TableId::SkillLot].size());
 }
 
 TEST(TableFile, RowsStopAtTheEndOfAShortImage) {
-    Bytes image = patch_test::fixture().gacha_lot;  // header still says 988 rows
+    Bytes image = patch_test::fixture()[TableId::GachaLot];  // header still says 988 rows
     image.resize(8 + 10 * 28 + 5);
     EXPECT_EQ(TableFile::from_image(TableId::GachaLot, image).rows(), 10u);
     EXPECT_EQ(rows_in_image(TableId::GachaLot, Bytes{1, 0, 0}), 0u);
-    EXPECT_EQ(TableFile::from_image(TableId::GachaLot, patch_test::fixture().gacha_lot).rows(), 988u);
+    EXPECT_EQ(TableFile::from_image(TableId::GachaLot, patch_test::fixture()[TableId::GachaLot]).rows(), 988u);
 }
 
 TEST(WriteTable, WritesAnUnchangedImageByteForByte) {
     ScratchDir dir;
-    ASSERT_FALSE(write_table(dir.path(), TableFile::from_image(TableId::Gem, patch_test::fixture().gem)));
+    ASSERT_FALSE(write_table(dir.path(), TableFile::from_image(TableId::Gem, patch_test::fixture()[TableId::Gem])));
     const Bytes written = patch_test::read_bytes(dir.path() / "gem.tbl");
     EXPECT_EQ(written.size(), 66184u);
-    EXPECT_EQ(written, patch_test::fixture().gem);
+    EXPECT_EQ(written, patch_test::fixture()[TableId::Gem]);
 }
 
 TEST(WriteTable, ReplacesALargerFileWhole) {

@@ -90,6 +90,60 @@ INSTANTIATE_TEST_SUITE_P(
         PreviewCase{"ineligible_pool_flags", {}, true, {6, 7, 15}, "Check at least one sigil above.", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct CapacityCase {
+    const char* name;
+    std::vector<Pick> picks;
+    std::size_t lot_capacity;
+    std::string preview;
+    std::vector<std::size_t> unplaced;  // catalogue entries named as not placed
+};
+
+class LotCapacityTest : public UiTest, public ::testing::WithParamInterface<CapacityCase> {};
+
+TEST_P(LotCapacityTest, PicksPastTheCapacityAreNamedInsteadOfShared) {
+    const CapacityCase& c = GetParam();
+    ui.state.selection.picks = c.picks;
+    ui.state.lot_capacity = c.lot_capacity;
+    ui.frame();
+    EXPECT_NE(ui.text(c.preview), nullptr) << c.preview;
+    const ShownText* note = ui.text_starting("Not placed");
+    ASSERT_EQ(note != nullptr, !c.unplaced.empty());
+    if (!note) return;
+    std::string names;
+    for (std::size_t index : c.unplaced)
+        names += (names.empty() ? "" : ", ") + std::string(SIGIL_CATALOGUE[index].name);
+    EXPECT_EQ(note->text, "Not placed, the game's Transmarvel table holds only " + std::to_string(c.lot_capacity) +
+                              " sigils: " + names + ". Remove picks to choose which ones are placed.");
+    EXPECT_EQ(note->colour, COLOR_WARNING);
+    EXPECT_FALSE(ui.item("Apply Picks")->disabled);  // the placed ones still apply
+}
+
+std::vector<Pick> every_entry() {
+    std::vector<Pick> picks;
+    for (std::size_t i = 0; i < SIGIL_COUNT; ++i) picks.push_back(Pick{i, 0, false});
+    return picks;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Capacities, LotCapacityTest,
+    ::testing::Values(CapacityCase{"at_capacity",
+                                   transmarvel_picks(3),
+                                   3,
+                                   "Each sigil roll gives 33.3% of each pick (split evenly across 3 sigils).",
+                                   {}},
+                      CapacityCase{"two_past_a_small_table",
+                                   transmarvel_picks(5),
+                                   3,
+                                   "Each sigil roll gives 33.3% of each pick (split evenly across 3 sigils).",
+                                   {25, 26}},
+                      // 168 entries give 167 sigils (15 and 16 share one); the 163rd sigil is entry 163.
+                      CapacityCase{"every_entry_hand_edited",
+                                   every_entry(),
+                                   162,
+                                   "Each sigil roll gives 0.6% of each pick (split evenly across 162 sigils).",
+                                   {163, 164, 165, 166, 167}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(UiTest, TraitFilterBlocksApplyOnlyInGachaMode) {
     ui.state.selection.gacha_pool[22] = true;
     ui.state.selection.picks = transmarvel_picks(1);
@@ -154,6 +208,23 @@ TEST(MainWindow, LongStatusWrapsFromTheLeftEdgeInsideTheColumn) {
     EXPECT_GT(status->rect.GetHeight(), 3 * status->font->FontSize);
     EXPECT_FLOAT_EQ(status->rect.Min.x, label->rect.Min.x);
     EXPECT_LE(status->rect.Max.x, 540.0f - 18.0f);
+}
+
+TEST(MainWindow, StatusKeepsItsBottomMarginWhenThePageIsScrolledToTheEnd) {
+    for (float scale : {1.0f, 2.0f}) {
+        const ImVec2 display(540.0f * scale, 440.0f * scale);  // the smallest window
+        UiDriver ui(display, scale);
+        test::TempDir dir;
+        ui.state = test_state(dir.path());
+        ui.state.selection.gacha_mode = true;
+        ui.frame();
+        ui.wheel(ImVec2(display.x * 0.5f, display.y * 0.5f), -5.0f, 40);
+        const ShownText* status = ui.text(ui.state.status);
+        ASSERT_NE(status, nullptr);
+        // 8 points after the status row and the page's bottom margin of 10.
+        EXPECT_LE(status->rect.Max.y, display.y - 18.0f * scale) << "scale " << scale;
+        EXPECT_GT(status->rect.Max.y, display.y - 40.0f * scale) << "scale " << scale << ": not scrolled to the end";
+    }
 }
 
 TEST(MainWindow, LogoIsRegisteredOnceAndDrawnAt48PointsLeftOfTheTitle) {

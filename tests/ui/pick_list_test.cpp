@@ -58,7 +58,14 @@ TEST_P(AddRowTest, ButtonsRunOut) {
     EXPECT_EQ(!ui.item(ADD_UNIQUE)->disabled, c.unique);
     EXPECT_EQ(!ui.item(ADD_CHARACTER)->disabled, c.character);
     EXPECT_EQ(!ui.item(ADD_TRANSMARVEL)->disabled, c.transmarvel);
-    EXPECT_EQ(ui.text(ALL_TAKEN) != nullptr, !c.unique && !c.character && !c.transmarvel);
+    const ShownText* all_taken = ui.text(ALL_TAKEN);
+    EXPECT_EQ(all_taken != nullptr, !c.unique && !c.character && !c.transmarvel);
+    if (all_taken) {
+        // Beside the last button, centred on it.
+        const ImRect button = ui.item(ADD_TRANSMARVEL)->rect;
+        EXPECT_GT(all_taken->rect.Min.x, button.Max.x);
+        EXPECT_NEAR(all_taken->rect.GetCenter().y, button.GetCenter().y, 0.5f);
+    }
     // A disabled button does nothing when clicked.
     if (!c.unique) {
         EXPECT_EQ(ui.click(ADD_UNIQUE).kind, UiAction::Kind::None);

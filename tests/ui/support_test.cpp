@@ -2,6 +2,7 @@
 
 #include "ui/file_dialog.h"
 #include "ui/logo.h"
+#include "ui/ui_resources.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,20 @@ TEST(Logo, PaleBlueGemOnARoundedVioletSquare) {
     EXPECT_EQ(gem[3], 255);
     EXPECT_GT(gem[2], 200);
     EXPECT_GT(gem[1], gem[0]);
+}
+
+TEST(Fonts, MonospaceIsDejaVuSansMonoBakedAtEachScale) {
+    for (float scale : {1.0f, 2.0f}) {
+        ImFontAtlas atlas;
+        const ImFont* mono = add_fonts(atlas, scale).mono;
+        atlas.Build();
+        EXPECT_FLOAT_EQ(mono->FontSize, 13.0f * scale);
+        // ImGui sizes a font from ascent to descent, 2384 font units in DejaVu Sans Mono, whose
+        // every glyph advances 1233 units.
+        for (ImWchar c : {'i', 'W', '.', 'M'}) {
+            EXPECT_NEAR(mono->FindGlyph(c)->AdvanceX, 13.0f * scale * 1233.0f / 2384.0f, 0.01f) << scale << " " << c;
+        }
+    }
 }
 
 TEST(ReplaceInvalidUtf8, KeepsWellFormedTextAndReplacesEachBadByte) {

@@ -194,6 +194,18 @@ void UiDriver::rest() {
     next_frame();
 }
 
+void UiDriver::wheel(ImVec2 point, float turns, int frames) {
+    ImGui::SetCurrentContext(context_);
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = point;
+    for (int i = 0; i < frames; ++i) {
+        io.MouseWheel = turns;
+        next_frame();
+    }
+    io.MouseWheel = 0.0f;
+    next_frame();
+}
+
 void UiDriver::key(int index) {
     ImGui::SetCurrentContext(context_);
     ImGui::GetIO().KeysDown[index] = true;

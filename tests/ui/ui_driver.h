@@ -77,6 +77,8 @@ public:
     void hover(std::string_view label, int nth = 0);
     void press(std::string_view label, int nth = 0);
     void rest();
+    // Mouse-wheel turns at a point, one frame each (negative scrolls down).
+    void wheel(ImVec2 point, float turns, int frames);
     // One press and release of a key (io.KeyMap index), a frame each.
     void key(int index);
 
