@@ -4,7 +4,6 @@
 #include "platform/move_file.h"
 #include "platform/platform.h"
 
-#include <mutex>
 #include <nlohmann/json.hpp>
 
 namespace vantrell {
