@@ -118,7 +118,7 @@ TEST_F(ApplyCycleTest, ASlowApplyKeepsTheWindowDrawingAndEditable) {
     ui.finish_apply();
     EXPECT_EQ(ui.state.status, "Applied. Enable ONLY this mod in Reloaded-II, then (re)launch the game.");
     // The apply saved the selection it started with; the newer choice made meanwhile stays.
-    const auto saved = platform::read_file(dir.path() / "picker_settings.json");
+    const auto saved = test::file_content(dir.path() / "picker_settings.json");
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(nlohmann::json::parse(*saved).at("sigil_only"), false);
 }
