@@ -84,11 +84,13 @@ ApplyOutcome run_apply_in_folder(const ApplyRequest& request) {
     ModPaths paths = request.paths;
     // Reloaded-II may have learnt about the game since start-up.
     if (paths.game_path.empty()) {
-        std::string found = detect_paths(request.discovery).game_path;
-        if (!found.empty()) {
-            outcome.log.push_back("The game path was empty; found the game through Reloaded-II at " + found);
-            paths.game_path = found;
-            outcome.found_game_path = std::move(found);
+        DetectedPaths detected = detect_paths(request.discovery);
+        if (!detected.game_path.empty()) {
+            outcome.log.push_back("The game path was empty; found the game " +
+                                  std::string(game_source_words(detected.game_source)) + " at " + detected.game_path);
+            paths.game_path = detected.game_path;
+            outcome.found_game_path = std::move(detected.game_path);
+            outcome.found_game_source = detected.game_source;
         }
     }
     outcome.tables = load_game_tables(paths.game_path, request.tables);

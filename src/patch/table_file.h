@@ -35,15 +35,14 @@ inline constexpr std::size_t TABLE_COUNT = 8;
 std::string_view table_file_name(TableId id);  // "gem.tbl", ...
 std::size_t table_row_size(TableId id);        // the ROW_SIZE of its layout
 
-// Row count of an image as TableFile::rows() counts it.
-std::size_t rows_in_image(TableId id, std::span<const std::uint8_t> image);
-
-// Reading the rows of an image held elsewhere, such as a base image.
+// Reading the rows of a table image, a TableFile's or one held elsewhere such as a base image.
 struct TableView {
     TableId id = TableId::Gem;
     std::span<const std::uint8_t> image;
 
-    std::size_t rows() const { return rows_in_image(id, image); }
+    // Rows a generation may walk: the header's count, cut to the rows the image really holds so
+    // a short supplied image can never be read or written past its end.
+    std::size_t rows() const;
     std::uint32_t read(std::size_t row, U32Column column) const;
     std::uint8_t read(std::size_t row, ByteColumn column) const;
 };
@@ -55,24 +54,13 @@ struct TableFile {
     static TableFile from_image(TableId id, std::span<const std::uint8_t> image);
 
     std::string_view file_name() const { return table_file_name(id); }
-    std::size_t row_size() const { return table_row_size(id); }
-    std::uint32_t row_count() const;
-    // Rows a generation may walk: the header's count, cut to the rows the image really holds so
-    // a short supplied image can never be written past its end.
-    std::size_t rows() const;
-
     TableView view() const { return {id, image}; }
+    std::size_t rows() const { return view().rows(); }
 
-    std::uint32_t read(std::size_t row, U32Column column) const { return read_u32(row, column.offset); }
-    void write(std::size_t row, U32Column column, std::uint32_t value) { write_u32(row, column.offset, value); }
-    std::uint8_t read(std::size_t row, ByteColumn column) const { return read_u8(row, column.offset); }
-    void write(std::size_t row, ByteColumn column, std::uint8_t value) { write_u8(row, column.offset, value); }
-
-    // The same by byte offset within the row, for callers that name offsets themselves.
-    std::uint32_t read_u32(std::size_t row, std::size_t offset) const;
-    void write_u32(std::size_t row, std::size_t offset, std::uint32_t value);
-    std::uint8_t read_u8(std::size_t row, std::size_t offset) const;
-    void write_u8(std::size_t row, std::size_t offset, std::uint8_t value);
+    std::uint32_t read(std::size_t row, U32Column column) const { return view().read(row, column); }
+    std::uint8_t read(std::size_t row, ByteColumn column) const { return view().read(row, column); }
+    void write(std::size_t row, U32Column column, std::uint32_t value);
+    void write(std::size_t row, ByteColumn column, std::uint8_t value);
 };
 
 // Little-endian helpers over raw images.

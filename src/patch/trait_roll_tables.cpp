@@ -6,9 +6,10 @@
 
 namespace vantrell {
 
-const std::array<std::int32_t, 8> FILTERED_ROLL_TYPES{4, 5, 6, 7, 15, 16, 26, 27};
-
 namespace {
+
+// The roll types whose second traits the filter governs.
+constexpr std::array<std::int32_t, 8> FILTERED_ROLL_TYPES{4, 5, 6, 7, 15, 16, 26, 27};
 
 namespace skill_lot = layout::skill_lot;
 namespace skill_type_lot = layout::skill_type_lot;

@@ -69,7 +69,8 @@ struct Machine {
     }
 
     test::ChildRun run(const std::vector<std::string>& arguments) const {
-        return test::run_child(exe, arguments, {{"APPDATA", utf8(appdata)}});
+        // HOME too, so that no Steam installation of the machine running the tests is found.
+        return test::run_child(exe, arguments, {{"APPDATA", utf8(appdata)}, {"HOME", utf8(root.path())}});
     }
 
     std::filesystem::path tables() const { return table_dir(mod); }
@@ -275,7 +276,7 @@ TEST(HeadlessApply, NoGameAnywhereWritesNoTableExitsOneAndTheLogSaysWhy) {
     const std::string why =
         "The game path is not set: open \"Reloaded-II / game paths\" below and set Game .exe to the "
         "full path of granblue_fantasy_relink.exe.";
-    EXPECT_NE(log.find("  Game: not found\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("  Game: not found. Steam was not found.\n"), std::string::npos) << log;
     EXPECT_NE(log.find("  The game's tables could not be read: " + why + "\n"), std::string::npos) << log;
     EXPECT_NE(log.find("  --apply: Could not read the game's tables: " + why + "\n"), std::string::npos) << log;
     EXPECT_NE(log.find("  Exit status 1\n"), std::string::npos) << log;
