@@ -18,7 +18,7 @@ namespace vantrell {
 
 namespace {
 
-void take_game_tables(AppState& state, SharedGameTables tables) {
+void keep_game_tables(AppState& state, SharedGameTables tables) {
     state.game_tables = std::move(tables);
     if (tables_readable(state.game_tables))
         state.lot_capacity = lot_capacity(state.game_tables->result.images[TableId::GachaLot]);
@@ -55,6 +55,7 @@ AppState create(RunMode mode) { return create(current_mod_folder().value(), syst
 
 AppState create(const std::filesystem::path& mod_folder, const DiscoverySources& discovery, RunMode mode) {
     AppState state;
+    state.mode = mode;
     state.discovery = discovery;
     state.paths.mod_folder = mod_folder;
     state.log = run_log_in(mod_folder);
@@ -77,7 +78,7 @@ AppState create(const std::filesystem::path& mod_folder, const DiscoverySources&
     log_line(state.log, game_path_line(state.paths, settings.took_game_path));
 
     // Read once: the first-run write, the warning card, the lot capacity and the applies share it.
-    take_game_tables(state, load_game_tables(state.paths.game_path));
+    keep_game_tables(state, load_game_tables(state.paths.game_path));
     log_line(state.log, game_tables_line(state.game_tables));
     if (mode == RunMode::Headless || lock->outcome() == platform::FileLock::Outcome::Busy) {
         ensure_manifest(mod_folder);
@@ -121,18 +122,19 @@ void finish_apply(AppState& state, ApplyOutcome outcome) {
         state.paths.game_path = *outcome.found_game_path;
         state.paths.game_source = outcome.found_game_source;
         state.paths.game_search_note.clear();
-        start_requirements_check(state, false);
+        if (state.mode == RunMode::Window) start_requirements_check(state, false);
     }
-    if (outcome.tables && outcome.tables->game_path == state.paths.game_path) take_game_tables(state, outcome.tables);
+    take_game_tables(state, std::move(outcome.tables));
     state.status = std::move(outcome.status);
     for (const std::string& line : outcome.log) log_line(state.log, line);
     flush_log(state.log);
 }
 
-void refresh_game_tables(AppState& state) {
-    SharedGameTables tables = load_game_tables(state.paths.game_path, state.game_tables);
-    if (tables == state.game_tables) return;
-    take_game_tables(state, std::move(tables));
+void take_game_tables(AppState& state, SharedGameTables tables) {
+    if (!tables || tables->game_path != state.paths.game_path) return;
+    const bool changed = tables != state.game_tables;
+    keep_game_tables(state, std::move(tables));
+    if (!changed) return;
     log_line(state.log, "Game: " + (state.paths.game_path.empty() ? std::string("not set") : state.paths.game_path));
     log_line(state.log, game_tables_line(state.game_tables));
 }
@@ -154,16 +156,12 @@ void run_action_unguarded(AppState& state, const UiAction& action) {
     case Kind::ApplyAndRun: finish_apply(state, run_apply(apply_request(state, ApplyCaller::ApplyAndRunButton))); break;
     case Kind::SaveSettings:
         save_or_say_why(state);
-        // A browsed game path takes effect at once.
+        // A browsed game path is read at once, off the frame.
         if (!state.game_tables || state.game_tables->game_path != state.paths.game_path) {
-            refresh_game_tables(state);
             start_requirements_check(state, false);
         }
         break;
-    case Kind::RecheckRequirements:
-        refresh_game_tables(state);
-        start_requirements_check(state, true);
-        break;
+    case Kind::RecheckRequirements: start_requirements_check(state, true); break;
     case Kind::AddPick: add_pick(state.selection.picks, action.group); break;
     case Kind::RemovePick:
         remove_pick(state.selection.picks, action.position);
@@ -176,7 +174,6 @@ void run_action_unguarded(AppState& state, const UiAction& action) {
         break;
     case Kind::GamePathChanged:
         game_path_set_by_player(state.paths);
-        refresh_game_tables(state);
         start_requirements_check(state, false);
         break;
     }

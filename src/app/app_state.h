@@ -44,7 +44,10 @@ struct UiAction {
     bool operator==(const UiAction&) const = default;
 };
 
+enum class RunMode { Window, Headless };
+
 struct AppState {
+    RunMode mode = RunMode::Window;
     std::optional<std::uintptr_t> logo;  // GL texture name, registered on the first frame
     Selection selection;
     ModPaths paths;
@@ -56,8 +59,6 @@ struct AppState {
     RunLog log;                                       // Vantrell.log
     RequirementsJob requirements_job;                 // the requirements check running off the frame
 };
-
-enum class RunMode { Window, Headless };
 
 // Start-up with the running executable's folder and the real machine's discovery sources.
 AppState create(RunMode mode = RunMode::Window);
@@ -74,7 +75,8 @@ ApplyRequest apply_request(const AppState& state, ApplyCaller caller);
 // Takes an apply's outcome into the state: status line, game tables, lot capacity, run log.
 void finish_apply(AppState& state, ApplyOutcome outcome);
 
-// Reads the game's tables again when the game path or the game's archive files changed.
-void refresh_game_tables(AppState& state);
+// Takes the game's tables as read for the current game path (a read for another path is
+// dropped), with the lot capacity they give; a change goes into the run log.
+void take_game_tables(AppState& state, SharedGameTables tables);
 
 }  // namespace vantrell

@@ -6,9 +6,10 @@
 namespace vantrell {
 namespace {
 
-void take_in(AppState& state, RequirementStatus status, bool recheck) {
+void take_in(AppState& state, CheckResult result, bool recheck) {
     const bool first = state.requirements.required_mods.empty();
-    state.requirements = std::move(status);
+    take_game_tables(state, std::move(result.game_tables));
+    state.requirements = std::move(result.requirements);
     const std::string prefix = recheck ? "Re-check: " : "Requirements: ";
     log_line(state.log, prefix + requirements_summary(state.requirements).text);
     for (const Finding& finding : requirement_findings(state.requirements)) {
@@ -29,9 +30,10 @@ void start_requirements_check(AppState& state, bool recheck) {
         job.recheck = job.recheck || recheck;
     } else {
         // Copies: the worker never touches the state.
-        job.result = std::async(std::launch::async, [discovery = state.discovery, paths = state.paths] {
-            return check_requirements(discovery, paths);
-        });
+        job.result = std::async(
+            std::launch::async, [discovery = state.discovery, paths = state.paths, known = state.game_tables] {
+                return CheckResult{check_requirements(discovery, paths), load_game_tables(paths.game_path, known)};
+            });
         job.recheck = recheck;
         job.again = false;
     }
@@ -41,7 +43,7 @@ void start_requirements_check(AppState& state, bool recheck) {
 bool collect_requirements_check(AppState& state) {
     RequirementsJob& job = state.requirements_job;
     if (!job.running() || job.result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
-    RequirementStatus status = job.result.get();
+    CheckResult found = job.result.get();
     const bool recheck = job.recheck;
     if (job.again) {
         // The paths or the files may have changed since it started: its result would be stale.
@@ -50,7 +52,7 @@ bool collect_requirements_check(AppState& state) {
         return false;
     }
     job.recheck = false;
-    take_in(state, std::move(status), recheck);
+    take_in(state, std::move(found), recheck);
     return true;
 }
 
@@ -62,7 +64,7 @@ void finish_requirements_check(AppState& state) {
 }
 
 void check_requirements_now(AppState& state) {
-    take_in(state, check_requirements(state.discovery, state.paths), false);
+    take_in(state, {check_requirements(state.discovery, state.paths), state.game_tables}, false);
 }
 
 }  // namespace vantrell

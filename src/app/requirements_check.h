@@ -1,8 +1,9 @@
 #pragma once
-// The requirements check off the frame: it reads Reloaded-II's files, the game's executable and
-// possibly much of a large Mods folder, so the window runs it on a worker and takes the result
-// in at the start of a later frame.
+// The requirements check off the frame: it reads Reloaded-II's files, the game's executable, the
+// game's archive and possibly much of a large Mods folder, so the window runs it on a worker and
+// takes the result in at the start of a later frame.
 
+#include "app/loaded_game_tables.h"
 #include "loader/mod_paths.h"
 #include "loader/requirements.h"
 
@@ -14,10 +15,17 @@ struct AppState;
 
 inline constexpr std::string_view RECHECKING_STATUS = "Re-checking requirements...";
 
+// What a check finds: the requirements, and the game's tables read again when the game path or
+// its archive files changed since the last read.
+struct CheckResult {
+    RequirementStatus requirements;
+    SharedGameTables game_tables;
+};
+
 struct RequirementsJob {
-    std::future<RequirementStatus> result;  // valid from the start of a check until it is taken in
-    bool recheck = false;                   // started by "Re-check": the status line says when it is done
-    bool again = false;                     // asked for again while running: start anew when it ends
+    std::future<CheckResult> result;  // valid from the start of a check until it is taken in
+    bool recheck = false;             // started by "Re-check": the status line says when it is done
+    bool again = false;               // asked for again while running: start anew when it ends
 
     bool running() const { return result.valid(); }
 };

@@ -130,6 +130,7 @@ TEST(FirstStart, FixingTheGamePathThenRecheckingOrLeavingTheFieldReadsTheTablesA
 
         state.paths.game_path = utf8(f.game_exe);
         run_action(state, {kind});
+        finish_requirements_check(state);  // read off the frame, taken in at a later one
 
         EXPECT_TRUE(tables_readable(state.game_tables));
         EXPECT_EQ(state.lot_capacity, lot_capacity(synthetic_gacha_lot_table()));
@@ -147,6 +148,7 @@ TEST(FirstStart, ARepairedGameFolderIsReadAgainAtRecheck) {
 
     ASSERT_FALSE(platform::write_file(index, good));  // "Verify integrity of game files"
     run_action(state, {Kind::RecheckRequirements});
+    finish_requirements_check(state);
 
     EXPECT_TRUE(tables_readable(state.game_tables));
 }

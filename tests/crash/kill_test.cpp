@@ -73,16 +73,21 @@ TEST(KillDuringApply, EveryFileIsAlwaysOneCompleteVersion) {
     Versions settings;
     for (const Selection& s : selections) settings.allowed.insert(folder.settings_for(s));
 
-    // One run to the end gives the length of a run; kills land anywhere within it.
-    folder.save_selection(selections[0]);
-    const auto started = Clock::now();
-    ASSERT_EQ(folder.apply().exit_code, 0);
-    const auto run_length = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
+    // The shortest of a few runs to the end gives the length of a run (the first one also warms
+    // the caches); kills land anywhere within it.
+    auto run_length = std::chrono::microseconds::max();
+    for (const Selection& s : {selections[0], selections[1], selections[0]}) {
+        folder.save_selection(s);
+        const auto started = Clock::now();
+        ASSERT_EQ(folder.apply().exit_code, 0);
+        run_length =
+            std::min(run_length, std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started));
+    }
     std::filesystem::remove_all(folder.tables());
     std::filesystem::remove(folder.manifest());
 
     std::mt19937 random(20240611);
-    std::uniform_int_distribution<std::int64_t> delay(0, run_length.count() * 5 / 4);
+    std::uniform_int_distribution<std::int64_t> delay(0, run_length.count());
     int killed = 0;
     int runs = 0;
     const auto deadline = Clock::now() + std::chrono::seconds(4);
