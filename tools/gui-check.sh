@@ -3,17 +3,23 @@
 # under xvfb-run, or through tools/with-wine.sh for Vantrell.exe), saves a screenshot of the
 # window at its initial size, clicks "Apply Picks" through the window system and checks that the
 # settings file appears, the tables are rewritten and the status line changes.
-# Usage: tools/gui-check.sh <Vantrell executable> <native build dir with the fixture tools>
+# Usage: tools/gui-check.sh <Vantrell executable> <native build dir with the fixture tools> [scale]
+# With scale 2 the display reports 192 dpi (Xft.dpi natively, LogPixels under Wine) and the
+# screenshots are named window-<name>-x2.
 set -euo pipefail
 exe=$(realpath "$1")
 tools_build=$(realpath "$2")
+scale=${3:-1}
 root=$(cd "$(dirname "$0")/.." && pwd)
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  # -noreset: the display keeps the dpi set below after xprop has gone.
+  exec xvfb-run -a -s "-noreset -screen 0 2800x2000x24" "$0" "$@"
 fi
 
 work=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+pid=""
+restore_dpi() { :; }
+trap 'kill "$pid" 2>/dev/null || true; restore_dpi; rm -rf "$work"' EXIT
 mod="$work/mods/gbfr.vantrell"
 mkdir -p "$mod"
 cp "$exe" "$mod/"
@@ -28,6 +34,18 @@ case "$exe" in
     run=(wine "$mod/$(basename "$exe")")
     ;;
 esac
+dpi=$((96 * scale))
+suffix=""
+if [ "$scale" != 1 ]; then
+  suffix="-x$scale"
+  if [ "$name" = windows ]; then
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+    restore_dpi() { wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1 || true; }
+  else
+    xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi: $dpi"
+    restore_dpi() { xprop -root -remove RESOURCE_MANAGER 2>/dev/null || true; }
+  fi
+fi
 # Only the game path is given; discovery finds nothing else here.
 printf '{"game_path": "%s", "picks": [{"sigil": "Aegis V+", "sub": "Cascade"}]}' \
   "$(printf '%s' "$game_exe" | sed 's/\\/\\\\/g')" >"$mod/picker_settings.json"
@@ -43,33 +61,34 @@ for _ in $(seq 1 60); do
   [ -n "$window" ] && break
   sleep 1
 done
-[ -n "$window" ] || { echo "gui-check($name): the window did not appear"; cat "$work/out.log"; exit 1; }
+[ -n "$window" ] || { echo "gui-check($name$suffix): the window did not appear"; cat "$work/out.log"; exit 1; }
 sleep 3
-import -window "$window" "$artifacts/window-$name.png"
-echo "gui-check($name): screenshot at $artifacts/window-$name.png ($(identify -format '%wx%h' "$artifacts/window-$name.png"))"
+shot="$artifacts/window-$name$suffix.png"
+import -window "$window" "$shot"
+echo "gui-check($name$suffix): screenshot at $shot ($(identify -format '%wx%h' "$shot"))"
 
 # Make the whole column visible, then find and click the button.
-xdotool windowsize "$window" 700 1000
+xdotool windowsize "$window" $((700 * scale)) $((1000 * scale))
 sleep 2
 import -window "$window" -depth 8 "$work/before.ppm"
 rm -f "$mod/picker_settings.json"
-read -r x y < <(python3 "$root/tools/find_apply_button.py" "$work/before.ppm")
+read -r x y < <(python3 "$root/tools/find_apply_button.py" "$work/before.ppm" "$scale")
 xdotool mousemove --window "$window" "$x" "$y" click 1
 for _ in $(seq 1 30); do
   [ -f "$mod/picker_settings.json" ] && break
   sleep 1
 done
-[ -f "$mod/picker_settings.json" ] || { echo "gui-check($name): clicking Apply Picks wrote no settings file"; exit 1; }
+[ -f "$mod/picker_settings.json" ] || { echo "gui-check($name$suffix): clicking Apply Picks wrote no settings file"; exit 1; }
 for table in gacha_lot gacha_rate_group gem gacha skill_lot skill_type_lot gem_rare gem_mix_success; do
-  [ -s "$mod/GBFR/data/system/table/$table.tbl" ] || { echo "gui-check($name): $table.tbl missing"; exit 1; }
+  [ -s "$mod/GBFR/data/system/table/$table.tbl" ] || { echo "gui-check($name$suffix): $table.tbl missing"; exit 1; }
 done
-grep -q '"Aegis V+"' "$mod/picker_settings.json" || { echo "gui-check($name): the settings file lost the pick"; exit 1; }
+grep -q '"Aegis V+"' "$mod/picker_settings.json" || { echo "gui-check($name$suffix): the settings file lost the pick"; exit 1; }
 sleep 2
 xdotool mousemove --window "$window" 1 1
 sleep 1
 import -window "$window" -depth 8 "$work/after.ppm"
 if cmp -s "$work/before.ppm" "$work/after.ppm"; then
-  echo "gui-check($name): the window did not change after the click"; exit 1
+  echo "gui-check($name$suffix): the window did not change after the click"; exit 1
 fi
-import -window "$window" "$artifacts/window-$name-applied.png"
-echo "gui-check($name): passed"
+import -window "$window" "$artifacts/window-$name$suffix-applied.png"
+echo "gui-check($name$suffix): passed"

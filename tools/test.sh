@@ -20,8 +20,9 @@ failed_phases=()
 run_ctest() {
   local log status
   log=$(mktemp)
-  "$@" 2>&1 | tee "$log"
-  status=$?
+  # Phases run under -e: take the status here so the counts are kept when tests fail.
+  status=0
+  "$@" 2>&1 | tee "$log" || status=$?
   local line
   line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
   rm -f "$log"
@@ -64,8 +65,10 @@ run_phase() {
       run_ctest tools/with-wine.sh ctest --test-dir build/windows --output-on-failure -j 1
       ;;
     gui)
-      tools/gui-check.sh build/native/src/Vantrell build/native
-      tools/with-wine.sh tools/gui-check.sh build/windows/src/Vantrell.exe build/native
+      for scale in 1 2; do
+        tools/gui-check.sh build/native/src/Vantrell build/native "$scale"
+        tools/with-wine.sh tools/gui-check.sh build/windows/src/Vantrell.exe build/native "$scale"
+      done
       ;;
     release)
       tools/release.sh build/windows

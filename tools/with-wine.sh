@@ -7,7 +7,8 @@ export WINEPREFIX="$(pwd)/build/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$WINEPREFIX"
-exec xvfb-run -a -s "-screen 0 1280x1024x24" sh -ec '
+# Room for the window at display scale 2 (1320 x 1520 pixels).
+exec xvfb-run -a -s "-screen 0 2800x2000x24" sh -ec '
   wineserver -p
   trap "wineserver -k" EXIT
   wine wineboot >/dev/null 2>&1 </dev/null

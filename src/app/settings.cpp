@@ -165,8 +165,13 @@ std::string unreadable_settings_status(const SettingsLoad& load) {
            "); Vantrell started from the defaults.";
 }
 
-void save_settings(const Selection& selection, const ModPaths& paths) {
-    (void)platform::replace_file_atomically(settings_path(paths.mod_folder), settings_text(selection, paths));
+std::error_code save_settings(const Selection& selection, const ModPaths& paths) {
+    return platform::replace_file_atomically(settings_path(paths.mod_folder), settings_text(selection, paths));
+}
+
+std::string unsaved_selection_status(const std::string& error) {
+    return "The selection could not be saved: " + error +
+           ". Make sure the mod folder can be written to; until then Vantrell forgets these picks when it closes.";
 }
 
 }  // namespace vantrell

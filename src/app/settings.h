@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace vantrell {
 
@@ -47,7 +48,10 @@ SettingsLoad load_settings(Selection& selection, ModPaths& paths);
 
 // The sentence for the status line and the run log about an unreadable settings file.
 std::string unreadable_settings_status(const SettingsLoad& load);
-// Failures are ignored by design: the next save tries again.
-void save_settings(const Selection& selection, const ModPaths& paths);
+// Replaces the file whole (a crash leaves the old file or the new one); the operating system's
+// error when that failed.
+std::error_code save_settings(const Selection& selection, const ModPaths& paths);
+// The status line for a save outside an apply that failed.
+std::string unsaved_selection_status(const std::string& error);
 
 }  // namespace vantrell

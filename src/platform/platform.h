@@ -141,6 +141,10 @@ std::wstring windows_command_line(const std::wstring& executable, const std::vec
 // children inherit. Tests use it to point APPDATA at a prepared folder.
 bool set_environment_variable(const char* name, const std::optional<std::string>& value);
 
+// Says why the program stops before it could start properly: on standard error and, with
+// `dialog` on Windows (where a windowed program has no console), in a message box.
+void report_fatal_error(std::string_view text, bool dialog);
+
 // Text of an error for the user: the operating system's own message, as one line without a
 // closing full stop so it can sit inside a sentence.
 std::string error_text(const std::error_code& error);

@@ -280,6 +280,11 @@ std::error_code start_process(const std::filesystem::path& executable, const std
     return {};
 }
 
+void report_fatal_error(std::string_view text, bool) {
+    const std::string line = std::string(text) + "\n";
+    (void)!::write(STDERR_FILENO, line.data(), line.size());
+}
+
 std::string error_text(const std::error_code& error) { return one_line_message(error.message(), error.value()); }
 
 std::vector<std::string> program_arguments(int argc, char** argv) {

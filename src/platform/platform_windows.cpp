@@ -299,6 +299,16 @@ std::error_code start_process(const std::filesystem::path& executable, const std
     return {};
 }
 
+void report_fatal_error(std::string_view text, bool dialog) {
+    const std::string line = std::string(text) + "\n";
+    DWORD written = 0;
+    const HANDLE error_output = ::GetStdHandle(STD_ERROR_HANDLE);
+    if (error_output != nullptr && error_output != INVALID_HANDLE_VALUE) {
+        ::WriteFile(error_output, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    }
+    if (dialog) ::MessageBoxW(nullptr, to_wide(text).c_str(), L"Vantrell", MB_OK | MB_ICONERROR);
+}
+
 std::string error_text(const std::error_code& error) {
     if (error.category() != std::system_category()) return one_line_message(error.message(), error.value());
     wchar_t* buffer = nullptr;

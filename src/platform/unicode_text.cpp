@@ -4,18 +4,11 @@
 #include <optional>
 
 namespace vantrell {
-namespace {
 
-struct Decoded {
-    char32_t code_point;
-    std::size_t length;
-};
-
-// Decodes one code point at `pos`; none when the bytes there are not well-formed UTF-8.
-std::optional<Decoded> decode_at(std::string_view text, std::size_t pos) {
+std::optional<DecodedCodePoint> decode_utf8_at(std::string_view text, std::size_t pos) {
     const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
     const std::uint8_t lead = byte(pos);
-    if (lead < 0x80) return Decoded{lead, 1};
+    if (lead < 0x80) return DecodedCodePoint{lead, 1};
 
     std::size_t length = 0;
     char32_t value = 0;
@@ -36,8 +29,10 @@ std::optional<Decoded> decode_at(std::string_view text, std::size_t pos) {
         value = (value << 6) | (next & 0x3F);
     }
     if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return std::nullopt;
-    return Decoded{value, length};
+    return DecodedCodePoint{value, length};
 }
+
+namespace {
 
 void append_utf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
@@ -101,7 +96,7 @@ char32_t lower(char32_t cp) {
 
 bool is_valid_utf8(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) {
-        const auto decoded = decode_at(text, pos);
+        const auto decoded = decode_utf8_at(text, pos);
         if (!decoded) return false;
         pos += decoded->length;
     }
@@ -112,7 +107,7 @@ std::string to_lower_unicode(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t pos = 0; pos < utf8.size();) {
-        const auto decoded = decode_at(utf8, pos);
+        const auto decoded = decode_utf8_at(utf8, pos);
         if (!decoded) {
             out += utf8[pos++];
             continue;
@@ -124,6 +119,21 @@ std::string to_lower_unicode(std::string_view utf8) {
             append_utf8(out, lower(decoded->code_point));
         }
         pos += decoded->length;
+    }
+    return out;
+}
+
+std::string replace_invalid_utf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        if (const auto decoded = decode_utf8_at(bytes, pos)) {
+            out.append(bytes.substr(pos, decoded->length));
+            pos += decoded->length;
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++pos;
+        }
     }
     return out;
 }

@@ -184,15 +184,11 @@ bool is_space(char32_t c) {
            (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
-// Decodes the code point at `i` (well-formed UTF-8 assumed, anything else counts as one byte).
-char32_t code_point_at(std::string_view s, std::size_t i, std::size_t& length) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
-    if (i + n > s.size()) n = 1;
-    char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
-    for (std::size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    length = n;
-    return c;
+// The code point at `pos` and its length; a malformed byte counts as one non-space character.
+char32_t code_point_at(std::string_view s, std::size_t pos, std::size_t& length) {
+    const std::optional<DecodedCodePoint> decoded = decode_utf8_at(s, pos);
+    length = decoded ? decoded->length : 1;
+    return decoded ? decoded->code_point : U'\uFFFD';
 }
 
 std::string_view trim(std::string_view s) {

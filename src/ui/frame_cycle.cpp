@@ -1,10 +1,39 @@
 #include "ui/frame_cycle.h"
 
+#include "app/settings.h"
 #include "ui/logo.h"
 #include "ui/main_window.h"
+#include "ui/paths_panel.h"
 #include "ui/widgets.h"
 
+#include <utility>
+
 namespace vantrell::ui {
+namespace {
+
+bool saves_settings(UiAction::Kind kind) {
+    using Kind = UiAction::Kind;
+    return kind == Kind::SaveSettings || kind == Kind::RemovePick || kind == Kind::SavePick;
+}
+
+// The dialog of a "Browse" click, modal to the window; a chosen file replaces that path.
+UiAction browse(AppState& state, UiResources& res, std::string ModPaths::*target) {
+    const platform::FileDialogResult result = res.open_file_dialog();
+    switch (result.outcome) {
+    case platform::FileDialogResult::Outcome::Chosen:
+        state.paths.*target = result.path;
+        if (target == &ModPaths::game_path) {
+            state.paths.game_source = GamePathSource::Player;
+            state.paths.game_search_note.clear();
+        }
+        return UiAction{UiAction::Kind::SaveSettings};
+    case platform::FileDialogResult::Outcome::Cancelled: break;
+    case platform::FileDialogResult::Outcome::Unavailable: state.status = std::string(NO_FILE_DIALOG_STATUS); break;
+    }
+    return {};
+}
+
+}  // namespace
 
 AppState make_app(UiResources& resources, const FontSet& fonts, float scale) {
     install_ui(resources, fonts, scale);
@@ -35,10 +64,43 @@ void draw_page(AppState& state, UiAction& action) {
 
 UiAction update(AppState& state, const TextureRegistrar& register_texture) {
     if (!state.logo) state.logo = register_texture(LOGO_RGBA.data(), LOGO_SIZE, LOGO_SIZE);
+    collect_requirements_check(state);
     UiAction action;
     draw_page(state, action);
-    run_action(state, action);
     return action;
+}
+
+UiAction after_frame(AppState& state, UiResources& res, const UiAction& recorded) {
+    UiAction action = recorded;
+    if (std::string ModPaths::*target = std::exchange(res.browse_target, nullptr)) {
+        action = browse(state, res, target);
+    }
+    switch (action.kind) {
+    case UiAction::Kind::None: break;
+    case UiAction::Kind::Apply:
+    case UiAction::Kind::ApplyAndRun:
+        if (res.applies.busy()) return {};  // its buttons are disabled; a click of the same frame comes late
+        res.applies.start(apply_request(
+            state, action.kind == UiAction::Kind::Apply ? ApplyCaller::ApplyButton : ApplyCaller::ApplyAndRunButton));
+        state.status = std::string(APPLYING_STATUS);
+        res.saved_during_apply = false;
+        break;
+    default:
+        run_action(state, action);
+        if (res.applies.busy() && saves_settings(action.kind)) res.saved_during_apply = true;
+        break;
+    }
+    return action;
+}
+
+bool collect_apply(AppState& state, UiResources& res) {
+    std::optional<ApplyOutcome> outcome = res.applies.take();
+    if (!outcome) return false;
+    finish_apply(state, std::move(*outcome));
+    // A successful apply saved the selection it was started with; a newer one saved meanwhile
+    // must stay the one on disk.
+    if (std::exchange(res.saved_during_apply, false)) save_settings(state.selection, state.paths);
+    return true;
 }
 
 }  // namespace vantrell::ui

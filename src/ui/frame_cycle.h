@@ -1,14 +1,18 @@
 #pragma once
-// One frame of the window: logo texture on the first frame, the column inside a panel that
-// fills the window, then the action the column recorded.
+// The window's cycle: a frame draws the column and records what the player asked for; between
+// frames, on the UI thread, that request is carried out (the file dialog, the quick actions),
+// applies go to the worker, and a finished apply comes back into the state.
 
 #include "app/app_state.h"
 #include "ui/ui_resources.h"
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 namespace vantrell::ui {
+
+inline constexpr std::string_view APPLYING_STATUS = "Applying\u2026";
 
 // Creates a texture from non-premultiplied RGBA bytes and returns its handle.
 using TextureRegistrar = std::function<std::uintptr_t(const std::uint8_t* rgba, int width, int height)>;
@@ -20,7 +24,16 @@ AppState make_app(UiResources& resources, const FontSet& fonts, float scale);
 // The column in a panel filling the display, scrolling vertically; between NewFrame and Render.
 void draw_page(AppState& state, UiAction& action);
 
-// One frame between NewFrame and Render. Returns the action that was carried out.
+// One frame between NewFrame and Render: the logo texture on the first one, then the page.
+// Returns what the frame recorded; nothing of it has run yet.
 UiAction update(AppState& state, const TextureRegistrar& register_texture);
+
+// After the frame: a "Browse" opens the file dialog and its choice is saved; "Apply Picks" and
+// "Apply & Run Game" start an apply on the worker, with the status "Applying…"; any other action
+// runs at once. Returns the action that was carried out or started.
+UiAction after_frame(AppState& state, UiResources& resources, const UiAction& recorded);
+
+// Takes the outcome of an apply that has ended into the state. True when there was one.
+bool collect_apply(AppState& state, UiResources& resources);
 
 }  // namespace vantrell::ui

@@ -19,18 +19,6 @@ constexpr std::array<PathRow, 2> ROWS{{
     {"Game .exe", &ModPaths::game_path},
 }};
 
-void browse(AppState& state, std::string& path, UiAction& action) {
-    const platform::FileDialogResult result = resources().open_file_dialog();
-    switch (result.outcome) {
-    case platform::FileDialogResult::Outcome::Chosen:
-        path = result.path;
-        action = UiAction{UiAction::Kind::SaveSettings};
-        break;
-    case platform::FileDialogResult::Outcome::Cancelled: break;
-    case platform::FileDialogResult::Outcome::Unavailable: state.status = std::string(NO_FILE_DIALOG_STATUS); break;
-    }
-}
-
 void paths_grid(AppState& state, UiAction& action) {
     ImGui::PushID("paths");
     const float gap = px(8.0f);
@@ -61,7 +49,8 @@ void paths_grid(AppState& state, UiAction& action) {
         }
         x += field_width + gap;
         ImGui::SetCursorScreenPos(ImVec2(x, y + (row_height - browse_size.y) * 0.5f));
-        if (button("Browse", ButtonKind::Plain)) browse(state, path, action);
+        // The dialog opens once this frame has ended.
+        if (button("Browse", ButtonKind::Plain)) resources().browse_target = ROWS[r].path;
         y += row_height + gap;
         ImGui::PopID();
     }
@@ -76,6 +65,7 @@ void draw_paths_panel(AppState& state, UiAction& action) {
     if (!collapsible_section("Reloaded-II / game paths (auto-detected)")) return;
     ImGui::Indent();
     paths_grid(state, action);
+    muted_label(game_source_text(state.paths.game_source));
     muted_label(PATHS_HINT);
     ImGui::Unindent();
 }

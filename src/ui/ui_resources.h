@@ -1,9 +1,11 @@
 #pragma once
 // What the drawing code needs besides the application state: the fonts of each text role, the
-// display scale, the combos' per-identifier memory and the file dialog. One per ImGui context,
-// reached through io.UserData.
+// display scale, the combos' per-identifier memory, the file dialog and the apply worker. One per
+// ImGui context, reached through io.UserData.
 
-#include "ui/file_dialog.h"
+#include "loader/mod_paths.h"
+#include "platform/dialogs.h"
+#include "ui/apply_worker.h"
 
 #include <imgui.h>
 
@@ -31,7 +33,16 @@ FontSet add_fonts(ImFontAtlas& atlas, float scale);
 struct UiResources {
     float scale = 1.0f;
     FontSet fonts;
-    std::function<platform::FileDialogResult()> open_file_dialog = platform::open_file_dialog;
+    // The file dialog of "Browse", owned by the window once it exists.
+    std::function<platform::FileDialogResult()> open_file_dialog = [] {
+        return platform::open_file_dialog(platform::OwnerWindow{});
+    };
+    // A "Browse" click: the path its dialog fills, once the frame has ended.
+    std::string ModPaths::*browse_target = nullptr;
+    // Applies run here; while one runs, both apply buttons are disabled.
+    ApplyWorker applies;
+    // The settings were saved while an apply ran, which saves its own copy at the end.
+    bool saved_during_apply = false;
     // The combos' filter texts, by query identifier, for as long as the window is open.
     std::unordered_map<ImGuiID, std::string> text_memory;
     // The combos' focus requests, by focus identifier.

@@ -1,9 +1,12 @@
 #include "ui/window.h"
 
+#include "platform/dialogs.h"
 #include "ui/frame_cycle.h"
 #include "ui/logo.h"
+#include "ui/owner_window.h"
 #include "ui/theme.h"
 #include "ui/ui_resources.h"
+#include "ui/window_failure.h"
 
 #include <GLFW/glfw3.h>  // also the system's OpenGL header
 #include <imgui.h>
@@ -12,7 +15,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <vector>
 
 #ifndef GL_CLAMP_TO_EDGE
 #define GL_CLAMP_TO_EDGE 0x812F  // OpenGL 1.2; Windows' header stops at 1.1
@@ -21,11 +28,62 @@
 namespace vantrell::ui {
 namespace {
 
-// Frames drawn after any event, so that ImGui settles: hover, then a popup's measuring frame,
-// then the popup itself.
-constexpr int FRAMES_AFTER_EVENT = 3;
+// Frames drawn after the last event, so that ImGui settles: a click whose press and release
+// arrive together (ImGui sees the release a frame after the press), a popup's measuring frame,
+// the popup itself, then the field it focused drawn as focused.
+constexpr int FRAMES_AFTER_EVENT = 4;
 // While a text field has the cursor, wake up often enough for it to blink.
 constexpr double CURSOR_BLINK_WAKE_SECONDS = 0.4;
+// While a check runs off the frame, the loop looks for its result this often.
+constexpr double BACKGROUND_WAKE_SECONDS = 0.05;
+
+// GLFW reports its errors through a callback, on the thread that met them. Each goes to standard
+// error and, once the program runs, to its log; the last one explains a window that cannot open.
+struct GlfwErrors {
+    std::mutex mutex;
+    int last_code = 0;
+    std::string last_text;
+    std::vector<std::string> unlogged;
+};
+
+GlfwErrors& glfw_errors() {
+    static GlfwErrors errors;
+    return errors;
+}
+
+void on_glfw_error(int code, const char* description) {
+    const std::string text = description ? description : "";
+    std::fprintf(stderr, "GLFW error 0x%05X: %s\n", static_cast<unsigned>(code), text.c_str());
+    GlfwErrors& errors = glfw_errors();
+    const std::lock_guard lock(errors.mutex);
+    errors.last_code = code;
+    errors.last_text = text;
+    if (errors.unlogged.size() < 20) errors.unlogged.push_back("GLFW error: " + text);
+}
+
+void log_glfw_errors(AppState& state) {
+    GlfwErrors& errors = glfw_errors();
+    std::vector<std::string> lines;
+    {
+        const std::lock_guard lock(errors.mutex);
+        lines.swap(errors.unlogged);
+    }
+    for (const std::string& line : lines) log_line(state.log, line);
+}
+
+// Says why the window cannot open, then gives the exit status.
+int fail(WindowStep step) {
+    int code = 0;
+    std::string text;
+    {
+        GlfwErrors& errors = glfw_errors();
+        const std::lock_guard lock(errors.mutex);
+        code = errors.last_code;
+        text = errors.last_text;
+    }
+    platform::show_error_message(window_failure_message(step, code, text));
+    return 1;
+}
 
 std::uintptr_t register_texture(const std::uint8_t* rgba, int width, int height) {
     GLuint texture = 0;
@@ -45,31 +103,60 @@ struct Session {
     std::optional<AppState> state;
     UiResources resources;
     int pending_frames = FRAMES_AFTER_EVENT;
+    bool in_frame = false;
 };
 
+// One frame, then what it asked for. The refresh callback can come in from the system's own
+// loops (a resize on Windows, or the file dialog's message loop): it never starts a frame while
+// one, or the work after it, is under way.
 void draw_frame(Session& session) {
+    if (session.in_frame) return;
+    session.in_frame = true;
     int width = 0;
     int height = 0;
     glfwGetFramebufferSize(session.window, &width, &height);
-    if (width <= 0 || height <= 0) return;  // minimised
+    if (width > 0 && height > 0) {  // not minimised
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplGlfw_NewFrame();
+        ImGui::NewFrame();
+        const UiAction recorded = update(*session.state, register_texture);
+        ImGui::Render();
 
-    ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplGlfw_NewFrame();
-    ImGui::NewFrame();
-    const UiAction action = update(*session.state, register_texture);
-    ImGui::Render();
+        glViewport(0, 0, width, height);
+        const ImVec4 fill = ImGui::ColorConvertU32ToFloat4(COLOR_WINDOW_FILL);
+        glClearColor(fill.x, fill.y, fill.z, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        glfwSwapBuffers(session.window);
 
-    glViewport(0, 0, width, height);
-    const ImVec4 fill = ImGui::ColorConvertU32ToFloat4(COLOR_WINDOW_FILL);
-    glClearColor(fill.x, fill.y, fill.z, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    glfwSwapBuffers(session.window);
-
-    // The frame just shown was drawn before the action ran: show its outcome too.
-    if (action.kind != UiAction::Kind::None) {
-        session.pending_frames = std::max(session.pending_frames, FRAMES_AFTER_EVENT);
+        // The frame just shown was drawn before the action ran: show its outcome too.
+        const UiAction done = after_frame(*session.state, session.resources, recorded);
+        if (done.kind != UiAction::Kind::None || recorded.kind != UiAction::Kind::None) {
+            session.pending_frames = std::max(session.pending_frames, FRAMES_AFTER_EVENT);
+        }
     }
+    log_glfw_errors(*session.state);
+    session.in_frame = false;
+}
+
+// Any input keeps the frames coming until ImGui has settled, also when it arrives while the
+// frames after an earlier event are being drawn (a click right after a move opens a popup, which
+// shows only two frames later). Installed before ImGui's backend, which calls them on.
+void note_event(GLFWwindow* window) {
+    if (auto* session = static_cast<Session*>(glfwGetWindowUserPointer(window))) {
+        session->pending_frames = FRAMES_AFTER_EVENT;
+    }
+}
+
+void watch_events(GLFWwindow* window) {
+    glfwSetCursorPosCallback(window, [](GLFWwindow* w, double, double) { note_event(w); });
+    glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int, int, int) { note_event(w); });
+    glfwSetScrollCallback(window, [](GLFWwindow* w, double, double) { note_event(w); });
+    glfwSetKeyCallback(window, [](GLFWwindow* w, int, int, int, int) { note_event(w); });
+    glfwSetCharCallback(window, [](GLFWwindow* w, unsigned int) { note_event(w); });
+    glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int) { note_event(w); });
+    glfwSetCursorEnterCallback(window, [](GLFWwindow* w, int) { note_event(w); });
+    glfwSetFramebufferSizeCallback(window, [](GLFWwindow* w, int, int) { note_event(w); });
 }
 
 // Redraws while the system resizes or uncovers the window (Windows runs its own loop then).
@@ -98,7 +185,11 @@ void shut_down(GLFWwindow* window, bool imgui_started) {
 }  // namespace
 
 int run_window() {
-    if (!glfwInit()) return 1;
+    glfwSetErrorCallback(on_glfw_error);
+    if (!glfwInit()) {
+        shut_down(nullptr, false);
+        return fail(WindowStep::StartWindowSystem);
+    }
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
@@ -108,7 +199,7 @@ int run_window() {
     GLFWwindow* window = glfwCreateWindow(660, 760, "Vantrell", nullptr, nullptr);
     if (!window) {
         shut_down(nullptr, false);
-        return 1;
+        return fail(WindowStep::CreateWindow);
     }
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);
@@ -119,34 +210,43 @@ int run_window() {
     GLFWimage icon{LOGO_SIZE, LOGO_SIZE, const_cast<unsigned char*>(LOGO_RGBA.data())};
     glfwSetWindowIcon(window, 1, &icon);
 
+    watch_events(window);
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGui::GetIO().ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
     if (!ImGui_ImplGlfw_InitForOpenGL(window, true)) {
         shut_down(window, false);
-        return 1;
+        return fail(WindowStep::StartDrawing);
     }
     if (!ImGui_ImplOpenGL3_Init("#version 130")) {
         ImGui_ImplGlfw_Shutdown();
         shut_down(window, false);
-        return 1;
+        return fail(WindowStep::StartDrawing);
     }
 
     Session session;
     session.window = window;
     const FontSet fonts = add_fonts(*ImGui::GetIO().Fonts, scale);
     session.state.emplace(make_app(session.resources, fonts, scale));
+    const platform::OwnerWindow owner = owner_window(window);
+    session.resources.open_file_dialog = [owner] { return platform::open_file_dialog(owner); };
+    log_glfw_errors(*session.state);
     glfwSetWindowUserPointer(window, &session);
     glfwSetWindowRefreshCallback(window, on_refresh);
     glfwShowWindow(window);
 
+    // A finished apply wakes the loop from the worker's thread.
+    session.resources.applies.set_wake([] { glfwPostEmptyEvent(); });
+
     // Draw only when something happened: a few frames after each event, then sleep until the
     // next one.
-    while (!glfwWindowShouldClose(window)) {
+    for (;;) {
         if (session.pending_frames > 0) {
             glfwPollEvents();
         } else {
-            if (ImGui::GetIO().WantTextInput) {
+            if (session.state->requirements_job.running()) {
+                glfwWaitEventsTimeout(BACKGROUND_WAKE_SECONDS);
+            } else if (ImGui::GetIO().WantTextInput) {
                 glfwWaitEventsTimeout(CURSOR_BLINK_WAKE_SECONDS);
             } else {
                 glfwWaitEvents();
@@ -154,8 +254,18 @@ int run_window() {
             session.pending_frames = FRAMES_AFTER_EVENT;
         }
         if (glfwWindowShouldClose(window)) break;
+        if (collect_apply(*session.state, session.resources)) {
+            session.pending_frames = std::max(session.pending_frames, FRAMES_AFTER_EVENT);
+        }
         draw_frame(session);
         session.pending_frames = std::max(0, session.pending_frames - 1);
+    }
+    // Closing waits for an apply that is still writing, out of sight, so that no table is left
+    // half-written; its outcome still reaches the log.
+    if (session.resources.applies.busy()) {
+        glfwHideWindow(window);
+        session.resources.applies.wait();
+        collect_apply(*session.state, session.resources);
     }
 
     if (session.state->logo) {

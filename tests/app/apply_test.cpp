@@ -124,8 +124,53 @@ TEST(ApplyFailureStatus, TextsByCauseAndCaller) {
         {{ApplyError::Kind::ReadTables, "data.i is missing. Set the game path."},
          true,
          "Could not read the game's tables: data.i is missing. Set the game path."},
+        {{ApplyError::Kind::SaveSettings, "No space left on device"},
+         false,
+         "Applied, but the selection could not be saved: No space left on device. The game gets these picks, but "
+         "Vantrell will start without them: make sure the mod folder can be written to, then apply again."},
     };
     for (const Case& c : cases) EXPECT_EQ(apply_failure_status(c.error, c.and_run), c.expected);
+}
+
+// A folder in the settings file's place: the tables can be written, the selection not saved.
+TEST(Apply, AFailedSaveIsReportedAfterTheTablesWereWritten) {
+    AppFolders f;
+    f.root.make_dir("mod/picker_settings.json/inside");
+    Selection s;
+    s.picks = {{22, 0, false}};
+
+    const ApplyResult result = apply(s, f.paths());
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->kind, ApplyError::Kind::SaveSettings);
+    EXPECT_EQ(result.error->text, platform::error_text(platform::replace_file_atomically(f.settings(), "{}")));
+    EXPECT_TRUE(result.tables_written());
+    EXPECT_EQ(read_table_set(f.tables()), expected_tables(build_patch_picks(s), true, all_traits_allowed()));
+
+    AppState state = create(f.mod, test::no_discovery());
+    state.selection = s;
+    state.paths.game_path = f.paths().game_path;
+    const ApplyOutcome outcome = run_apply(apply_request(state, ApplyCaller::ApplyButton));
+    EXPECT_TRUE(outcome.applied);
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_TRUE(outcome.status.starts_with("Applied, but the selection could not be saved: ")) << outcome.status;
+
+    // The same for a save of its own in the window.
+    run_action(state, UiAction{UiAction::Kind::SaveSettings});
+    EXPECT_TRUE(state.status.starts_with("The selection could not be saved: ")) << state.status;
+}
+
+TEST(RunApply, WaitsForAnotherRunInTheFolderAndThenSaysSo) {
+    AppFolders f;
+    AppState state = create(f.mod, test::no_discovery());
+    state.paths.game_path = f.paths().game_path;
+    const platform::FileLock other = platform::FileLock::acquire(lock_file_path(f.mod), {});
+    ASSERT_TRUE(other.locked());
+
+    const ApplyOutcome outcome = run_apply(apply_request(state, ApplyCaller::ApplyButton));
+    EXPECT_FALSE(outcome.applied);
+    EXPECT_EQ(outcome.status,
+              "Another Vantrell is applying in this folder. Wait until it has finished, then apply again.");
+    EXPECT_FALSE(std::filesystem::exists(f.tables() / "gacha_lot.tbl"));
 }
 
 // --- first_run_setup ---

@@ -279,7 +279,7 @@ TEST(RunLog, SaysWhereThePathsCameFromAndEveryApplyResultWithATime) {
     const std::string log = log_text(f);
     const std::string lines[] = {
         "Reloaded-II: " + utf8(f.root / "reloaded/Reloaded-II.exe") + " (found by discovery)",
-        "Game: " + utf8(f.game_exe) + " (found by discovery)",
+        "Game: " + utf8(f.game_exe) + " (found through Reloaded-II)",
         "The game's tables were read.",
         "No picker_settings.json yet: starting from the defaults.",
         "Apply Picks: " + std::string(APPLIED_STATUS),

@@ -69,7 +69,8 @@ struct Machine {
     }
 
     test::ChildRun run(const std::vector<std::string>& arguments) const {
-        return test::run_child(exe, arguments, {{"APPDATA", utf8(appdata)}});
+        // HOME too, so that no Steam installation of the machine running the tests is found.
+        return test::run_child(exe, arguments, {{"APPDATA", utf8(appdata)}, {"HOME", utf8(root.path())}});
     }
 
     std::filesystem::path tables() const { return table_dir(mod); }
@@ -231,7 +232,7 @@ TEST(HeadlessApply, MissingGameFolderExitsOneAndWritesNothing) {
     EXPECT_EQ(m.settings_file(), settings);
     EXPECT_EQ(m.manifest_file(), "{}");
     EXPECT_EQ(m.mod_entries(), (std::vector<std::string>{"ModConfig.json", utf8(m.exe.filename()), "Vantrell.log",
-                                                         "picker_settings.json"}));
+                                                         "picker_settings.json", "vantrell.lock"}));
 }
 
 TEST(HeadlessApply, FirstStartWithoutTheGameWritesOnlyTheManifestAndTheLog) {
@@ -243,7 +244,8 @@ TEST(HeadlessApply, FirstStartWithoutTheGameWritesOnlyTheManifestAndTheLog) {
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(m.manifest_file(), std::string(MANIFEST_TEXT));
-    EXPECT_EQ(m.mod_entries(), (std::vector<std::string>{"ModConfig.json", utf8(m.exe.filename()), "Vantrell.log"}));
+    EXPECT_EQ(m.mod_entries(),
+              (std::vector<std::string>{"ModConfig.json", utf8(m.exe.filename()), "Vantrell.log", "vantrell.lock"}));
 }
 
 // --- first start without the game, and settings that cannot be read ---
@@ -266,7 +268,7 @@ TEST(HeadlessApply, NoGameAnywhereWritesNoTableExitsOneAndTheLogSaysWhy) {
     const std::string why =
         "The game path is not set: open \"Reloaded-II / game paths\" below and set Game .exe to the "
         "full path of granblue_fantasy_relink.exe.";
-    EXPECT_NE(log.find("  Game: not found\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("  Game: not found. Steam was not found.\n"), std::string::npos) << log;
     EXPECT_NE(log.find("  The game's tables could not be read: " + why + "\n"), std::string::npos) << log;
     EXPECT_NE(log.find("  --apply: Could not read the game's tables: " + why + "\n"), std::string::npos) << log;
     EXPECT_NE(log.find("  Exit status 1\n"), std::string::npos) << log;

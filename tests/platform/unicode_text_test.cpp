@@ -2,8 +2,56 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace vantrell {
 namespace {
+
+// The one decoder behind every helper below, at the edges of each length and on the awkward
+// inputs: overlong forms, surrogates, values past U+10FFFF, cut-short and stray bytes.
+TEST(DecodeUtf8At, DecodesWellFormedSequencesAndRefusesEveryMalformedOne) {
+    struct Case {
+        const char* name;
+        std::string_view text;
+        std::size_t pos;
+        std::optional<DecodedCodePoint> expected;
+    };
+    const Case cases[] = {
+        {"ascii", "a", 0, DecodedCodePoint{U'a', 1}},
+        {"nul", std::string_view("\0", 1), 0, DecodedCodePoint{0, 1}},
+        {"last one-byte", "\x7F", 0, DecodedCodePoint{0x7F, 1}},
+        {"first two-byte", "\xC2\x80", 0, DecodedCodePoint{0x80, 2}},
+        {"last two-byte", "\xDF\xBF", 0, DecodedCodePoint{0x7FF, 2}},
+        {"first three-byte", "\xE0\xA0\x80", 0, DecodedCodePoint{0x800, 3}},
+        {"before the surrogates", "\xED\x9F\xBF", 0, DecodedCodePoint{0xD7FF, 3}},
+        {"after the surrogates", "\xEE\x80\x80", 0, DecodedCodePoint{0xE000, 3}},
+        {"last three-byte", "\xEF\xBF\xBF", 0, DecodedCodePoint{0xFFFF, 3}},
+        {"first four-byte", "\xF0\x90\x80\x80", 0, DecodedCodePoint{0x10000, 4}},
+        {"highest code point", "\xF4\x8F\xBF\xBF", 0, DecodedCodePoint{0x10FFFF, 4}},
+        {"inside a text", "ab\xE2\x80\xA6", 2, DecodedCodePoint{0x2026, 3}},
+        {"overlong nul", "\xC0\x80", 0, std::nullopt},
+        {"overlong two-byte", "\xC1\xBF", 0, std::nullopt},
+        {"overlong three-byte slash", "\xE0\x80\xAF", 0, std::nullopt},
+        {"overlong four-byte", "\xF0\x8F\xBF\xBF", 0, std::nullopt},
+        {"first surrogate", "\xED\xA0\x80", 0, std::nullopt},
+        {"last surrogate", "\xED\xBF\xBF", 0, std::nullopt},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", 0, std::nullopt},
+        {"lead byte F5", "\xF5\x80\x80\x80", 0, std::nullopt},
+        {"lead byte FF", "\xFF", 0, std::nullopt},
+        {"stray continuation byte", "\x80", 0, std::nullopt},
+        {"two-byte cut short", "\xC3", 0, std::nullopt},
+        {"three-byte cut short", "x\xE6\x97", 1, std::nullopt},
+        {"four-byte cut short", "\xF0\x9F\x8E", 0, std::nullopt},
+        {"continuation replaced by ascii", "\xE6\x97z", 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto decoded = decode_utf8_at(c.text, c.pos);
+        ASSERT_EQ(decoded.has_value(), c.expected.has_value()) << c.name;
+        if (!decoded) continue;
+        EXPECT_EQ(decoded->code_point, c.expected->code_point) << c.name;
+        EXPECT_EQ(decoded->length, c.expected->length) << c.name;
+    }
+}
 
 TEST(IsValidUtf8, AcceptsWellFormedAndRejectsMalformedText) {
     struct Case {
@@ -54,6 +102,22 @@ TEST(ToLowerUnicode, LowerCasesLettersOfCommonScripts) {
          "ab\xC3"},  // malformed bytes kept
     };
     for (const auto& c : cases) EXPECT_EQ(to_lower_unicode(c.input), c.expected) << c.input;
+}
+
+TEST(ReplaceInvalidUtf8, KeepsWellFormedTextAndReplacesEachBadByte) {
+    struct Case {
+        std::string_view in;
+        std::string_view out;
+    };
+    const Case cases[] = {
+        {"C:/Games/Reloaded-II.exe", "C:/Games/Reloaded-II.exe"},
+        {"/home/ren\xc3\xa9/\xe6\x97\xa5\xe6\x9c\xac.exe", "/home/ren\xc3\xa9/\xe6\x97\xa5\xe6\x9c\xac.exe"},
+        {"/x/\xe9t\xe9.exe", "/x/\xef\xbf\xbdt\xef\xbf\xbd.exe"},  // Latin-1 bytes
+        {"a\xc0\xafz", "a\xef\xbf\xbd\xef\xbf\xbdz"},              // overlong '/'
+        {"\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},  // surrogate
+        {"end\xe6\x97", "end\xef\xbf\xbd\xef\xbf\xbd"},            // cut short
+    };
+    for (const Case& c : cases) EXPECT_EQ(replace_invalid_utf8(c.in), c.out);
 }
 
 }  // namespace

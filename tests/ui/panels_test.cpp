@@ -60,7 +60,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "Couldn't find Reloaded-II's Mods folder to check requirements.",
                  {{"MISSING ", COLOR_WARNING}}},
         ToneCase{"ready",
-                 {{{LOADER, true}, {"reloaded.sharedlib.hooks", true}}, true, true},
+                 {{{LOADER, true}, {"reloaded.sharedlib.hooks", true}},
+                  true,
+                  true,
+                  "2.0.1",
+                  {.path = "G:\\granblue_fantasy_relink.exe", .found = true, .version = VersionNumber{{2, 0, 3}}}},
                  rgb(23, 50, 38),
                  "Loader ready - gbfrelink.utility.manager and its dependencies are installed.",
                  {{"installed", COLOR_INSTALLED}, {"installed", COLOR_INSTALLED}}},
@@ -75,6 +79,8 @@ TEST_F(UiTest, RecheckReplacesTheStatusWithoutSaving) {
     ui.frame();
     ui.click("Requirement details");
     EXPECT_EQ(ui.click("Re-check").kind, UiAction::Kind::RecheckRequirements);
+    EXPECT_EQ(ui.state.status, "Re-checking requirements...");
+    finish_requirements_check(ui.state);
     EXPECT_EQ(ui.state.status, "Re-checked requirements.");
     EXPECT_FALSE(ui.state.requirements.required_mods.empty());
     EXPECT_FALSE(settings_saved());
@@ -93,14 +99,18 @@ TEST_F(UiTest, LongRequirementSummaryWrapsInsideTheCard) {
     EXPECT_TRUE(ui.cards().front().rect.Contains(summary->rect));
 }
 
+using Outcome = platform::FileDialogResult::Outcome;
+
+// Plain texts only: mingw's GCC warns of strings in nested records of test cases.
 struct BrowseCase {
     const char* name;
     int row;
-    platform::FileDialogResult result;
-    std::string reloaded_after;
-    std::string game_after;
+    Outcome outcome;
+    const char* chosen;
+    const char* reloaded_after;
+    const char* game_after;
     UiAction::Kind action;
-    std::string status_after;
+    std::string_view status_after;
 };
 
 class BrowseTest : public UiTest, public ::testing::WithParamInterface<BrowseCase> {};
@@ -109,7 +119,7 @@ TEST_P(BrowseTest, ChosenFileReplacesTheRowsPathAndSaves) {
     const BrowseCase& c = GetParam();
     ui.state.paths.reloaded_path = "C:/R2/Reloaded-II.exe";
     ui.state.paths.game_path = "C:/Game/granblue_fantasy_relink.exe";
-    ui.dialog_result = c.result;
+    ui.dialog_result = {c.outcome, c.chosen};
     ui.frame();
     EXPECT_EQ(ui.item("Browse"), nullptr);  // the section starts closed
     ui.click("Reloaded-II / game paths (auto-detected)");
@@ -128,38 +138,18 @@ TEST_P(BrowseTest, ChosenFileReplacesTheRowsPathAndSaves) {
     EXPECT_EQ(settings_saved(), c.action == UiAction::Kind::SaveSettings);
 }
 
-using Outcome = platform::FileDialogResult::Outcome;
-
-INSTANTIATE_TEST_SUITE_P(Outcomes, BrowseTest,
-                         ::testing::Values(BrowseCase{"reloaded_chosen",
-                                                      0,
-                                                      {Outcome::Chosen, "D:/Tools/R\u00e9loaded/Reloaded-II.exe"},
-                                                      "D:/Tools/R\u00e9loaded/Reloaded-II.exe",
-                                                      "C:/Game/granblue_fantasy_relink.exe",
-                                                      UiAction::Kind::SaveSettings,
-                                                      std::string(START_STATUS)},
-                                           BrowseCase{"game_chosen",
-                                                      1,
-                                                      {Outcome::Chosen, "E:/g.exe"},
-                                                      "C:/R2/Reloaded-II.exe",
-                                                      "E:/g.exe",
-                                                      UiAction::Kind::SaveSettings,
-                                                      std::string(START_STATUS)},
-                                           BrowseCase{"cancelled",
-                                                      1,
-                                                      {Outcome::Cancelled, ""},
-                                                      "C:/R2/Reloaded-II.exe",
-                                                      "C:/Game/granblue_fantasy_relink.exe",
-                                                      UiAction::Kind::None,
-                                                      std::string(START_STATUS)},
-                                           BrowseCase{"no_dialog",
-                                                      0,
-                                                      {Outcome::Unavailable, ""},
-                                                      "C:/R2/Reloaded-II.exe",
-                                                      "C:/Game/granblue_fantasy_relink.exe",
-                                                      UiAction::Kind::None,
-                                                      std::string(NO_FILE_DIALOG_STATUS)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, BrowseTest,
+    ::testing::Values(BrowseCase{"reloaded_chosen", 0, Outcome::Chosen, "D:/Tools/R\u00e9loaded/Reloaded-II.exe",
+                                 "D:/Tools/R\u00e9loaded/Reloaded-II.exe", "C:/Game/granblue_fantasy_relink.exe",
+                                 UiAction::Kind::SaveSettings, START_STATUS},
+                      BrowseCase{"game_chosen", 1, Outcome::Chosen, "E:/g.exe", "C:/R2/Reloaded-II.exe", "E:/g.exe",
+                                 UiAction::Kind::SaveSettings, START_STATUS},
+                      BrowseCase{"cancelled", 1, Outcome::Cancelled, "", "C:/R2/Reloaded-II.exe",
+                                 "C:/Game/granblue_fantasy_relink.exe", UiAction::Kind::None, START_STATUS},
+                      BrowseCase{"no_dialog", 0, Outcome::Unavailable, "", "C:/R2/Reloaded-II.exe",
+                                 "C:/Game/granblue_fantasy_relink.exe", UiAction::Kind::None, NO_FILE_DIALOG_STATUS}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiTest, TypingAPathEditsItWithoutSaving) {
     ui.state.paths.game_path = "C:/g";

@@ -1,6 +1,5 @@
-// The logo picture and the cleaning of dialog output.
+// The logo picture and the fonts.
 
-#include "ui/file_dialog.h"
 #include "ui/logo.h"
 #include "ui/ui_resources.h"
 
@@ -42,22 +41,6 @@ TEST(Fonts, MonospaceIsDejaVuSansMonoBakedAtEachScale) {
             EXPECT_NEAR(mono->FindGlyph(c)->AdvanceX, 13.0f * scale * 1233.0f / 2384.0f, 0.01f) << scale << " " << c;
         }
     }
-}
-
-TEST(ReplaceInvalidUtf8, KeepsWellFormedTextAndReplacesEachBadByte) {
-    struct Case {
-        std::string_view in;
-        std::string_view out;
-    };
-    const std::array<Case, 6> cases{{
-        {"C:/Games/Reloaded-II.exe", "C:/Games/Reloaded-II.exe"},
-        {"/home/ren\xc3\xa9/\xe6\x97\xa5\xe6\x9c\xac.exe", "/home/ren\xc3\xa9/\xe6\x97\xa5\xe6\x9c\xac.exe"},
-        {"/x/\xe9t\xe9.exe", "/x/\xef\xbf\xbdt\xef\xbf\xbd.exe"},  // Latin-1 bytes
-        {"a\xc0\xafz", "a\xef\xbf\xbd\xef\xbf\xbdz"},              // overlong '/'
-        {"\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},  // surrogate
-        {"end\xe6\x97", "end\xef\xbf\xbd\xef\xbf\xbd"},            // cut short
-    }};
-    for (const Case& c : cases) EXPECT_EQ(platform::replace_invalid_utf8(c.in), c.out);
 }
 
 }  // namespace

@@ -96,12 +96,19 @@ UiAction UiDriver::run(const std::function<UiAction()>& body) {
 }
 
 UiAction UiDriver::frame() {
-    return run([this] {
+    collect_apply(state, resources_);
+    const UiAction recorded = run([this] {
         return update(state, [this](const std::uint8_t*, int, int) {
             ++textures_registered;
             return FAKE_TEXTURE;
         });
     });
+    return after_frame(state, resources_, recorded);
+}
+
+UiAction UiDriver::finish_apply() {
+    resources_.applies.wait();
+    return frame();
 }
 
 void UiDriver::frame_with(const std::function<void()>& draw) {
