@@ -144,7 +144,7 @@ TEST(Apply, AFailedSaveIsReportedAfterTheTablesWereWritten) {
     EXPECT_EQ(result.error->kind, ApplyError::Kind::SaveSettings);
     EXPECT_EQ(result.error->text, platform::error_text(platform::replace_file_atomically(f.settings(), "{}")));
     EXPECT_TRUE(result.tables_written());
-    EXPECT_EQ(read_table_set(f.tables()), expected_tables(build_patch_picks(s), true, all_traits_allowed()));
+    EXPECT_EQ(read_table_set(f.tables()), expected_tables({.placed = {{test::AEGIS_V_PLUS, 15}}}));
 
     AppState state = create(f.mod, test::no_discovery());
     state.selection = s;
