@@ -101,6 +101,7 @@ inline constexpr U32Column SECOND_CHANCE{4};
 inline constexpr U32Column KEY{8};
 }  // namespace gem_mix_success
 
+// Every column lies inside its row, and the last gacha_lot column ends it.
 static_assert(fits(gem::SECOND_TRAIT, gem::ROW_SIZE) && fits(gem::SIGIL_ID, gem::ROW_SIZE) &&
               fits(gem::ROLL_TYPE, gem::ROW_SIZE) && fits(gem::CLASS, gem::ROW_SIZE) &&
               fits(gem::FLAG_57, gem::ROW_SIZE) && fits(gem::FLAG_60, gem::ROW_SIZE));

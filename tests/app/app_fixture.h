@@ -1,15 +1,14 @@
 #pragma once
-// A synthetic game folder and an empty mod folder side by side, and the tables the writer gives
-// for a selection, to compare with what the app wrote.
+// A synthetic game folder and an empty mod folder side by side, and the tables found in a mod
+// folder, to compare with the expected ones (expected_tables.h).
 
 #include "app/app_state.h"
-#include "app/patch_picks.h"
 #include "catalogue/selection.h"
+#include "expected_tables.h"
 #include "fixtures/base_tables_fixture.h"
 #include "fixtures/game_folder_fixture.h"
 #include "fixtures/temp_dir.h"
 #include "loader/mod_folder.h"
-#include "patch/table_writer.h"
 #include "platform/platform.h"
 
 #include <array>
@@ -26,8 +25,6 @@ inline constexpr std::array<TableId, TABLE_COUNT> ALL_TABLES{
 };
 
 // File name -> content (none when missing) of the eight tables in a directory.
-using TableSet = std::map<std::string, std::optional<std::string>>;
-
 inline TableSet read_table_set(const std::filesystem::path& dir) {
     TableSet set;
     for (TableId id : ALL_TABLES) {
@@ -35,24 +32,6 @@ inline TableSet read_table_set(const std::filesystem::path& dir) {
         set[name] = test::file_content(dir / platform::path_from_utf8(name));
     }
     return set;
-}
-
-// What the writer produces from the synthetic game tables for these picks, flag and mask.
-inline TableSet expected_tables(const std::vector<PatchPick>& picks, bool sigil_only, const TraitMask& mask) {
-    TempDir out;
-    PatchInput input;
-    input.table_dir = out.path() / "tables";
-    input.picks = picks;
-    input.sigil_only = sigil_only;
-    input.trait_mask = mask;
-    if (write_tables(synthetic_base_images(), input)) return {};
-    return read_table_set(input.table_dir);
-}
-
-inline TraitMask mask_without(std::initializer_list<std::size_t> excluded) {
-    TraitMask mask = all_traits_allowed();
-    for (std::size_t i : excluded) mask[i] = 0;
-    return mask;
 }
 
 struct AppFolders {

@@ -5,7 +5,6 @@
 #include "app/run_mode.h"
 #include "app/settings.h"
 #include "app_fixture.h"
-#include "patch/gacha_tables.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -50,14 +49,13 @@ TEST(Create, FirstStartDetectsPathsWritesManifestAndTablesAndChecksRequirements)
     EXPECT_EQ(state.selection.picks, (std::vector<Pick>{{0, 0, true}}));
     EXPECT_EQ(state.status, START_STATUS);
     EXPECT_FALSE(state.logo);
-    EXPECT_EQ(state.lot_capacity, lot_capacity(synthetic_gacha_lot_table()));
+    EXPECT_EQ(state.lot_capacity, test::SYNTHETIC_LOT_CAPACITY);
     EXPECT_TRUE(state.requirements.mods_folder_found);
     EXPECT_TRUE(state.requirements.all_installed);
     EXPECT_EQ(state.requirements.required_mods.size(), 2u);
 
     EXPECT_EQ(test::file_content(f.manifest()), std::string(MANIFEST_TEXT));
-    EXPECT_EQ(read_table_set(f.tables()),
-              test::expected_tables(build_patch_picks(Selection{}), true, all_traits_allowed()));
+    EXPECT_EQ(read_table_set(f.tables()), test::expected_tables({.placed = {{test::WAR_ELEMENTAL_PLUS, 15}}}));
     // Start-up reads the settings but never writes them.
     EXPECT_FALSE(std::filesystem::exists(f.settings()));
 }
@@ -174,10 +172,13 @@ TEST(RunAction, ApplySuccessSetsStatusCapacityAndSaves) {
     run_action(x.state, {Kind::Apply});
 
     EXPECT_EQ(x.state.status, APPLIED_STATUS);
-    EXPECT_EQ(x.state.lot_capacity, lot_capacity(synthetic_gacha_lot_table()));
+    EXPECT_EQ(x.state.lot_capacity, test::SYNTHETIC_LOT_CAPACITY);
     EXPECT_EQ(x.f.settings_file(), settings_text(x.state.selection, x.state.paths));
+    // Aegis V+ rolls from lists 3 and 4: its ninth choice is the first trait of list 4, after the
+    // eight of list 3.
     EXPECT_EQ(read_table_set(x.f.tables()),
-              test::expected_tables(build_patch_picks(x.state.selection), true, all_traits_allowed()));
+              test::expected_tables(
+                  {.placed = {{test::AEGIS_V_PLUS, 15}}, .pinned = {{test::AEGIS_V_PLUS, test::AUTOREVIVE_TRAIT}}}));
 }
 
 TEST(RunAction, FailedApplyThenSuccessfulOne) {
@@ -195,7 +196,7 @@ TEST(RunAction, FailedApplyThenSuccessfulOne) {
                           x.state.status.compare(x.state.status.size() - suffix.size(), suffix.size(), suffix) == 0;
         EXPECT_EQ(has_suffix, kind == Kind::Apply) << x.state.status;
         EXPECT_GT(x.state.status.size(), prefix.size() + (has_suffix ? suffix.size() : 0));
-        EXPECT_EQ(x.state.lot_capacity, lot_capacity(synthetic_gacha_lot_table()));
+        EXPECT_EQ(x.state.lot_capacity, test::SYNTHETIC_LOT_CAPACITY);
         EXPECT_FALSE(x.f.settings_file());
 
         x.f.unblock_gem_table();

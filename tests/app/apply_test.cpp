@@ -4,7 +4,6 @@
 #include "app/settings.h"
 #include "app_fixture.h"
 #include "gamedata/game_tables.h"
-#include "patch/gacha_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +11,8 @@ namespace vantrell {
 namespace {
 
 using test::AppFolders;
+using test::Expected;
 using test::expected_tables;
-using test::mask_without;
 using test::read_table_set;
 
 Selection gacha_selection_with_exclusions() {
@@ -28,17 +27,27 @@ Selection gacha_selection_with_exclusions() {
     return s;
 }
 
-// The writer gets the stored exclusions in gacha mode and nothing excluded in exact mode, with the
-// picks of the active mode.
+// The tables carry the picks of the active mode, and the stored exclusions in gacha mode only.
 TEST(Apply, WritesTheTablesOfTheActiveModeAndSavesSettings) {
     struct Case {
         const char* name;
         bool gacha_mode;
-        TraitMask expected_mask;
+        Expected expected;
     };
     const Case cases[] = {
-        {"Gacha", true, mask_without({2, 25, 70})},
-        {"Exact", false, all_traits_allowed()},
+        // The ticked Aegis V+ and Stronghold V+ in catalogue order; HP, Aegis and Stronghold excluded.
+        {"Gacha",
+         true,
+         {.placed = {{test::AEGIS_V_PLUS, 15}, {test::STRONGHOLD_V_PLUS, 15}},
+          .sigil_only = false,
+          .excluded = {{test::HP_TRAIT, 0}, {test::AEGIS_TRAIT, 2}, {test::STRONGHOLD_TRAIT, 5}}}},
+        // War Elemental+ pinned to the third trait of its pool (list 0: ATK, Critical Hit Rate, HP),
+        // then Attack Power V+ with a random second trait.
+        {"Exact",
+         false,
+         {.placed = {{test::WAR_ELEMENTAL_PLUS, 15}, {test::ATTACK_POWER_V_PLUS, 15}},
+          .pinned = {{test::WAR_ELEMENTAL_PLUS, test::HP_TRAIT}},
+          .sigil_only = false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -50,9 +59,9 @@ TEST(Apply, WritesTheTablesOfTheActiveModeAndSavesSettings) {
         ApplyResult result = apply(s, f.paths());
 
         ASSERT_TRUE(result.ok()) << result.error->text;
-        EXPECT_EQ(read_table_set(f.tables()), expected_tables(build_patch_picks(s), false, c.expected_mask));
+        EXPECT_EQ(read_table_set(f.tables()), expected_tables(c.expected));
         EXPECT_EQ(f.settings_file(), settings_text(s, f.paths()));
-        EXPECT_EQ(result.lot_capacity, lot_capacity(synthetic_gacha_lot_table()));
+        EXPECT_EQ(result.lot_capacity, test::SYNTHETIC_LOT_CAPACITY);
     }
 }
 
@@ -91,7 +100,7 @@ TEST(Apply, WriteFailureKeepsTheOldSettingsFile) {
     EXPECT_EQ(result.error->kind, ApplyError::Kind::WriteTables);
     EXPECT_FALSE(result.error->text.empty());
     // The game's tables were read, so the capacity is known even though the write failed.
-    EXPECT_EQ(result.lot_capacity, lot_capacity(synthetic_gacha_lot_table()));
+    EXPECT_EQ(result.lot_capacity, test::SYNTHETIC_LOT_CAPACITY);
     EXPECT_EQ(f.settings_file(), "old settings");
     // The set is replaced together or not at all.
     EXPECT_FALSE(std::filesystem::exists(f.tables() / "gacha_lot.tbl"));
@@ -135,7 +144,7 @@ TEST(Apply, AFailedSaveIsReportedAfterTheTablesWereWritten) {
     EXPECT_EQ(result.error->kind, ApplyError::Kind::SaveSettings);
     EXPECT_EQ(result.error->text, platform::error_text(platform::replace_file_atomically(f.settings(), "{}")));
     EXPECT_TRUE(result.tables_written());
-    EXPECT_EQ(read_table_set(f.tables()), expected_tables(build_patch_picks(s), true, all_traits_allowed()));
+    EXPECT_EQ(read_table_set(f.tables()), expected_tables({.placed = {{test::AEGIS_V_PLUS, 15}}}));
 
     AppState state = create(f.mod, test::no_discovery());
     state.selection = s;
@@ -172,7 +181,7 @@ TEST(FirstRunSetup, EmptyFolderGetsManifestAndAllTablesFromTheSelection) {
     first_run_setup(s, f.paths(), read_base_images(f.paths().game_path));
 
     EXPECT_EQ(test::file_content(f.manifest()), std::string(MANIFEST_TEXT));
-    EXPECT_EQ(read_table_set(f.tables()), expected_tables(build_patch_picks(s), true, all_traits_allowed()));
+    EXPECT_EQ(read_table_set(f.tables()), expected_tables({.placed = {{test::WAR_ELEMENTAL_PLUS, 15}}}));
     EXPECT_FALSE(std::filesystem::exists(f.settings()));
 }
 
@@ -180,7 +189,9 @@ TEST(FirstRunSetup, GachaExclusionsAreNotAppliedAtStartUp) {
     AppFolders f;
     Selection s = gacha_selection_with_exclusions();
     first_run_setup(s, f.paths(), read_base_images(f.paths().game_path));
-    EXPECT_EQ(read_table_set(f.tables()), expected_tables(build_patch_picks(s), false, all_traits_allowed()));
+    EXPECT_EQ(
+        read_table_set(f.tables()),
+        expected_tables({.placed = {{test::AEGIS_V_PLUS, 15}, {test::STRONGHOLD_V_PLUS, 15}}, .sigil_only = false}));
 }
 
 TEST(FirstRunSetup, PresentGachaLotMeansNoTableIsWritten) {

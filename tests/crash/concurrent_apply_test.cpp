@@ -21,7 +21,8 @@ TEST(ConcurrentApply, RunsInOneFolderTakeTurnsAndTheSetMatchesTheSavedSelection)
     const std::vector<Selection> selections{one_pick(0), one_pick(22), one_pick(51), one_pick(23)};
     std::map<std::string, test::TableSet> tables_for;  // settings text -> the set it gives
     for (const Selection& s : selections) {
-        tables_for[folder.settings_for(s)] = test::expected_tables(build_patch_picks(s), true, all_traits_allowed());
+        tables_for[folder.settings_for(s)] =
+            test::tables_as_generated(build_patch_picks(s), true, all_traits_allowed());
     }
 
     for (int round = 0; round < 3; ++round) {
@@ -68,7 +69,7 @@ TEST(ConcurrentApply, ARunWaitsForTheFolderAndThenApplies) {
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(test::read_table_set(folder.tables()),
-              test::expected_tables(build_patch_picks(one_pick(22)), true, all_traits_allowed()));
+              test::tables_as_generated(build_patch_picks(one_pick(22)), true, all_traits_allowed()));
 }
 
 TEST(ConcurrentApply, ARunThatWaitedTooLongSaysSoAndWritesNothing) {

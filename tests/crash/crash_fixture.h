@@ -3,8 +3,10 @@
 // run the program many times over and attack it from outside.
 
 #include "app/app_fixture.h"
+#include "app/patch_picks.h"
 #include "app/settings.h"
 #include "e2e/child_process.h"
+#include "patch/table_writer.h"
 
 #include <filesystem>
 #include <string>
@@ -18,6 +20,20 @@ inline std::filesystem::path built_executable() {
     if (!path.empty() && path.front() == '/') path = "Z:" + path;
 #endif
     return platform::path_from_utf8(path);
+}
+
+// What the generators themselves give for an input. Only for tests whose subject is how the set
+// reaches the disk (kills, concurrent runs), not what the tables hold: a fault in a generator
+// cannot show here. Tests of the contents use expected_tables() (app/expected_tables.h).
+inline TableSet tables_as_generated(const std::vector<PatchPick>& picks, bool sigil_only, const TraitMask& mask) {
+    TempDir out;
+    PatchInput input;
+    input.table_dir = out.path() / "tables";
+    input.picks = picks;
+    input.sigil_only = sigil_only;
+    input.trait_mask = mask;
+    if (write_tables(synthetic_base_images(), input)) return {};
+    return read_table_set(input.table_dir);
 }
 
 // A selection of one exact pick of that catalogue entry, sigils only: a different table set for

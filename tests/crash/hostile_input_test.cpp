@@ -151,7 +151,7 @@ TEST(HostileInput, EveryFileReadEndsTheRunWithTheRightStatus) {
             EXPECT_EQ(apply_bounded(folder), expected);
             if (expected == 0 || unsaved) {
                 EXPECT_EQ(test::read_table_set(folder.tables()),
-                          test::expected_tables(build_patch_picks(selection), true, all_traits_allowed()));
+                          test::tables_as_generated(build_patch_picks(selection), true, all_traits_allowed()));
             }
         }
     }

@@ -63,7 +63,7 @@ TEST(KillDuringApply, EveryFileIsAlwaysOneCompleteVersion) {
     // What each table may hold: nothing yet, or its bytes for one of the two selections.
     std::map<std::string, Versions> table_versions;
     for (const Selection& s : selections) {
-        for (auto& [name, content] : test::expected_tables(build_patch_picks(s), true, all_traits_allowed())) {
+        for (auto& [name, content] : test::tables_as_generated(build_patch_picks(s), true, all_traits_allowed())) {
             ASSERT_TRUE(content);
             table_versions[name].allowed.insert(content);
             table_versions[name].allowed.insert(std::nullopt);
@@ -125,7 +125,7 @@ TEST(KillDuringApply, EveryFileIsAlwaysOneCompleteVersion) {
     ASSERT_EQ(folder.apply().exit_code, 0);
     EXPECT_EQ(folder.temporaries(), std::vector<std::string>{});
     EXPECT_EQ(test::read_table_set(folder.tables()),
-              test::expected_tables(build_patch_picks(selections[1]), true, all_traits_allowed()));
+              test::tables_as_generated(build_patch_picks(selections[1]), true, all_traits_allowed()));
     EXPECT_EQ(test::file_content(folder.manifest()), std::string(MANIFEST_TEXT));
 }
 

@@ -96,8 +96,7 @@ TEST(HeadlessApply, FirstStartInAnEmptyFolderWritesManifestTablesAndSettings) {
     EXPECT_EQ(run.output, "");
 
     EXPECT_EQ(m.manifest_file(), std::string(MANIFEST_TEXT));
-    EXPECT_EQ(read_table_set(m.tables()),
-              test::expected_tables(build_patch_picks(Selection{}), true, all_traits_allowed()));
+    EXPECT_EQ(read_table_set(m.tables()), test::expected_tables({.placed = {{test::WAR_ELEMENTAL_PLUS, 15}}}));
     // The detected paths become saved ones.
     EXPECT_EQ(m.settings_file(), settings_text(Selection{}, ModPaths{utf8(m.reloaded_exe), utf8(m.game_exe), m.mod}));
 }
@@ -115,23 +114,10 @@ struct SettingsCase {
     const char* name;
     std::string input;     // the settings file before the run, in no particular layout
     std::string expected;  // the file after the run; @RELOADED@ and @GAME@ stand for the JSON strings
-    std::vector<PatchPick> picks;
-    bool sigil_only;
-    TraitMask mask;
+    test::Expected tables;
 };
 
 std::vector<SettingsCase> settings_cases() {
-    const Selection exact = [] {
-        Selection s;
-        s.picks = {{0, 3, false}, {22, 0, false}, {15, 0, false}};
-        return s;
-    }();
-    const Selection gacha = [] {
-        Selection s;
-        s.gacha_mode = true;
-        s.gacha_pool[22] = s.gacha_pool[23] = s.gacha_pool[51] = true;
-        return s;
-    }();
     return {
         {"ExactMode",
          "\xEF\xBB\xBF{\"sigil_only\": false, \"picks\": [{\"sub\": \"HP\", \"sigil\": \"War Elemental+\"},"
@@ -163,7 +149,11 @@ std::vector<SettingsCase> settings_cases() {
          "  \"reloaded_path\": @RELOADED@,\n"
          "  \"sigil_only\": false\n"
          "}",
-         build_patch_picks(exact), false, all_traits_allowed()},
+         // "Nope+" is no sigil; the Removed Immortal Shell+ is written at level 20 without its leftover
+         // trait, which takes every table above level 15.
+         {.placed = {{test::WAR_ELEMENTAL_PLUS, 15}, {test::AEGIS_V_PLUS, 15}, {test::IMMORTAL_SHELL_PLUS, 20}},
+          .pinned = {{test::WAR_ELEMENTAL_PLUS, test::HP_TRAIT}, {test::IMMORTAL_SHELL_PLUS, test::NO_TRAIT}},
+          .sigil_only = false}},
         {"GachaModeWithExclusions",
          "{\"gacha_mode\": true, \"gacha_pool\": [\"Stronghold V+\", \"Aegis V+\", \"Attack Power V+\", 5],"
          " \"gacha_traits_excluded\": [\"Stronghold\", \"HP\", \"Aegis\", \"Unknown\"],"
@@ -190,11 +180,13 @@ std::vector<SettingsCase> settings_cases() {
          "  \"reloaded_path\": @RELOADED@,\n"
          "  \"sigil_only\": true\n"
          "}",
-         build_patch_picks(gacha), true, test::mask_without({2, 25, 70})},
+         // The pool in catalogue order; "Unknown" is no trait.
+         {.placed = {{test::AEGIS_V_PLUS, 15}, {test::ATTACK_POWER_V_PLUS, 15}, {test::STRONGHOLD_V_PLUS, 15}},
+          .excluded = {{test::HP_TRAIT, 0}, {test::AEGIS_TRAIT, 2}, {test::STRONGHOLD_TRAIT, 5}}}},
     };
 }
 
-TEST(HeadlessApply, SavedSelectionGivesTheGeneratorsBytesAndTheExactSettingsFile) {
+TEST(HeadlessApply, SavedSelectionGivesItsTablesAndTheExactSettingsFile) {
     for (const SettingsCase& c : settings_cases()) {
         SCOPED_TRACE(c.name);
         Machine m;
@@ -205,7 +197,7 @@ TEST(HeadlessApply, SavedSelectionGivesTheGeneratorsBytesAndTheExactSettingsFile
         EXPECT_EQ(run.exit_code, 0);
         EXPECT_EQ(run.output, "");
 
-        EXPECT_EQ(read_table_set(m.tables()), test::expected_tables(c.picks, c.sigil_only, c.mask));
+        EXPECT_EQ(read_table_set(m.tables()), test::expected_tables(c.tables));
         std::string expected = replace_all(c.expected, "@GAME@", json_string(utf8(m.game_exe)));
         expected = replace_all(expected, "@RELOADED@", json_string(utf8(m.reloaded_exe)));
         EXPECT_EQ(m.settings_file(), expected);
