@@ -49,7 +49,7 @@ void BM_ReadBaseImages(benchmark::State& state) {
             state.SkipWithError(result.error.c_str());
             break;
         }
-        benchmark::DoNotOptimize(result.images.gem.data());
+        benchmark::DoNotOptimize(result.images[TableId::Gem].data());
     }
     state.counters["entries"] = static_cast<double>(f.archive.archive_file_hashes.size());
     state.counters["chunks"] = static_cast<double>(f.archive.chunks.size());
@@ -83,7 +83,7 @@ void BM_ReadGameTablesInMemory(benchmark::State& state) {
     const Bytes index_bytes = test::serialize_index(f.archive);
     MemoryArchiveFiles archives = test::memory_archives(f.archive);
     for (auto _ : state) {
-        std::optional<ArchiveIndex> index = ArchiveIndex::parse(std::span<const std::uint8_t>(index_bytes));
+        std::optional<ArchiveIndex> index = ArchiveIndex::parse(index_bytes);
         GameTables tables = read_game_tables(*index, archives);
         benchmark::DoNotOptimize(tables.gem.data());
     }

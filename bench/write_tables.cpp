@@ -30,11 +30,11 @@ struct Setup {
 
     Setup() {
         input.table_dir = dir.path() / "GBFR" / "data" / "system" / "table";
-        const std::size_t capacity = lot_capacity(base.gacha_lot);
+        const std::size_t capacity = lot_capacity(base[TableId::GachaLot]);
         for (std::size_t i = 0; i < capacity; ++i) {
             // Sigil ids of rows spread over the whole of gem.tbl.
             const std::size_t row = (i * 613) % 1034;
-            const std::uint32_t sigil = load_u32(base.gem, TABLE_HEADER_SIZE + row * 64 + 8);
+            const std::uint32_t sigil = load_u32(base[TableId::Gem], TABLE_HEADER_SIZE + row * 64 + 8);
             input.picks.push_back({i % 2 == 0, ALL_TRAITS[i % TRAIT_COUNT].trait_id, sigil, i == 0 ? 20 : 15});
         }
         input.sigil_only = true;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Checks the formatting, then builds and runs every test suite: native, native with ASan+UBSan,
-# and the Windows build under Wine; then the real-window checks under Xvfb, the release archive
-# and a short fuzzing run. Every phase runs even when an earlier one failed; the totals over all
-# of them come last, and the exit status is non-zero when anything failed.
+# Checks the formatting and the layering (tools/check-layers.py), then builds and runs every test
+# suite: native, native with ASan+UBSan, and the Windows build under Wine; then the real-window
+# checks under Xvfb, the release archive and a short fuzzing run. Every phase runs even when an
+# earlier one failed; the totals over all of them come last, and the exit status is non-zero when
+# anything failed.
 # Usage: tools/test.sh            (everything)
 #        tools/test.sh native     (only the native build and its tests; likewise format, asan,
 #                                  windows, gui, release, fuzz)
@@ -19,8 +20,9 @@ failed_phases=()
 run_ctest() {
   local log status
   log=$(mktemp)
-  "$@" 2>&1 | tee "$log"
-  status=$?
+  # Phases run under -e: take the status here so the counts are kept when tests fail.
+  status=0
+  "$@" 2>&1 | tee "$log" || status=$?
   local line
   line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
   rm -f "$log"
@@ -46,6 +48,7 @@ run_phase() {
   case $1 in
     format)
       git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+      python3 tools/check-layers.py
       ;;
     native)
       configure_and_build build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -7,6 +7,9 @@
 #include "patch/gacha_tables.h"
 #include "platform/platform.h"
 
+#include <new>
+#include <optional>
+
 #ifndef VANTRELL_VERSION
 #define VANTRELL_VERSION "unknown"
 #endif
@@ -18,12 +21,26 @@ namespace {
 void take_game_tables(AppState& state, SharedGameTables tables) {
     state.game_tables = std::move(tables);
     if (tables_readable(state.game_tables))
-        state.lot_capacity = lot_capacity(state.game_tables->result.images.gacha_lot);
+        state.lot_capacity = lot_capacity(state.game_tables->result.images[TableId::GachaLot]);
 }
 
 std::string path_line(std::string_view what, const std::string& path, bool from_settings) {
     if (path.empty()) return std::string(what) + ": not found";
     return std::string(what) + ": " + path + (from_settings ? " (from picker_settings.json)" : " (found by discovery)");
+}
+
+std::string game_path_line(const ModPaths& paths, bool from_settings) {
+    if (paths.game_path.empty()) {
+        return "Game: not found" + (paths.game_search_note.empty() ? "" : ". " + paths.game_search_note);
+    }
+    if (from_settings) return path_line("Game", paths.game_path, true);
+    return "Game: " + paths.game_path + " (found " + std::string(game_source_words(paths.game_source)) + ")";
+}
+
+// The player's own choice of game path; an emptied one is nobody's.
+void game_path_set_by_player(ModPaths& paths) {
+    paths.game_source = paths.game_path.empty() ? GamePathSource::None : GamePathSource::Player;
+    paths.game_search_note.clear();
 }
 
 std::string game_tables_line(const SharedGameTables& tables) {
@@ -33,7 +50,8 @@ std::string game_tables_line(const SharedGameTables& tables) {
 
 }  // namespace
 
-AppState create(RunMode mode) { return create(current_mod_folder(), system_discovery_sources(), mode); }
+// main stops the program before this when the executable's folder cannot be had.
+AppState create(RunMode mode) { return create(current_mod_folder().value(), system_discovery_sources(), mode); }
 
 AppState create(const std::filesystem::path& mod_folder, const DiscoverySources& discovery, RunMode mode) {
     AppState state;
@@ -42,21 +60,31 @@ AppState create(const std::filesystem::path& mod_folder, const DiscoverySources&
     state.log = run_log_in(mod_folder);
     log_line(state.log, std::string("Vantrell ") + VANTRELL_VERSION + (mode == RunMode::Headless ? " --apply" : "") +
                             " in " + platform::path_to_utf8(mod_folder));
+    // What killed runs left behind; a run still going keeps its own.
+    remove_leftover_temporaries(mod_folder);
+    // The window's first-run tables must not cross another run's apply. The headless run holds the
+    // lock from before this to its last write.
+    std::optional<platform::FileLock> lock;
+    if (mode == RunMode::Window) lock.emplace(platform::FileLock::acquire(lock_file_path(mod_folder), APPLY_LOCK_WAIT));
     DetectedPaths detected = detect_paths(discovery);
     state.paths.reloaded_path = std::move(detected.reloaded_path);
     state.paths.game_path = std::move(detected.game_path);
+    state.paths.game_source = detected.game_source;
+    state.paths.game_search_note = std::move(detected.steam_problem);
     const SettingsLoad settings = load_settings(state.selection, state.paths);
+    if (settings.took_game_path) game_path_set_by_player(state.paths);
     log_line(state.log, path_line("Reloaded-II", state.paths.reloaded_path, settings.took_reloaded_path));
-    log_line(state.log, path_line("Game", state.paths.game_path, settings.took_game_path));
+    log_line(state.log, game_path_line(state.paths, settings.took_game_path));
 
     // Read once: the first-run write, the warning card, the lot capacity and the applies share it.
     take_game_tables(state, load_game_tables(state.paths.game_path));
     log_line(state.log, game_tables_line(state.game_tables));
-    if (mode == RunMode::Headless) {
+    if (mode == RunMode::Headless || lock->outcome() == platform::FileLock::Outcome::Busy) {
         ensure_manifest(mod_folder);
     } else {
         first_run_setup(state.selection, state.paths, state.game_tables->result);
     }
+    lock.reset();
 
     switch (settings.outcome) {
     case SettingsLoad::Outcome::Missing:
@@ -72,8 +100,12 @@ AppState create(const std::filesystem::path& mod_folder, const DiscoverySources&
         log_line(state.log, state.status);
         break;
     }
-    state.requirements = check_requirements(discovery);
-    log_line(state.log, "Requirements: " + requirements_summary(state.requirements).text);
+    // The window takes the check in at a later frame (and keeps its lines then); --apply waits.
+    if (mode == RunMode::Headless) {
+        check_requirements_now(state);
+    } else {
+        start_requirements_check(state, false);
+    }
     keep_start_lines(state.log);
     return state;
 }
@@ -84,7 +116,12 @@ ApplyRequest apply_request(const AppState& state, ApplyCaller caller) {
 
 void finish_apply(AppState& state, ApplyOutcome outcome) {
     // The player may have typed a path meanwhile; that one wins.
-    if (outcome.found_game_path && state.paths.game_path.empty()) state.paths.game_path = *outcome.found_game_path;
+    if (outcome.found_game_path && state.paths.game_path.empty()) {
+        state.paths.game_path = *outcome.found_game_path;
+        state.paths.game_source = outcome.found_game_source;
+        state.paths.game_search_note.clear();
+        start_requirements_check(state, false);
+    }
     if (outcome.tables && outcome.tables->game_path == state.paths.game_path) take_game_tables(state, outcome.tables);
     state.status = std::move(outcome.status);
     for (const std::string& line : outcome.log) log_line(state.log, line);
@@ -98,34 +135,59 @@ void refresh_game_tables(AppState& state) {
     log_line(state.log, game_tables_line(state.game_tables));
 }
 
-void run_action(AppState& state, const UiAction& action) {
+namespace {
+
+void save_or_say_why(AppState& state) {
+    if (const std::error_code error = save_settings(state.selection, state.paths)) {
+        state.status = unsaved_selection_status(platform::error_text(error));
+        log_line(state.log, state.status);
+    }
+}
+
+void run_action_unguarded(AppState& state, const UiAction& action) {
     using Kind = UiAction::Kind;
     switch (action.kind) {
     case Kind::None: break;
     case Kind::Apply: finish_apply(state, run_apply(apply_request(state, ApplyCaller::ApplyButton))); break;
     case Kind::ApplyAndRun: finish_apply(state, run_apply(apply_request(state, ApplyCaller::ApplyAndRunButton))); break;
     case Kind::SaveSettings:
-        save_settings(state.selection, state.paths);
+        save_or_say_why(state);
         // A browsed game path takes effect at once.
-        if (!state.game_tables || state.game_tables->game_path != state.paths.game_path) refresh_game_tables(state);
+        if (!state.game_tables || state.game_tables->game_path != state.paths.game_path) {
+            refresh_game_tables(state);
+            start_requirements_check(state, false);
+        }
         break;
     case Kind::RecheckRequirements:
-        state.requirements = check_requirements(state.discovery);
         refresh_game_tables(state);
-        state.status = RECHECKED_STATUS;
-        log_line(state.log, "Re-check: " + requirements_summary(state.requirements).text);
+        start_requirements_check(state, true);
         break;
     case Kind::AddPick: add_pick(state.selection.picks, action.group); break;
     case Kind::RemovePick:
         remove_pick(state.selection.picks, action.position);
-        save_settings(state.selection, state.paths);
+        save_or_say_why(state);
         break;
     case Kind::EditPick: begin_edit(state.selection.picks, action.position); break;
     case Kind::SavePick:
         end_edit(state.selection.picks, action.position);
-        save_settings(state.selection, state.paths);
+        save_or_say_why(state);
         break;
-    case Kind::GamePathChanged: refresh_game_tables(state); break;
+    case Kind::GamePathChanged:
+        game_path_set_by_player(state.paths);
+        refresh_game_tables(state);
+        start_requirements_check(state, false);
+        break;
+    }
+}
+
+}  // namespace
+
+void run_action(AppState& state, const UiAction& action) {
+    try {
+        run_action_unguarded(state, action);
+    } catch (const std::bad_alloc&) {
+        state.status = std::string(OUT_OF_MEMORY_STATUS);
+        log_line(state.log, state.status);
     }
 }
 

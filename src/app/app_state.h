@@ -3,6 +3,7 @@
 
 #include "app/apply.h"
 #include "app/loaded_game_tables.h"
+#include "app/requirements_check.h"
 #include "app/run_log.h"
 #include "catalogue/selection.h"
 #include "loader/mod_paths.h"
@@ -53,6 +54,7 @@ struct AppState {
     DiscoverySources discovery;                       // where start-up and "Re-check" look for Reloaded-II
     SharedGameTables game_tables;                     // the game's own tables, or why they cannot be read
     RunLog log;                                       // Vantrell.log
+    RequirementsJob requirements_job;                 // the requirements check running off the frame
 };
 
 enum class RunMode { Window, Headless };

@@ -1,11 +1,15 @@
 #include "app/apply.h"
 
+#include "app/patch_picks.h"
 #include "app/settings.h"
 #include "loader/launch.h"
 #include "loader/mod_folder.h"
 #include "patch/gacha_tables.h"
 #include "patch/table_writer.h"
 #include "platform/platform.h"
+
+#include <new>
+#include <optional>
 
 namespace vantrell {
 
@@ -15,7 +19,7 @@ ApplyResult apply(const Selection& selection, const ModPaths& paths, const BaseI
         result.error = ApplyError{ApplyError::Kind::ReadTables, game.error};
         return result;
     }
-    result.lot_capacity = lot_capacity(game.images.gacha_lot);
+    result.lot_capacity = lot_capacity(game.images[TableId::GachaLot]);
 
     PatchInput input;
     input.table_dir = table_dir(paths.mod_folder);
@@ -26,7 +30,9 @@ ApplyResult apply(const Selection& selection, const ModPaths& paths, const BaseI
         result.error = ApplyError{ApplyError::Kind::WriteTables, platform::error_text(ec)};
         return result;
     }
-    save_settings(selection, paths);
+    if (std::error_code ec = save_settings(selection, paths)) {
+        result.error = ApplyError{ApplyError::Kind::SaveSettings, platform::error_text(ec)};
+    }
     return result;
 }
 
@@ -52,6 +58,11 @@ void first_run_setup(const Selection& selection, const ModPaths& paths, const Ba
 
 std::string apply_failure_status(const ApplyError& error, bool and_run) {
     if (error.kind == ApplyError::Kind::ReadTables) return "Could not read the game's tables: " + error.text;
+    if (error.kind == ApplyError::Kind::SaveSettings) {
+        return "Applied, but the selection could not be saved: " + error.text +
+               ". The game gets these picks, but Vantrell will start without them: make sure the mod folder can "
+               "be written to, then apply again.";
+    }
     std::string status = "Could not write tables: " + error.text;
     if (!and_run) status += ". Is the game running / folder read-only?";
     return status;
@@ -68,26 +79,29 @@ std::string_view caller_name(ApplyCaller caller) {
     return "Apply";
 }
 
-}  // namespace
-
-ApplyOutcome run_apply(const ApplyRequest& request) {
+ApplyOutcome run_apply_in_folder(const ApplyRequest& request) {
     ApplyOutcome outcome;
     ModPaths paths = request.paths;
     // Reloaded-II may have learnt about the game since start-up.
     if (paths.game_path.empty()) {
-        std::string found = detect_paths(request.discovery).game_path;
-        if (!found.empty()) {
-            outcome.log.push_back("The game path was empty; found the game through Reloaded-II at " + found);
-            paths.game_path = found;
-            outcome.found_game_path = std::move(found);
+        DetectedPaths detected = detect_paths(request.discovery);
+        if (!detected.game_path.empty()) {
+            outcome.log.push_back("The game path was empty; found the game " +
+                                  std::string(game_source_words(detected.game_source)) + " at " + detected.game_path);
+            paths.game_path = detected.game_path;
+            outcome.found_game_path = std::move(detected.game_path);
+            outcome.found_game_source = detected.game_source;
         }
     }
     outcome.tables = load_game_tables(paths.game_path, request.tables);
 
     const bool and_run = request.caller == ApplyCaller::ApplyAndRunButton;
     const ApplyResult result = apply(request.selection, paths, outcome.tables->result);
-    outcome.applied = result.ok();
+    outcome.applied = result.tables_written();
+    outcome.saved = result.ok();
     if (!result.ok()) {
+        // A failed save still starts the game with the new tables; the status says what was lost.
+        if (and_run && outcome.applied) outcome.log.push_back("Apply & Run Game: " + start_reloaded(paths));
         outcome.status = apply_failure_status(*result.error, and_run);
     } else if (and_run) {
         outcome.status = start_reloaded(paths);
@@ -96,6 +110,30 @@ ApplyOutcome run_apply(const ApplyRequest& request) {
     }
     outcome.log.push_back(std::string(caller_name(request.caller)) + ": " + outcome.status);
     return outcome;
+}
+
+}  // namespace
+
+ApplyOutcome run_apply(const ApplyRequest& request) {
+    try {
+        std::optional<platform::FileLock> lock;
+        if (!request.folder_locked) {
+            lock.emplace(platform::FileLock::acquire(lock_file_path(request.paths.mod_folder), APPLY_LOCK_WAIT));
+            if (lock->outcome() == platform::FileLock::Outcome::Busy) {
+                ApplyOutcome busy;
+                busy.status = std::string(BUSY_STATUS);
+                busy.log.push_back(std::string(caller_name(request.caller)) + ": " + busy.status);
+                return busy;
+            }
+            // Without a lock file (a read-only folder) the writes fail and say why.
+        }
+        return run_apply_in_folder(request);
+    } catch (const std::bad_alloc&) {
+        ApplyOutcome failed;
+        failed.status = std::string(OUT_OF_MEMORY_STATUS);
+        failed.log.push_back(std::string(caller_name(request.caller)) + ": " + failed.status);
+        return failed;
+    }
 }
 
 }  // namespace vantrell

@@ -6,6 +6,7 @@
 #include "gamedata/game_tables.h"
 #include "loader/mod_paths.h"
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -17,8 +18,16 @@ namespace vantrell {
 inline constexpr std::string_view APPLIED_STATUS =
     "Applied. Enable ONLY this mod in Reloaded-II, then (re)launch the game.";
 
+// A second run applying in the same mod folder waits this long for the first to finish.
+inline constexpr std::chrono::milliseconds APPLY_LOCK_WAIT{5000};
+inline constexpr std::string_view BUSY_STATUS =
+    "Another Vantrell is applying in this folder. Wait until it has finished, then apply again.";
+inline constexpr std::string_view OUT_OF_MEMORY_STATUS =
+    "Vantrell ran out of memory; nothing was left half-written. Close other programs, then try again.";
+
 struct ApplyError {
-    enum class Kind { ReadTables, WriteTables };
+    // SaveSettings: the tables were written, the settings file was not.
+    enum class Kind { ReadTables, WriteTables, SaveSettings };
     Kind kind = Kind::WriteTables;
     std::string text;  // the error in words, for the status line
 };
@@ -28,9 +37,11 @@ struct ApplyResult {
     std::optional<std::size_t> lot_capacity;  // from the game's gacha_lot.tbl whenever it was read
 
     bool ok() const { return !error; }
+    bool tables_written() const { return !error || error->kind == ApplyError::Kind::SaveSettings; }
 };
 
-// Writes the eight tables made from the game's tables and, on success, saves the settings.
+// Writes the eight tables made from the game's tables and, on success, saves the settings. The
+// caller holds the mod folder's lock (or could not have one).
 // Nothing at all is written when the game's tables could not be read.
 ApplyResult apply(const Selection& selection, const ModPaths& paths, const BaseImagesResult& game_tables);
 // The same, reading the game's tables first.
@@ -55,18 +66,23 @@ struct ApplyRequest {
     ModPaths paths;
     DiscoverySources discovery;  // searched again when the game path is empty
     SharedGameTables tables;     // the last read; read again only when stale
+    bool folder_locked = false;  // the caller already holds the mod folder's lock (headless: from start-up)
 };
 
 struct ApplyOutcome {
     bool applied = false;  // the tables were written
+    bool saved = false;    // and the settings file too
     std::string status;    // the status line
     // Set when the game path was empty and discovery found the game this time.
     std::optional<std::string> found_game_path;
+    GamePathSource found_game_source = GamePathSource::None;
     SharedGameTables tables;       // as read for this apply
     std::vector<std::string> log;  // lines for the run log
 };
 
-// Touches nothing but files and the started Reloaded-II: safe on a worker thread.
+// Touches nothing but files and the started Reloaded-II: safe on a worker thread. Holds the mod
+// folder's lock (unless the request says the caller does) from the write of the first table to
+// the save of the settings, so two runs never mix their tables; waits APPLY_LOCK_WAIT for it.
 ApplyOutcome run_apply(const ApplyRequest& request);
 
 }  // namespace vantrell

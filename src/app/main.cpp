@@ -6,8 +6,5 @@
 #include "ui/window.h"
 
 int main(int argc, char** argv) {
-    if (vantrell::headless_requested(vantrell::platform::program_arguments(argc, argv))) {
-        return vantrell::run_headless();
-    }
-    return vantrell::ui::run_window();
+    return vantrell::run_program(vantrell::platform::program_arguments(argc, argv), vantrell::ui::run_window);
 }

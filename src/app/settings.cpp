@@ -4,7 +4,6 @@
 #include "platform/move_file.h"
 #include "platform/platform.h"
 
-#include <mutex>
 #include <nlohmann/json.hpp>
 
 namespace vantrell {
@@ -133,10 +132,15 @@ std::string settings_text(const Selection& selection, const ModPaths& paths) {
 
 SettingsLoad load_settings(Selection& selection, ModPaths& paths) {
     const std::filesystem::path file = settings_path(paths.mod_folder);
-    std::optional<std::string> text = platform::read_file(file);
+    platform::FileBytes read = platform::read_file(file, SETTINGS_MAX_BYTES);
+    std::optional<std::string> text;
+    if (read.ok()) text = std::move(read.bytes);
     SettingsLoad load = apply_settings_text(text, selection, paths);
     std::error_code ignored;
-    if (!text && std::filesystem::is_regular_file(file, ignored)) {
+    if (read.outcome == platform::ReadOutcome::TooLarge) {
+        load.outcome = SettingsLoad::Outcome::Unreadable;
+        load.problem = "it is larger than 1 MB, far more than any selection needs";
+    } else if (!text && std::filesystem::is_regular_file(file, ignored)) {
         load.outcome = SettingsLoad::Outcome::Unreadable;
         load.problem = "it could not be read";
     }
@@ -161,12 +165,13 @@ std::string unreadable_settings_status(const SettingsLoad& load) {
            "); Vantrell started from the defaults.";
 }
 
-void save_settings(const Selection& selection, const ModPaths& paths) {
-    // The window saves on its thread while an apply on the worker may save too; they take turns
-    // with the one temporary file.
-    static std::mutex saving;
-    const std::lock_guard lock(saving);
-    (void)platform::replace_file_atomically(settings_path(paths.mod_folder), settings_text(selection, paths));
+std::error_code save_settings(const Selection& selection, const ModPaths& paths) {
+    return platform::replace_file_atomically(settings_path(paths.mod_folder), settings_text(selection, paths));
+}
+
+std::string unsaved_selection_status(const std::string& error) {
+    return "The selection could not be saved: " + error +
+           ". Make sure the mod folder can be written to; until then Vantrell forgets these picks when it closes.";
 }
 
 }  // namespace vantrell

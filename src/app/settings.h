@@ -4,14 +4,18 @@
 #include "catalogue/selection.h"
 #include "loader/mod_paths.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace vantrell {
 
 inline constexpr std::string_view SETTINGS_FILE_NAME = "picker_settings.json";
+// A real settings file is a few kilobytes; a larger one is not read (it counts as unreadable).
+inline constexpr std::uint64_t SETTINGS_MAX_BYTES = 1 << 20;
 // Where a settings file that cannot be read as JSON is kept before anything is saved over it.
 // Reloaded-II's updates leave it alone (the manifest ignores every .json file).
 inline constexpr std::string_view UNREADABLE_SETTINGS_FILE_NAME = "picker_settings.unreadable.json";
@@ -44,7 +48,10 @@ SettingsLoad load_settings(Selection& selection, ModPaths& paths);
 
 // The sentence for the status line and the run log about an unreadable settings file.
 std::string unreadable_settings_status(const SettingsLoad& load);
-// Failures are ignored by design: the next save tries again.
-void save_settings(const Selection& selection, const ModPaths& paths);
+// Replaces the file whole (a crash leaves the old file or the new one); the operating system's
+// error when that failed.
+std::error_code save_settings(const Selection& selection, const ModPaths& paths);
+// The status line for a save outside an apply that failed.
+std::string unsaved_selection_status(const std::string& error);
 
 }  // namespace vantrell

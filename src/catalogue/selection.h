@@ -1,9 +1,8 @@
 #pragma once
-// What the player wants the Transmarvel to give, and its conversion into the writer's input.
+// What the player wants the Transmarvel to give.
 
 #include "catalogue/sigil_catalogue.h"
 #include "catalogue/traits.h"
-#include "patch/patch_input.h"
 
 #include <array>
 #include <cstddef>
@@ -41,13 +40,6 @@ std::optional<std::string_view> pinned_trait_name(const Pick& pick);
 
 // 1-based pool position of a trait name for an entry, or 0.
 SubChoice pool_position(const SigilDef& entry, std::string_view trait_name);
-
-std::vector<PatchPick> resolve_picks(const std::vector<Pick>& picks);
-std::vector<PatchPick> collect_gacha_picks(const std::array<bool, SIGIL_COUNT>& pool);
-std::vector<PatchPick> build_patch_picks(const Selection& selection);
-
-// The mask handed to the writer: the stored filter in gacha mode, everything allowed otherwise.
-TraitMask patch_trait_mask(const Selection& selection);
 
 // Catalogue indices of the picks, in list order.
 std::vector<std::size_t> pick_indices(const std::vector<Pick>& picks);

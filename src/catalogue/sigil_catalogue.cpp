@@ -24,25 +24,17 @@ constexpr TraitPool DIVERGENCE_POOL = make_pool({0, 1, 2, 4});
 constexpr TraitPool ECHO_POOL = make_pool({2, 3, 4});
 constexpr TraitPool CHARACTER_POOL = make_pool({0, 1, 2, 3, 4});
 
-struct SecondTrait {
-    SecondTraitKind kind = SecondTraitKind::None;
-    std::string_view label;
-    TraitPool pool;
-};
-
-constexpr SecondTrait no_trait() { return {SecondTraitKind::None, {}, {}}; }
-constexpr SecondTrait removed_trait() { return {SecondTraitKind::Removed, {}, {}}; }
-constexpr SecondTrait fixed_trait(std::string_view label) { return {SecondTraitKind::Fixed, label, {}}; }
-constexpr SecondTrait random_trait(TraitPool pool) { return {SecondTraitKind::Random, {}, pool}; }
-
-constexpr SigilDef unique(SecondTrait trait, std::string_view name, std::uint32_t id, std::uint32_t level,
-                          bool in_vanilla_pool, bool one_of_a_kind, bool gacha_eligible) {
-    return {trait.kind,    trait.label,    trait.pool,        name, {}, id, level, in_vanilla_pool,
-            one_of_a_kind, gacha_eligible, SigilGroup::Unique};
-}
-
+// Every Transmarvel sigil rolls its second trait, comes at level 15 and may be in the gacha pool.
 constexpr SigilDef transmarvel(std::string_view name, TraitPool pool, std::uint32_t id) {
-    return {SecondTraitKind::Random, {}, pool, name, {}, id, 15, true, false, true, SigilGroup::Transmarvel};
+    return {.second_trait = SecondTraitKind::Random,
+            .pool = pool,
+            .name = name,
+            .sigil_id = id,
+            .level = 15,
+            .in_vanilla_pool = true,
+            .one_of_a_kind = false,
+            .gacha_eligible = true,
+            .group = SigilGroup::Transmarvel};
 }
 
 constexpr std::size_t UNIQUE_COUNT = 22;
@@ -51,30 +43,174 @@ constexpr std::size_t CHARACTER_COUNT = 28;
 constexpr std::size_t SIGILS_PER_CHARACTER = 4;
 
 constexpr std::array<SigilDef, UNIQUE_COUNT> UNIQUE_SIGILS{{
-    unique(random_trait(SPECIAL_POOL), "War Elemental+", 0x2D85102A, 15, true, false, true),                 // 0
-    unique(random_trait(SPECIAL_POOL), "Untouchable+", 0x49EBEBEB, 15, false, false, true),                  // 1
-    unique(random_trait(SPECIAL_POOL), "Flight over Fight+", 0x8E20B20C, 15, false, false, true),            // 2
-    unique(random_trait(SPECIAL_POOL), "Potent Greens+", 0x9A60FBF0, 15, false, false, true),                // 3
-    unique(random_trait(SPECIAL_POOL), "Auto Potion+", 0x3C0F5461, 15, false, false, true),                  // 4
-    unique(random_trait(SPECIAL_POOL), "Roll of the Die+", 0x6DB307D5, 15, false, false, true),              // 5
-    unique(no_trait(), "Natural Defenses", 0xF2C84D4F, 15, false, false, false),                             // 6
-    unique(no_trait(), "Stout Heart", 0xCB5F29C1, 15, false, false, false),                                  // 7
-    unique(random_trait(SPECIAL_POOL), "Berserker Echo+", 0x99E8B892, 15, true, false, true),                // 8
-    unique(random_trait(SPECIAL_POOL), "Spartan Echo+", 0x4AE72C9E, 15, true, false, true),                  // 9
-    unique(random_trait(SPECIAL_POOL), "Super Ultimate Perfect Dodge+", 0x113035D8, 15, true, false, true),  // 10
-    unique(fixed_trait("DMG Cap"), "Alpha+", 0x921D90D8, 15, false, false, false),                           // 11
-    unique(fixed_trait("DMG Cap"), "Beta+", 0xEE337FE3, 15, false, false, false),                            // 12
-    unique(fixed_trait("DMG Cap"), "Gamma+", 0x4438676E, 15, false, false, false),                           // 13
-    unique(no_trait(), "Immortal Shell", 0x49434696, 0, false, true, false),                                 // 14
-    unique(removed_trait(), "Immortal Shell+", 0x66CB28BA, 20, false, false, false),                         // 15
-    unique(fixed_trait("Crabvestment Returns"), "Immortal Shell+ (with Crabvestment Returns)", 0x66CB28BA, 20, false,
-           false, false),                                                       // 16
-    unique(no_trait(), "In a Pinch", 0x65F0420A, 0, false, true, false),        // 17
-    unique(no_trait(), "Sumo Force", 0xB289A9AD, 0, false, true, false),        // 18
-    unique(no_trait(), "Crabby Resonance", 0x1C4D37E4, 0, false, true, false),  // 19
-    unique(fixed_trait("Crabby Resonance + Crabmiration"), "Crabs Are Forever+", 0x426AD20E, 0, false, true,
-           false),                                                                  // 20
-    unique(no_trait(), "Crabvestment Returns", 0xF8FEF304, 0, false, true, false),  // 21
+    {.second_trait = SecondTraitKind::Random,
+     .pool = SPECIAL_POOL,
+     .name = "War Elemental+",
+     .sigil_id = 0x2D85102A,
+     .level = 15,
+     .in_vanilla_pool = true,
+     .one_of_a_kind = false,
+     .gacha_eligible = true},  // 0
+    {.second_trait = SecondTraitKind::Random,
+     .pool = SPECIAL_POOL,
+     .name = "Untouchable+",
+     .sigil_id = 0x49EBEBEB,
+     .level = 15,
+     .in_vanilla_pool = false,
+     .one_of_a_kind = false,
+     .gacha_eligible = true},  // 1
+    {.second_trait = SecondTraitKind::Random,
+     .pool = SPECIAL_POOL,
+     .name = "Flight over Fight+",
+     .sigil_id = 0x8E20B20C,
+     .level = 15,
+     .in_vanilla_pool = false,
+     .one_of_a_kind = false,
+     .gacha_eligible = true},  // 2
+    {.second_trait = SecondTraitKind::Random,
+     .pool = SPECIAL_POOL,
+     .name = "Potent Greens+",
+     .sigil_id = 0x9A60FBF0,
+     .level = 15,
+     .in_vanilla_pool = false,
+     .one_of_a_kind = false,
+     .gacha_eligible = true},  // 3
+    {.second_trait = SecondTraitKind::Random,
+     .pool = SPECIAL_POOL,
+     .name = "Auto Potion+",
+     .sigil_id = 0x3C0F5461,
+     .level = 15,
+     .in_vanilla_pool = false,
+     .one_of_a_kind = false,
+     .gacha_eligible = true},  // 4
+    {.second_trait = SecondTraitKind::Random,
+     .pool = SPECIAL_POOL,
+     .name = "Roll of the Die+",
+     .sigil_id = 0x6DB307D5,
+     .level = 15,
+     .in_vanilla_pool = false,
+     .one_of_a_kind = false,
+     .gacha_eligible = true},  // 5
+    {.second_trait = SecondTraitKind::None,
+     .name = "Natural Defenses",
+     .sigil_id = 0xF2C84D4F,
+     .level = 15,
+     .in_vanilla_pool = false,
+     .one_of_a_kind = false,
+     .gacha_eligible = false},  // 6
+    {.second_trait = SecondTraitKind::None,
+     .name = "Stout Heart",
+     .sigil_id = 0xCB5F29C1,
+     .level = 15,
+     .in_vanilla_pool = false,
+     .one_of_a_kind = false,
+     .gacha_eligible = false},  // 7
+    {.second_trait = SecondTraitKind::Random,
+     .pool = SPECIAL_POOL,
+     .name = "Berserker Echo+",
+     .sigil_id = 0x99E8B892,
+     .level = 15,
+     .in_vanilla_pool = true,
+     .one_of_a_kind = false,
+     .gacha_eligible = true},  // 8
+    {.second_trait = SecondTraitKind::Random,
+     .pool = SPECIAL_POOL,
+     .name = "Spartan Echo+",
+     .sigil_id = 0x4AE72C9E,
+     .level = 15,
+     .in_vanilla_pool = true,
+     .one_of_a_kind = false,
+     .gacha_eligible = true},  // 9
+    {.second_trait = SecondTraitKind::Random,
+     .pool = SPECIAL_POOL,
+     .name = "Super Ultimate Perfect Dodge+",
+     .sigil_id = 0x113035D8,
+     .level = 15,
+     .in_vanilla_pool = true,
+     .one_of_a_kind = false,
+     .gacha_eligible = true},  // 10
+    {.second_trait = SecondTraitKind::Fixed,
+     .fixed_trait_label = "DMG Cap",
+     .name = "Alpha+",
+     .sigil_id = 0x921D90D8,
+     .level = 15,
+     .in_vanilla_pool = false,
+     .one_of_a_kind = false,
+     .gacha_eligible = false},  // 11
+    {.second_trait = SecondTraitKind::Fixed,
+     .fixed_trait_label = "DMG Cap",
+     .name = "Beta+",
+     .sigil_id = 0xEE337FE3,
+     .level = 15,
+     .in_vanilla_pool = false,
+     .one_of_a_kind = false,
+     .gacha_eligible = false},  // 12
+    {.second_trait = SecondTraitKind::Fixed,
+     .fixed_trait_label = "DMG Cap",
+     .name = "Gamma+",
+     .sigil_id = 0x4438676E,
+     .level = 15,
+     .in_vanilla_pool = false,
+     .one_of_a_kind = false,
+     .gacha_eligible = false},  // 13
+    {.second_trait = SecondTraitKind::None,
+     .name = "Immortal Shell",
+     .sigil_id = 0x49434696,
+     .level = 0,
+     .in_vanilla_pool = false,
+     .one_of_a_kind = true,
+     .gacha_eligible = false},  // 14
+    {.second_trait = SecondTraitKind::Removed,
+     .name = "Immortal Shell+",
+     .sigil_id = 0x66CB28BA,
+     .level = 20,
+     .in_vanilla_pool = false,
+     .one_of_a_kind = false,
+     .gacha_eligible = false},  // 15
+    {.second_trait = SecondTraitKind::Fixed,
+     .fixed_trait_label = "Crabvestment Returns",
+     .name = "Immortal Shell+ (with Crabvestment Returns)",
+     .sigil_id = 0x66CB28BA,
+     .level = 20,
+     .in_vanilla_pool = false,
+     .one_of_a_kind = false,
+     .gacha_eligible = false},  // 16
+    {.second_trait = SecondTraitKind::None,
+     .name = "In a Pinch",
+     .sigil_id = 0x65F0420A,
+     .level = 0,
+     .in_vanilla_pool = false,
+     .one_of_a_kind = true,
+     .gacha_eligible = false},  // 17
+    {.second_trait = SecondTraitKind::None,
+     .name = "Sumo Force",
+     .sigil_id = 0xB289A9AD,
+     .level = 0,
+     .in_vanilla_pool = false,
+     .one_of_a_kind = true,
+     .gacha_eligible = false},  // 18
+    {.second_trait = SecondTraitKind::None,
+     .name = "Crabby Resonance",
+     .sigil_id = 0x1C4D37E4,
+     .level = 0,
+     .in_vanilla_pool = false,
+     .one_of_a_kind = true,
+     .gacha_eligible = false},  // 19
+    {.second_trait = SecondTraitKind::Fixed,
+     .fixed_trait_label = "Crabby Resonance + Crabmiration",
+     .name = "Crabs Are Forever+",
+     .sigil_id = 0x426AD20E,
+     .level = 0,
+     .in_vanilla_pool = false,
+     .one_of_a_kind = true,
+     .gacha_eligible = false},  // 20
+    {.second_trait = SecondTraitKind::None,
+     .name = "Crabvestment Returns",
+     .sigil_id = 0xF8FEF304,
+     .level = 0,
+     .in_vanilla_pool = false,
+     .one_of_a_kind = true,
+     .gacha_eligible = false},  // 21
 }};
 
 constexpr std::array<SigilDef, TRANSMARVEL_COUNT> TRANSMARVEL_SIGILS{{
@@ -393,13 +529,6 @@ std::optional<std::size_t> find_sigil(std::string_view name) {
     for (std::size_t i = 0; i < SIGIL_CATALOGUE.size(); ++i)
         if (SIGIL_CATALOGUE[i].name == name) return i;
     return std::nullopt;
-}
-
-std::vector<std::size_t> entries_of_group(SigilGroup group) {
-    std::vector<std::size_t> out;
-    for (std::size_t i = 0; i < SIGIL_CATALOGUE.size(); ++i)
-        if (SIGIL_CATALOGUE[i].group == group) out.push_back(i);
-    return out;
 }
 
 std::vector<std::size_t> gacha_candidates(SigilGroup group) {

@@ -28,10 +28,10 @@ struct TraitPool {
 
 struct SigilDef {
     SecondTraitKind second_trait = SecondTraitKind::None;
-    std::string_view fixed_trait_label;  // Fixed only
-    TraitPool pool;                      // Random only
-    std::string_view name;
-    std::string_view note;
+    std::string_view fixed_trait_label{};  // Fixed only
+    TraitPool pool{};                      // Random only
+    std::string_view name{};
+    std::string_view note{};
     std::uint32_t sigil_id = 0;
     std::uint32_t level = 0;
     bool in_vanilla_pool = false;
@@ -49,9 +49,6 @@ std::string_view group_title(SigilGroup group);
 
 // Exact, case-sensitive lookup of a catalogue name.
 std::optional<std::size_t> find_sigil(std::string_view name);
-
-// Indices of every entry of a group, in catalogue order.
-std::vector<std::size_t> entries_of_group(SigilGroup group);
 
 // Indices of the gacha-eligible entries of a group, in catalogue order.
 std::vector<std::size_t> gacha_candidates(SigilGroup group);

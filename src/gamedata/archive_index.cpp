@@ -74,32 +74,35 @@ bool contains(const std::uint8_t* hashes, std::size_t count, std::uint64_t hash,
 
 }  // namespace
 
-std::optional<ArchiveIndex> ArchiveIndex::parse(std::span<const std::uint8_t> bytes) {
-    auto copy = std::make_unique_for_overwrite<std::uint8_t[]>(bytes.size());
-    std::copy(bytes.begin(), bytes.end(), copy.get());
-    return parse(std::move(copy), bytes.size());
+std::optional<ArchiveIndex> ArchiveIndex::parse(std::unique_ptr<std::uint8_t[]> bytes, std::size_t size) {
+    ArchiveIndex index;
+    index.array_ = std::move(bytes);
+    index.bytes_ = {index.array_.get(), size};
+    return bound(std::move(index));
 }
 
-std::optional<ArchiveIndex> ArchiveIndex::parse(std::unique_ptr<std::uint8_t[]> bytes, std::size_t size) {
-    // The verifier asserts on buffers it cannot address; no valid index is that large.
-    if (size >= FLATBUFFERS_MAX_BUFFER_SIZE) {
-        return std::nullopt;
-    }
+std::optional<ArchiveIndex> ArchiveIndex::parse(std::vector<std::uint8_t> bytes) {
     ArchiveIndex index;
-    index.bytes_ = std::move(bytes);
-    index.size_ = size;
-    if (!index.bind()) {
+    index.vector_ = std::move(bytes);
+    index.bytes_ = index.vector_;
+    return bound(std::move(index));
+}
+
+std::optional<ArchiveIndex> ArchiveIndex::bound(ArchiveIndex index) {
+    // The verifier also asserts on buffers it cannot address.
+    static_assert(MAX_INDEX_BYTES < FLATBUFFERS_MAX_BUFFER_SIZE);
+    if (index.bytes_.size() > MAX_INDEX_BYTES || !index.bind()) {
         return std::nullopt;
     }
     return index;
 }
 
 bool ArchiveIndex::bind() {
-    flatbuffers::Verifier verifier(bytes_.get(), size_);
+    flatbuffers::Verifier verifier(bytes_.data(), bytes_.size());
     if (!fb::VerifyIndexFileBuffer(verifier)) {
         return false;
     }
-    const fb::IndexFile* root = fb::GetIndexFile(bytes_.get());
+    const fb::IndexFile* root = fb::GetIndexFile(bytes_.data());
     num_archives_ = root->num_archives();
 
     archive_hashes_ = data_of(root->archive_file_hashes());

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace vantrell {
 
@@ -31,13 +32,17 @@ struct EntryLookup {
     std::size_t position = 0;  // into the archive list, for Archive
 };
 
+// No real index comes near this; a larger data.i is refused before it is read.
+inline constexpr std::uint64_t MAX_INDEX_BYTES = std::uint64_t{256} << 20;
+
 class ArchiveIndex {
 public:
     // Runs the FlatBuffers verifier over the whole buffer before any field is read, then checks
     // that the parallel lists have equal lengths and the hash lists are sorted. None when any
-    // check fails. The index keeps the bytes (a copy of them, for the span).
+    // check fails or the buffer is larger than MAX_INDEX_BYTES. The index takes the bytes over;
+    // nothing is copied.
     static std::optional<ArchiveIndex> parse(std::unique_ptr<std::uint8_t[]> bytes, std::size_t size);
-    static std::optional<ArchiveIndex> parse(std::span<const std::uint8_t> bytes);
+    static std::optional<ArchiveIndex> parse(std::vector<std::uint8_t> bytes);
 
     ArchiveIndex(ArchiveIndex&&) noexcept = default;
     ArchiveIndex& operator=(ArchiveIndex&&) noexcept = default;
@@ -46,7 +51,6 @@ public:
 
     std::uint16_t num_archives() const { return num_archives_; }
     std::size_t archive_file_count() const { return archive_count_; }
-    std::size_t chunk_count() const { return chunk_count_; }
 
     // External first: a file a modding tool redirected must not be read from the archive.
     EntryLookup find(std::uint64_t hash) const;
@@ -58,10 +62,13 @@ public:
 
 private:
     ArchiveIndex() = default;
+    static std::optional<ArchiveIndex> bound(ArchiveIndex index);
     bool bind();
 
-    std::unique_ptr<std::uint8_t[]> bytes_;
-    std::size_t size_ = 0;
+    // The bytes, held in whichever form they were handed over.
+    std::unique_ptr<std::uint8_t[]> array_;
+    std::vector<std::uint8_t> vector_;
+    std::span<const std::uint8_t> bytes_;
     // Element data inside bytes_; read with memcpy, since nothing guarantees their alignment.
     const std::uint8_t* archive_hashes_ = nullptr;
     const std::uint8_t* indexers_ = nullptr;

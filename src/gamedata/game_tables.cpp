@@ -5,8 +5,6 @@
 #include "platform/platform.h"
 #include "platform/read_only_file.h"
 
-#include <flatbuffers/base.h>
-
 #include <memory>
 #include <variant>
 
@@ -37,8 +35,8 @@ std::variant<ArchiveIndex, GameDataError> read_index(const std::filesystem::path
         }
         return GameDataError{GameDataFailure::IndexMissing, platform::path_to_utf8(folder)};
     }
-    // No valid FlatBuffers buffer is this large; refuse before allocating for it.
-    if (file->size() >= FLATBUFFERS_MAX_BUFFER_SIZE) {
+    // Refused before allocating for it.
+    if (file->size() > MAX_INDEX_BYTES) {
         return GameDataError{GameDataFailure::IndexInvalid, "data.i"};
     }
     const auto size = static_cast<std::size_t>(file->size());

@@ -55,9 +55,9 @@ JsonParse parse_json_document(std::string_view text) {
 std::optional<nlohmann::json> parse_json_text(std::string_view text) { return parse_json_document(text).value; }
 
 std::optional<nlohmann::json> read_json_file(const std::filesystem::path& path) {
-    const auto text = platform::read_file(path);
-    if (!text) return std::nullopt;
-    return parse_json_text(*text);
+    const platform::FileBytes file = platform::read_file(path, JSON_FILE_MAX_BYTES);
+    if (!file.ok()) return std::nullopt;
+    return parse_json_text(file.bytes);
 }
 
 std::optional<std::string> string_member(const nlohmann::json& value, std::string_view key) {

@@ -1,5 +1,6 @@
 #include "loader/mod_folder.h"
 
+#include "loader/json_file.h"
 #include "platform/platform.h"
 
 namespace vantrell {
@@ -43,15 +44,15 @@ const std::string_view MANIFEST_TEXT =
     "  \"ProjectUrl\": \"\"\n"
     "}\n";
 
-std::filesystem::path mod_folder_of(const std::filesystem::path& executable) {
+std::optional<std::filesystem::path> mod_folder_of(const std::filesystem::path& executable) {
     auto folder = executable.parent_path();
-    if (folder.empty()) return ".";
+    if (folder.empty()) return std::nullopt;
     return folder;
 }
 
-std::filesystem::path current_mod_folder() {
+std::optional<std::filesystem::path> current_mod_folder() {
     const auto executable = platform::executable_path();
-    if (!executable) return ".";
+    if (!executable) return std::nullopt;
     return mod_folder_of(*executable);
 }
 
@@ -59,11 +60,27 @@ std::filesystem::path table_dir(const std::filesystem::path& mod_folder) {
     return mod_folder / "GBFR" / "data" / "system" / "table";
 }
 
+std::filesystem::path lock_file_path(const std::filesystem::path& mod_folder) { return mod_folder / "vantrell.lock"; }
+
+bool is_damaged_manifest(std::string_view text) {
+    if (text.size() < MANIFEST_TEXT.size() && MANIFEST_TEXT.starts_with(text)) return true;  // empty or cut short
+    return !parse_json_text(text);
+}
+
 void ensure_manifest(const std::filesystem::path& mod_folder) {
     const auto manifest = mod_folder / "ModConfig.json";
-    if (platform::entry_exists(manifest)) return;
+    const platform::FileBytes existing = platform::read_file(manifest, JSON_FILE_MAX_BYTES);
+    // Anything that is not plainly a manifest of ours gone wrong is the player's and stays.
+    if (existing.outcome != platform::ReadOutcome::Missing && !(existing.ok() && is_damaged_manifest(existing.bytes))) {
+        return;
+    }
     // A failure only means Reloaded-II will not list the mod; start-up carries on regardless.
-    (void)platform::write_file(manifest, MANIFEST_TEXT);
+    (void)platform::replace_file_atomically(manifest, MANIFEST_TEXT);
+}
+
+void remove_leftover_temporaries(const std::filesystem::path& mod_folder) {
+    platform::remove_leftover_temporaries(mod_folder);
+    platform::remove_leftover_temporaries(table_dir(mod_folder));
 }
 
 }  // namespace vantrell

@@ -1,20 +1,36 @@
 #pragma once
-// The mod folder (where the executable lives), its table directory and its manifest.
+// The mod folder (where the executable lives), its table directory, its manifest and the files
+// that keep two runs in one folder apart.
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 namespace vantrell {
 
 extern const std::string_view MANIFEST_TEXT;
 
-// Folder of the running executable, or "." when it cannot be had.
-std::filesystem::path mod_folder_of(const std::filesystem::path& executable);
-std::filesystem::path current_mod_folder();
+// Folder of the running executable; none when its path cannot be had or has no folder part. The
+// program then stops: writing into whatever the current folder is would scatter the mod's files.
+std::optional<std::filesystem::path> mod_folder_of(const std::filesystem::path& executable);
+std::optional<std::filesystem::path> current_mod_folder();
 
 std::filesystem::path table_dir(const std::filesystem::path& mod_folder);
 
-// Writes ModConfig.json when nothing of that name exists; never touches an existing one.
+// The file locked while one run applies in the folder (platform::FileLock).
+std::filesystem::path lock_file_path(const std::filesystem::path& mod_folder);
+
+// True for text that a write of ours left unfinished or that no JSON reader accepts: empty, a
+// strict beginning of MANIFEST_TEXT, or not JSON. Such a manifest keeps the mod out of
+// Reloaded-II's list, so it is written again.
+bool is_damaged_manifest(std::string_view text);
+
+// Writes ModConfig.json when nothing of that name exists or it is damaged. Any other content (a
+// player's edit) and anything that is not a readable file is left alone. Failures are silent.
 void ensure_manifest(const std::filesystem::path& mod_folder);
+
+// Removes what killed runs left in the mod folder and the table directory: temporaries of ours
+// whose process has ended. Call at start-up.
+void remove_leftover_temporaries(const std::filesystem::path& mod_folder);
 
 }  // namespace vantrell

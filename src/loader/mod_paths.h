@@ -5,12 +5,18 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantrell {
 
 // Where the game path came from, so the player can tell a guess from their own choice.
 enum class GamePathSource : std::uint8_t { None, ReloadedII, Steam, Player };
+
+// "through Reloaded-II", "through Steam", "typed or chosen by you", "not found".
+std::string_view game_source_words(GamePathSource source);
+// The paths panel's line: "Game path: found through Steam.", ...
+std::string game_source_text(GamePathSource source);
 
 struct ModPaths {
     std::string reloaded_path;  // Reloaded-II's executable, UTF-8, as written

@@ -4,21 +4,17 @@
 
 #include "patch/table_file.h"
 
+#include <array>
+#include <cstddef>
 #include <span>
 
 namespace vantrell {
 
 struct BaseImages {
-    Bytes gem;
-    Bytes gacha;
-    Bytes gacha_lot;
-    Bytes gacha_rate_group;
-    Bytes skill_lot;
-    Bytes skill_type_lot;
-    Bytes gem_rare;
-    Bytes gem_mix_success;
+    std::array<Bytes, TABLE_COUNT> images;  // by TableId
 
-    const Bytes& image(TableId id) const;
+    Bytes& operator[](TableId id) { return images[static_cast<std::size_t>(id)]; }
+    const Bytes& operator[](TableId id) const { return images[static_cast<std::size_t>(id)]; }
 };
 
 // The built-in image of one of the five small tables (empty span for the three large ones).

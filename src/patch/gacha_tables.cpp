@@ -6,12 +6,14 @@
 
 namespace vantrell {
 
-// In the order the Transmarvel's rate group names them.
 const std::array<std::uint32_t, 9> TRANSMARVEL_LOT_GROUPS{
     0x81216A95, 0x9092654F, 0x1F44C95D, 0x6E52A69A, 0x36879ED7, 0xB3976B98, 0x090F0E91, 0xF527EF32, 0x5AD4ADAD,
 };
 
 namespace {
+
+// The rate group of the Transmarvel's sigil roll, as gacha.tbl names it.
+constexpr std::uint32_t TRANSMARVEL_RATE_GROUP = 0x27509C51;
 
 namespace lot = layout::gacha_lot;
 namespace rate = layout::gacha_rate_group;
@@ -32,19 +34,17 @@ std::optional<std::size_t> transmarvel_group_slot(std::uint32_t key) {
 
 }  // namespace
 
-bool is_transmarvel_lot_group(std::uint32_t key) { return transmarvel_group_slot(key).has_value(); }
-
 std::size_t lot_capacity(std::span<const std::uint8_t> gacha_lot_image) {
     const TableView lots{TableId::GachaLot, gacha_lot_image};
     std::size_t capacity = 0;
     for (std::size_t r = 0; r < lots.rows(); ++r)
-        if (is_transmarvel_lot_group(lots.read(r, lot::GROUP))) ++capacity;
+        if (transmarvel_group_slot(lots.read(r, lot::GROUP))) ++capacity;
     return capacity;
 }
 
 std::pair<TableFile, TableFile> build_gacha_lot_tables(const BaseImages& base, std::span<const PatchPick> picks) {
-    TableFile lots = TableFile::from_image(TableId::GachaLot, base.gacha_lot);
-    TableFile rates = TableFile::from_image(TableId::GachaRateGroup, base.gacha_rate_group);
+    TableFile lots = TableFile::from_image(TableId::GachaLot, base[TableId::GachaLot]);
+    TableFile rates = TableFile::from_image(TableId::GachaRateGroup, base[TableId::GachaRateGroup]);
 
     // Picks go into the Transmarvel rows in file order, whichever group a row belongs to; the
     // rate weights below make every placed pick equally likely anyway.
@@ -78,7 +78,7 @@ std::pair<TableFile, TableFile> build_gacha_lot_tables(const BaseImages& base, s
 }
 
 TableFile build_gacha_table(const BaseImages& base, bool sigil_only) {
-    TableFile table = TableFile::from_image(TableId::Gacha, base.gacha);
+    TableFile table = TableFile::from_image(TableId::Gacha, base[TableId::Gacha]);
     if (sigil_only && table.rows() > GACHA_TRANSMARVEL_ROW) {
         table.write(GACHA_TRANSMARVEL_ROW, layout::gacha::SHARE_1, 100);
         table.write(GACHA_TRANSMARVEL_ROW, layout::gacha::SHARE_2, 0);

@@ -11,10 +11,8 @@
 
 namespace vantrell {
 
-inline constexpr std::uint32_t TRANSMARVEL_RATE_GROUP = 0x27509C51;
+// The Transmarvel's nine sigil lot groups, in the order its rate group names them.
 extern const std::array<std::uint32_t, 9> TRANSMARVEL_LOT_GROUPS;
-
-bool is_transmarvel_lot_group(std::uint32_t key);
 
 // Rows of a gacha_lot image that belong to the Transmarvel's lot groups: how many picks fit.
 std::size_t lot_capacity(std::span<const std::uint8_t> gacha_lot_image);

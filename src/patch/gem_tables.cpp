@@ -29,7 +29,7 @@ bool grants_above_level_15(std::span<const PatchPick> picks) {
 }
 
 TableFile build_gem_table(const BaseImages& base, std::span<const PatchPick> picks, bool above_lv15) {
-    TableFile table = TableFile::from_image(TableId::Gem, base.gem);
+    TableFile table = TableFile::from_image(TableId::Gem, base[TableId::Gem]);
     const std::size_t rows = table.rows();
     for (std::size_t r = 0; r < rows; ++r) {
         const std::uint32_t sigil = table.read(r, gem::SIGIL_ID);
@@ -51,7 +51,7 @@ TableFile build_gem_table(const BaseImages& base, std::span<const PatchPick> pic
 }
 
 TableFile build_gem_rare_table(const BaseImages& base, bool above_lv15) {
-    TableFile table = TableFile::from_image(TableId::GemRare, base.gem_rare);
+    TableFile table = TableFile::from_image(TableId::GemRare, base[TableId::GemRare]);
     // The last field of the file is the highest level of class 5.
     static_assert(layout::gem_rare::HIGHEST_LEVEL.offset + U32Column::WIDTH == layout::gem_rare::ROW_SIZE);
     if (table.image.size() >= TABLE_HEADER_SIZE + U32Column::WIDTH) {
@@ -62,7 +62,7 @@ TableFile build_gem_rare_table(const BaseImages& base, bool above_lv15) {
 }
 
 TableFile build_gem_mix_success_table(const BaseImages& base, bool above_lv15) {
-    TableFile table = TableFile::from_image(TableId::GemMixSuccess, base.gem_mix_success);
+    TableFile table = TableFile::from_image(TableId::GemMixSuccess, base[TableId::GemMixSuccess]);
     if (above_lv15) {
         for (std::size_t r = 0; r < table.rows(); ++r) table.write(r, layout::gem_mix_success::SECOND_CHANCE, 0);
     }

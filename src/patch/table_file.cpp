@@ -27,6 +27,10 @@ constexpr TableShape shape(TableId id) {
     return {"", 1};
 }
 
+std::size_t field_offset(TableId id, std::size_t row, std::size_t offset_in_row) {
+    return TABLE_HEADER_SIZE + row * shape(id).row_size + offset_in_row;
+}
+
 }  // namespace
 
 std::string_view table_file_name(TableId id) { return shape(id).file_name; }
@@ -45,46 +49,38 @@ void store_u32(std::span<std::uint8_t> bytes, std::size_t offset, std::uint32_t 
     bytes[offset + 3] = static_cast<std::uint8_t>(value >> 24);
 }
 
-std::size_t rows_in_image(TableId id, std::span<const std::uint8_t> image) {
+std::size_t TableView::rows() const {
     if (image.size() < TABLE_HEADER_SIZE) return 0;
     const std::size_t stored = (image.size() - TABLE_HEADER_SIZE) / table_row_size(id);
     return std::min<std::size_t>(load_u32(image, 0), stored);
 }
 
 std::uint32_t TableView::read(std::size_t row, U32Column column) const {
-    return load_u32(image, TABLE_HEADER_SIZE + row * table_row_size(id) + column.offset);
+    return load_u32(image, field_offset(id, row, column.offset));
 }
 
 std::uint8_t TableView::read(std::size_t row, ByteColumn column) const {
-    return image[TABLE_HEADER_SIZE + row * table_row_size(id) + column.offset];
+    return image[field_offset(id, row, column.offset)];
 }
 
 TableFile TableFile::from_image(TableId id, std::span<const std::uint8_t> image) {
     return TableFile{id, Bytes(image.begin(), image.end())};
 }
 
-std::uint32_t TableFile::row_count() const { return load_u32(image, 0); }
-
-std::size_t TableFile::rows() const { return rows_in_image(id, image); }
-
-std::uint32_t TableFile::read_u32(std::size_t row, std::size_t offset) const {
-    return load_u32(image, TABLE_HEADER_SIZE + row * row_size() + offset);
+void TableFile::write(std::size_t row, U32Column column, std::uint32_t value) {
+    store_u32(image, field_offset(id, row, column.offset), value);
 }
 
-void TableFile::write_u32(std::size_t row, std::size_t offset, std::uint32_t value) {
-    store_u32(image, TABLE_HEADER_SIZE + row * row_size() + offset, value);
-}
-
-std::uint8_t TableFile::read_u8(std::size_t row, std::size_t offset) const {
-    return image[TABLE_HEADER_SIZE + row * row_size() + offset];
-}
-
-void TableFile::write_u8(std::size_t row, std::size_t offset, std::uint8_t value) {
-    image[TABLE_HEADER_SIZE + row * row_size() + offset] = value;
+void TableFile::write(std::size_t row, ByteColumn column, std::uint8_t value) {
+    image[field_offset(id, row, column.offset)] = value;
 }
 
 std::error_code write_table(const std::filesystem::path& directory, TableFile table) {
-    return platform::write_file(directory / platform::path_from_utf8(table.file_name()), table.image);
+    return platform::replace_file(directory / platform::path_from_utf8(table.file_name()), table.image);
+}
+
+std::error_code stage_table(const std::filesystem::path& directory, TableFile table, platform::StagedFile& staged) {
+    return platform::stage_file(directory / platform::path_from_utf8(table.file_name()), table.image, staged);
 }
 
 }  // namespace vantrell

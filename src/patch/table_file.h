@@ -11,6 +11,10 @@
 #include <system_error>
 #include <vector>
 
+namespace vantrell::platform {
+struct StagedFile;
+}
+
 namespace vantrell {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -31,15 +35,14 @@ inline constexpr std::size_t TABLE_COUNT = 8;
 std::string_view table_file_name(TableId id);  // "gem.tbl", ...
 std::size_t table_row_size(TableId id);        // the ROW_SIZE of its layout
 
-// Row count of an image as TableFile::rows() counts it.
-std::size_t rows_in_image(TableId id, std::span<const std::uint8_t> image);
-
-// Reading the rows of an image held elsewhere, such as a base image.
+// Reading the rows of a table image, a TableFile's or one held elsewhere such as a base image.
 struct TableView {
     TableId id = TableId::Gem;
     std::span<const std::uint8_t> image;
 
-    std::size_t rows() const { return rows_in_image(id, image); }
+    // Rows a generation may walk: the header's count, cut to the rows the image really holds so
+    // a short supplied image can never be read or written past its end.
+    std::size_t rows() const;
     std::uint32_t read(std::size_t row, U32Column column) const;
     std::uint8_t read(std::size_t row, ByteColumn column) const;
 };
@@ -51,32 +54,25 @@ struct TableFile {
     static TableFile from_image(TableId id, std::span<const std::uint8_t> image);
 
     std::string_view file_name() const { return table_file_name(id); }
-    std::size_t row_size() const { return table_row_size(id); }
-    std::uint32_t row_count() const;
-    // Rows a generation may walk: the header's count, cut to the rows the image really holds so
-    // a short supplied image can never be written past its end.
-    std::size_t rows() const;
-
     TableView view() const { return {id, image}; }
+    std::size_t rows() const { return view().rows(); }
 
-    std::uint32_t read(std::size_t row, U32Column column) const { return read_u32(row, column.offset); }
-    void write(std::size_t row, U32Column column, std::uint32_t value) { write_u32(row, column.offset, value); }
-    std::uint8_t read(std::size_t row, ByteColumn column) const { return read_u8(row, column.offset); }
-    void write(std::size_t row, ByteColumn column, std::uint8_t value) { write_u8(row, column.offset, value); }
-
-    // The same by byte offset within the row, for callers that name offsets themselves.
-    std::uint32_t read_u32(std::size_t row, std::size_t offset) const;
-    void write_u32(std::size_t row, std::size_t offset, std::uint32_t value);
-    std::uint8_t read_u8(std::size_t row, std::size_t offset) const;
-    void write_u8(std::size_t row, std::size_t offset, std::uint8_t value);
+    std::uint32_t read(std::size_t row, U32Column column) const { return view().read(row, column); }
+    std::uint8_t read(std::size_t row, ByteColumn column) const { return view().read(row, column); }
+    void write(std::size_t row, U32Column column, std::uint32_t value);
+    void write(std::size_t row, ByteColumn column, std::uint8_t value);
 };
 
 // Little-endian helpers over raw images.
 std::uint32_t load_u32(std::span<const std::uint8_t> bytes, std::size_t offset);
 void store_u32(std::span<std::uint8_t> bytes, std::size_t offset, std::uint32_t value);
 
-// Writes the whole image to directory/file name, creating or replacing the file. Consumes the
-// table. Returns the operating system's error of the failed create or write, or no error.
+// Replaces directory/file name whole with the image (a crash leaves the old file or the new one).
+// Consumes the table. Returns the operating system's error of the failed step, or no error.
 std::error_code write_table(const std::filesystem::path& directory, TableFile table);
+
+// Writes the image to a flushed temporary beside directory/file name, to be renamed over it with
+// the rest of its set. Consumes the table. On failure no temporary is left.
+std::error_code stage_table(const std::filesystem::path& directory, TableFile table, platform::StagedFile& staged);
 
 }  // namespace vantrell

@@ -6,9 +6,10 @@
 
 namespace vantrell {
 
-const std::array<std::int32_t, 8> FILTERED_ROLL_TYPES{4, 5, 6, 7, 15, 16, 26, 27};
-
 namespace {
+
+// The roll types whose second traits the filter governs.
+constexpr std::array<std::int32_t, 8> FILTERED_ROLL_TYPES{4, 5, 6, 7, 15, 16, 26, 27};
 
 namespace skill_lot = layout::skill_lot;
 namespace skill_type_lot = layout::skill_type_lot;
@@ -44,8 +45,8 @@ std::array<unsigned, TRAIT_LIST_COUNT> count_allowed_per_list(const TraitMask& m
 }
 
 std::pair<TableFile, TableFile> build_trait_roll_tables(const BaseImages& base, const TraitMask& mask) {
-    TableFile lots = TableFile::from_image(TableId::SkillLot, base.skill_lot);
-    TableFile types = TableFile::from_image(TableId::SkillTypeLot, base.skill_type_lot);
+    TableFile lots = TableFile::from_image(TableId::SkillLot, base[TableId::SkillLot]);
+    TableFile types = TableFile::from_image(TableId::SkillTypeLot, base[TableId::SkillTypeLot]);
     if (is_neutral(mask)) return {std::move(lots), std::move(types)};
 
     const auto counts = count_allowed_per_list(mask);

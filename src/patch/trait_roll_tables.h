@@ -12,8 +12,6 @@
 
 namespace vantrell {
 
-extern const std::array<std::int32_t, 8> FILTERED_ROLL_TYPES;
-
 std::array<unsigned, TRAIT_LIST_COUNT> count_allowed_per_list(const TraitMask& mask);
 
 // (skill_lot.tbl, skill_type_lot.tbl)

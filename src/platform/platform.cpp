@@ -1,15 +1,192 @@
 // The parts of the platform layer that are the same on every system.
 
 #include "platform/platform.h"
+#include "platform/file_steps.h"
 #include "platform/message_text.h"
 
+#include <atomic>
+#include <charconv>
 #include <limits>
+#include <optional>
+#include <set>
+#include <utility>
 
 namespace vantrell::platform {
 
 std::error_code write_file(const std::filesystem::path& path, std::string_view text) {
     return write_file(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
+
+// ---------------------------------------------------------------------------------------------
+// Staged files and sets of them
+
+namespace {
+
+std::atomic<FileStepHook> file_step_hook{nullptr};
+
+// "<target name>.<process id>-<number><TEMPORARY_SUFFIX>" beside the target: unique to this
+// process and call, and recognisable as ours with the id of the process that wrote it.
+std::filesystem::path temporary_beside(const std::filesystem::path& target) {
+    static std::atomic<std::uint64_t> counter{0};
+    std::filesystem::path name = target.filename();
+    name += path_from_utf8("." + std::to_string(detail::current_process_id()) + "-" + std::to_string(++counter) +
+                           std::string(TEMPORARY_SUFFIX));
+    return target.parent_path() / name;
+}
+
+// The id of the process that wrote a temporary of this file name; none when the name is not one
+// of ours.
+std::optional<std::uint64_t> temporary_owner(const std::string& name) {
+    if (!name.ends_with(TEMPORARY_SUFFIX)) return std::nullopt;
+    const std::string_view stem(name.data(), name.size() - TEMPORARY_SUFFIX.size());
+    const std::size_t dot = stem.rfind('.');
+    const std::size_t dash = stem.rfind('-');
+    if (dot == std::string_view::npos || dash == std::string_view::npos || dash < dot + 2 || dash + 1 == stem.size()) {
+        return std::nullopt;
+    }
+    std::uint64_t id = 0;
+    std::uint64_t number = 0;
+    const auto [id_end, id_error] = std::from_chars(stem.data() + dot + 1, stem.data() + dash, id);
+    const auto [number_end, number_error] = std::from_chars(stem.data() + dash + 1, stem.data() + stem.size(), number);
+    if (id_error != std::errc() || id_end != stem.data() + dash || number_error != std::errc() ||
+        number_end != stem.data() + stem.size()) {
+        return std::nullopt;
+    }
+    return id;
+}
+
+constexpr int NAME_ATTEMPTS = 16;
+
+// What a commit must do to put a target back as it was.
+struct Undo {
+    bool existed = true;                        // false: the target did not exist before
+    std::optional<std::filesystem::path> kept;  // hard link to the earlier content
+};
+
+Undo keep_earlier_content(const std::filesystem::path& target) {
+    Undo undo;
+    for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
+        const std::filesystem::path link = temporary_beside(target);
+        switch (detail::make_hard_link(target, link)) {
+        case detail::LinkResult::Linked: undo.kept = link; return undo;
+        case detail::LinkResult::NoSource: undo.existed = false; return undo;
+        case detail::LinkResult::NameTaken: continue;
+        case detail::LinkResult::Failed: return undo;  // no hard links here: cannot be undone
+        }
+    }
+    return undo;
+}
+
+void flush_folders(std::span<const StagedFile> files) {
+    std::set<std::filesystem::path> folders;
+    for (const StagedFile& file : files) folders.insert(file.target.parent_path());
+    for (const auto& folder : folders) detail::flush_folder(folder);
+}
+
+}  // namespace
+
+namespace detail {
+
+std::error_code injected_fault(FileStep step, const std::filesystem::path& target) {
+    const FileStepHook hook = file_step_hook.load();
+    return hook ? hook(step, target) : std::error_code();
+}
+
+}  // namespace detail
+
+void set_file_step_hook(FileStepHook hook) { file_step_hook.store(hook); }
+
+std::error_code stage_file(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                           StagedFile& staged) {
+    std::error_code error;
+    for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
+        const std::filesystem::path temporary = temporary_beside(target);
+        switch (detail::create_flushed_file(temporary, target, bytes, error)) {
+        case detail::CreateResult::Written: staged = StagedFile{temporary, target}; return {};
+        case detail::CreateResult::NameTaken: continue;  // a leftover of an earlier process of our id
+        case detail::CreateResult::Failed: detail::remove_file(temporary); return error;
+        }
+    }
+    return error;
+}
+
+std::error_code commit_staged_files(std::span<const StagedFile> files) {
+    // The last file never needs undoing: once it is renamed, the commit is done.
+    std::vector<Undo> undo(files.size());
+    for (std::size_t i = 0; i + 1 < files.size(); ++i) undo[i] = keep_earlier_content(files[i].target);
+
+    std::error_code error;
+    std::size_t renamed = 0;
+    for (; renamed < files.size(); ++renamed) {
+        const StagedFile& file = files[renamed];
+        error = detail::injected_fault(FileStep::Rename, file.target);
+        if (!error) error = detail::rename_over(file.temporary, file.target);
+        if (error) break;
+    }
+    if (error) {
+        // Put the targets already replaced back, last first, and drop what was not renamed.
+        for (std::size_t i = renamed; i-- > 0;) {
+            if (undo[i].kept) {
+                const std::filesystem::path& kept = *undo[i].kept;
+                if (!detail::injected_fault(FileStep::Restore, files[i].target) &&
+                    !detail::rename_over(kept, files[i].target)) {
+                    undo[i].kept.reset();
+                }
+            } else if (!undo[i].existed) {
+                detail::remove_file(files[i].target);
+            }
+        }
+        discard_staged_files(files.subspan(renamed));
+    }
+    for (const Undo& u : undo) {
+        if (u.kept) detail::remove_file(*u.kept);
+    }
+    flush_folders(files);
+    return error;
+}
+
+void discard_staged_files(std::span<const StagedFile> files) {
+    for (const StagedFile& file : files) detail::remove_file(file.temporary);
+}
+
+std::error_code replace_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    StagedFile staged;
+    if (auto error = stage_file(path, bytes, staged)) return error;
+    return commit_staged_files(std::span(&staged, 1));
+}
+
+std::error_code replace_file_atomically(const std::filesystem::path& path, std::string_view text) {
+    return replace_file(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+void remove_leftover_temporaries(const std::filesystem::path& folder) {
+    const auto entries = list_directory(folder);
+    if (!entries) return;
+    const std::uint64_t self = detail::current_process_id();
+    for (const auto& entry : *entries) {
+        const auto owner = temporary_owner(path_to_utf8(entry.filename()));
+        // Our own may be in use on another thread; a running process's are still being written.
+        if (!owner || *owner == self || detail::process_running(*owner)) continue;
+        detail::remove_file(entry);
+    }
+}
+
+FileLock::FileLock(FileLock&& other) noexcept
+    : handle_(std::exchange(other.handle_, -1)), outcome_(other.outcome_), error_(other.error_) {}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+    if (this != &other) {
+        release();
+        handle_ = std::exchange(other.handle_, -1);
+        outcome_ = other.outcome_;
+        error_ = other.error_;
+    }
+    return *this;
+}
+
+FileLock::~FileLock() { release(); }
+
+// ---------------------------------------------------------------------------------------------
 
 std::optional<std::vector<std::filesystem::path>> list_directory(const std::filesystem::path& folder) {
     return list_directory(folder, std::numeric_limits<std::size_t>::max());

@@ -2,6 +2,7 @@
 // The program's only door to the operating system. Paths are UTF-8 text inside the program and
 // are converted explicitly here; nothing else calls Windows or POSIX directly.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -29,16 +30,105 @@ bool entry_exists(const std::filesystem::path& path);
 // it cannot be listed. Entries that cannot be read are skipped.
 std::optional<std::vector<std::filesystem::path>> list_directory(const std::filesystem::path& folder);
 
-// Whole-file read; none on any failure.
-std::optional<std::string> read_file(const std::filesystem::path& path);
+// What a bounded whole-file read found.
+enum class ReadOutcome : std::uint8_t {
+    Read,        // `bytes` holds the whole file
+    Missing,     // nothing of that name (or a folder on the way is missing)
+    Unreadable,  // a folder, pipe or device rather than a file, no permission, or a read error
+    TooLarge,    // a file longer than the caller's limit; none of it was kept
+};
 
-// Creates or replaces the file with exactly these bytes.
+struct FileBytes {
+    ReadOutcome outcome = ReadOutcome::Missing;
+    std::string bytes;  // the content when read, empty otherwise
+
+    bool ok() const { return outcome == ReadOutcome::Read; }
+};
+
+// Reads a whole regular file of at most `max_size` bytes. Only regular files are read, so a named
+// pipe or a device never blocks the program or feeds it endlessly, and at most `max_size` bytes
+// are ever held, whatever size the file claims or grows to while it is read.
+FileBytes read_file(const std::filesystem::path& path, std::uint64_t max_size);
+
+// Creates or replaces the file with exactly these bytes, in place: a crash or a full disk can
+// leave it cut short. For test data and other files of no value; the program's own files go
+// through replace_file or a staged set.
 std::error_code write_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 std::error_code write_file(const std::filesystem::path& path, std::string_view text);
 
-// Writes a temporary file beside `path` and renames it over `path`, so a crash or a full disk
-// never leaves a truncated file behind.
+// A file written whole under a temporary name beside its target and flushed to disk, waiting to
+// be renamed over the target. Temporary names end in TEMPORARY_SUFFIX and carry the writing
+// process's id, so leftovers of a killed run can be told from anything else.
+struct StagedFile {
+    std::filesystem::path temporary;
+    std::filesystem::path target;
+};
+
+inline constexpr std::string_view TEMPORARY_SUFFIX = ".vantrell-tmp";
+
+// Writes and flushes the temporary. On failure nothing is left behind and the error is the
+// operating system's, unchanged.
+std::error_code stage_file(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                           StagedFile& staged);
+
+// Renames every temporary over its target, in order, then flushes the folders. If a rename
+// fails, the targets already replaced get their earlier content back (or are removed again when
+// they did not exist), the remaining temporaries are removed, and that rename's error is returned
+// unchanged. Earlier content is kept as a hard link for the duration; where the file system has
+// no hard links, a failure part-way leaves the targets replaced so far in their new state.
+std::error_code commit_staged_files(std::span<const StagedFile> files);
+
+// Removes the temporaries of files that will not be committed.
+void discard_staged_files(std::span<const StagedFile> files);
+
+// Replaces one file whole: a reader, a crash or a full disk sees the old file or the new one,
+// never a part.
+std::error_code replace_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 std::error_code replace_file_atomically(const std::filesystem::path& path, std::string_view text);
+
+// Removes, from one folder, the temporaries that processes no longer running left behind (a
+// kill or a power cut between writing and renaming). Nothing else is touched: only regular files
+// with our suffix and the id of a process that has ended.
+void remove_leftover_temporaries(const std::filesystem::path& folder);
+
+// An exclusive lock on a lock file, held for as long as the object lives. Each lock opens the
+// file anew, so it excludes other processes and other threads of this one alike, and it may be
+// taken and released on any thread. The operating system drops it when the process dies.
+class FileLock {
+public:
+    enum class Outcome : std::uint8_t {
+        Locked,
+        Busy,        // someone else held it for the whole wait
+        NoLockFile,  // the lock file could not be created or opened (a read-only folder, ...)
+    };
+
+    // Creates the lock file when missing and waits up to `wait` for the lock.
+    static FileLock acquire(const std::filesystem::path& lock_file, std::chrono::milliseconds wait);
+
+    FileLock(FileLock&& other) noexcept;
+    FileLock& operator=(FileLock&& other) noexcept;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    ~FileLock();
+
+    Outcome outcome() const { return outcome_; }
+    bool locked() const { return outcome_ == Outcome::Locked; }
+    std::error_code error() const { return error_; }  // why NoLockFile
+
+private:
+    FileLock() = default;
+    void release();
+    std::intptr_t handle_ = -1;
+    Outcome outcome_ = Outcome::NoLockFile;
+    std::error_code error_;
+};
+
+// Test seam: when set, it is asked before each write of a staged file, each rename of a commit
+// and each restore of a rolled-back target; an error it returns is taken as that step's error.
+// Set it only while no file is being written.
+enum class FileStep : std::uint8_t { Write, Rename, Restore };
+using FileStepHook = std::error_code (*)(FileStep step, const std::filesystem::path& target);
+void set_file_step_hook(FileStepHook hook);
 
 // Starts a program with exactly these arguments (UTF-8) and does not wait for it. No shell is
 // involved; the child inherits the working directory, environment and standard handles.
@@ -50,6 +140,10 @@ std::wstring windows_command_line(const std::wstring& executable, const std::vec
 // Sets (or with no value, removes) a variable of this process's environment, which started
 // children inherit. Tests use it to point APPDATA at a prepared folder.
 bool set_environment_variable(const char* name, const std::optional<std::string>& value);
+
+// Says why the program stops before it could start properly: on standard error and, with
+// `dialog` on Windows (where a windowed program has no console), in a message box.
+void report_fatal_error(std::string_view text, bool dialog);
 
 // Text of an error for the user: the operating system's own message, as one line without a
 // closing full stop so it can sit inside a sentence.

@@ -1,19 +1,26 @@
 // POSIX side of the platform layer (Linux builds: development and tests).
 #ifndef _WIN32
 
+#include "platform/file_steps.h"
 #include "platform/message_text.h"
 #include "platform/platform.h"
 #include "platform/unicode_text.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
@@ -31,6 +38,7 @@ public:
         if (fd_ >= 0) ::close(fd_);
     }
     int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
     // Closes now so a failing close (delayed write errors) can be reported.
     int close() {
         const int result = ::close(fd_);
@@ -54,13 +62,31 @@ std::error_code write_all(int fd, std::span<const std::uint8_t> bytes) {
     return {};
 }
 
-std::error_code write_new_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, bool sync) {
+std::error_code write_new_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (fd.get() < 0) return last_error();
     if (auto error = write_all(fd.get(), bytes)) return error;
-    if (sync && ::fsync(fd.get()) != 0) return last_error();
     if (fd.close() != 0) return last_error();
     return {};
+}
+
+bool is_missing(int error) { return error == ENOENT || error == ENOTDIR; }
+
+// Opens for reading without waiting on a pipe's writer or a device, and keeps the descriptor only
+// when it is a regular file; blocking reads are turned back on for it.
+int open_regular_file(const std::filesystem::path& path, struct stat& info, ReadOutcome& failure) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (fd.get() < 0) {
+        failure = is_missing(errno) ? ReadOutcome::Missing : ReadOutcome::Unreadable;
+        return -1;
+    }
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
+        ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        failure = ReadOutcome::Unreadable;
+        return -1;
+    }
+    return fd.release();
 }
 
 }  // namespace
@@ -91,44 +117,128 @@ bool entry_exists(const std::filesystem::path& path) {
     return !path.empty() && ::stat(path.c_str(), &info) == 0;
 }
 
-std::optional<std::string> read_file(const std::filesystem::path& path) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) return std::nullopt;
+FileBytes read_file(const std::filesystem::path& path, std::uint64_t max_size) {
+    FileBytes result;
     struct stat info;
-    if (::fstat(fd.get(), &info) != 0 || S_ISDIR(info.st_mode)) return std::nullopt;
+    Fd fd(open_regular_file(path, info, result.outcome));
+    if (fd.get() < 0) return result;
+    if (info.st_size < 0 || static_cast<std::uint64_t>(info.st_size) > max_size) {
+        result.outcome = ReadOutcome::TooLarge;
+        return result;
+    }
     std::string content;
-    if (info.st_size > 0) content.reserve(static_cast<std::size_t>(info.st_size));
+    content.reserve(static_cast<std::size_t>(info.st_size));
+    // The size is only a hint (the file may grow while it is read); the limit holds regardless.
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
         if (got < 0) {
             if (errno == EINTR) continue;
-            return std::nullopt;
+            result.outcome = ReadOutcome::Unreadable;
+            return result;
         }
         if (got == 0) break;
+        if (static_cast<std::uint64_t>(got) > max_size - content.size()) {
+            result.outcome = ReadOutcome::TooLarge;
+            return result;
+        }
         content.append(buffer, static_cast<std::size_t>(got));
     }
-    return content;
+    result.outcome = ReadOutcome::Read;
+    result.bytes = std::move(content);
+    return result;
 }
 
 std::error_code write_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    return write_new_file(path, bytes, false);
+    return write_new_file(path, bytes);
 }
 
-std::error_code replace_file_atomically(const std::filesystem::path& path, std::string_view text) {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-    if (auto error = write_new_file(temporary, bytes, true)) {
-        ::unlink(temporary.c_str());
-        return error;
+// ---------------------------------------------------------------------------------------------
+// File steps of staged writes
+
+namespace detail {
+
+std::uint64_t current_process_id() { return static_cast<std::uint64_t>(::getpid()); }
+
+bool process_running(std::uint64_t id) {
+    // 0 and negative ids name process groups for kill(); never ask about those.
+    if (id == 0 || id > static_cast<std::uint64_t>(INT_MAX)) return false;
+    return ::kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
+}
+
+CreateResult create_flushed_file(const std::filesystem::path& path, const std::filesystem::path& target,
+                                 std::span<const std::uint8_t> bytes, std::error_code& error) {
+    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (fd.get() < 0) {
+        if (errno == EEXIST) return CreateResult::NameTaken;
+        error = last_error();
+        return CreateResult::Failed;
     }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const auto error = last_error();
-        ::unlink(temporary.c_str());
-        return error;
-    }
+    error = injected_fault(FileStep::Write, target);
+    if (!error) error = write_all(fd.get(), bytes);
+    if (!error && ::fsync(fd.get()) != 0) error = last_error();
+    if (!error && fd.close() != 0) error = last_error();
+    return error ? CreateResult::Failed : CreateResult::Written;
+}
+
+std::error_code rename_over(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) return last_error();
     return {};
+}
+
+LinkResult make_hard_link(const std::filesystem::path& existing, const std::filesystem::path& link) {
+    if (::link(existing.c_str(), link.c_str()) == 0) return LinkResult::Linked;
+    if (errno == EEXIST) return LinkResult::NameTaken;
+    if (errno == ENOENT) return LinkResult::NoSource;
+    return LinkResult::Failed;
+}
+
+bool remove_file(const std::filesystem::path& path) { return ::unlink(path.c_str()) == 0; }
+
+void flush_folder(const std::filesystem::path& folder) {
+    Fd fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() >= 0) (void)::fsync(fd.get());
+}
+
+}  // namespace detail
+
+// ---------------------------------------------------------------------------------------------
+// Lock files
+
+FileLock FileLock::acquire(const std::filesystem::path& lock_file, std::chrono::milliseconds wait) {
+    FileLock lock;
+    // Read access is enough to lock, so an existing lock file in a folder we may not write works.
+    int fd = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+    if (fd < 0) fd = ::open(lock_file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        lock.error_ = last_error();
+        return lock;
+    }
+    lock.handle_ = fd;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            lock.outcome_ = Outcome::Locked;
+            return lock;
+        }
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) {
+            lock.error_ = last_error();
+            lock.release();
+            return lock;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            lock.outcome_ = Outcome::Busy;
+            lock.release();
+            return lock;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+void FileLock::release() {
+    if (handle_ >= 0) ::close(static_cast<int>(handle_));  // closing drops the lock
+    handle_ = -1;
 }
 
 namespace {
@@ -168,6 +278,11 @@ std::error_code start_process(const std::filesystem::path& executable, const std
     if (result != 0) return {result, std::system_category()};
     started_children().push_back(pid);
     return {};
+}
+
+void report_fatal_error(std::string_view text, bool) {
+    const std::string line = std::string(text) + "\n";
+    (void)!::write(STDERR_FILENO, line.data(), line.size());
 }
 
 std::string error_text(const std::error_code& error) { return one_line_message(error.message(), error.value()); }

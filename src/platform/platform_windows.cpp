@@ -1,6 +1,7 @@
 // Windows side of the platform layer: wide-character Win32 calls, UTF-8 at the boundary.
 #ifdef _WIN32
 
+#include "platform/file_steps.h"
 #include "platform/message_text.h"
 #include "platform/platform.h"
 
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <thread>
 
 namespace vantrell::platform {
 namespace {
@@ -64,20 +66,17 @@ private:
 
 constexpr DWORD SHARE_ALL = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-std::error_code write_new_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, bool flush) {
-    Handle file(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) return last_error();
+std::error_code write_all(HANDLE file, std::span<const std::uint8_t> bytes) {
     while (!bytes.empty()) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
         DWORD written = 0;
-        if (!::WriteFile(file.get(), bytes.data(), chunk, &written, nullptr)) return last_error();
+        if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr)) return last_error();
         bytes = bytes.subspan(written);
     }
-    if (flush && !::FlushFileBuffers(file.get())) return last_error();
-    if (!file.close()) return last_error();
     return {};
 }
+
+bool is_missing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
 }  // namespace
 
@@ -132,42 +131,153 @@ bool entry_exists(const std::filesystem::path& path) {
     return !path.empty() && ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-std::optional<std::string> read_file(const std::filesystem::path& path) {
+FileBytes read_file(const std::filesystem::path& path, std::uint64_t max_size) {
+    FileBytes result;
+    // A folder does not open without FILE_FLAG_BACKUP_SEMANTICS, so it counts as unreadable.
     Handle file(
         ::CreateFileW(path.c_str(), GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) return std::nullopt;
-    std::string content;
+    if (!file.valid()) {
+        result.outcome = is_missing(::GetLastError()) ? ReadOutcome::Missing : ReadOutcome::Unreadable;
+        return result;
+    }
+    // Only files on disk: not a console, printer port, pipe or other device reached by name.
     LARGE_INTEGER size;
-    if (::GetFileSizeEx(file.get(), &size) && size.QuadPart > 0)
-        content.reserve(static_cast<std::size_t>(size.QuadPart));
+    if (::GetFileType(file.get()) != FILE_TYPE_DISK || !::GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) {
+        result.outcome = ReadOutcome::Unreadable;
+        return result;
+    }
+    if (static_cast<std::uint64_t>(size.QuadPart) > max_size) {
+        result.outcome = ReadOutcome::TooLarge;
+        return result;
+    }
+    std::string content;
+    content.reserve(static_cast<std::size_t>(size.QuadPart));
+    // The size is only a hint (the file may grow while it is read); the limit holds regardless.
     char buffer[65536];
     for (;;) {
         DWORD got = 0;
-        if (!::ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr)) return std::nullopt;
+        if (!::ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr)) {
+            result.outcome = ReadOutcome::Unreadable;
+            return result;
+        }
         if (got == 0) break;
+        if (got > max_size - content.size()) {
+            result.outcome = ReadOutcome::TooLarge;
+            return result;
+        }
         content.append(buffer, got);
     }
-    return content;
+    result.outcome = ReadOutcome::Read;
+    result.bytes = std::move(content);
+    return result;
 }
 
 std::error_code write_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    return write_new_file(path, bytes, false);
+    Handle file(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return last_error();
+    if (auto error = write_all(file.get(), bytes)) return error;
+    if (!file.close()) return last_error();
+    return {};
 }
 
-std::error_code replace_file_atomically(const std::filesystem::path& path, std::string_view text) {
-    std::filesystem::path temporary = path;
-    temporary += L".tmp";
-    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-    if (auto error = write_new_file(temporary, bytes, true)) {
-        ::DeleteFileW(temporary.c_str());
-        return error;
+// ---------------------------------------------------------------------------------------------
+// File steps of staged writes
+
+namespace detail {
+
+std::uint64_t current_process_id() { return ::GetCurrentProcessId(); }
+
+bool process_running(std::uint64_t id) {
+    if (id == 0 || id > std::numeric_limits<DWORD>::max()) return false;
+    HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
+    if (process == nullptr) return ::GetLastError() == ERROR_ACCESS_DENIED;  // exists, but not ours to open
+    const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    ::CloseHandle(process);
+    return running;
+}
+
+CreateResult create_flushed_file(const std::filesystem::path& path, const std::filesystem::path& target,
+                                 std::span<const std::uint8_t> bytes, std::error_code& error) {
+    Handle file(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                              nullptr));
+    if (!file.valid()) {
+        const DWORD code = ::GetLastError();
+        if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) return CreateResult::NameTaken;
+        error = {static_cast<int>(code), std::system_category()};
+        return CreateResult::Failed;
     }
-    if (!::MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        const auto error = last_error();
-        ::DeleteFileW(temporary.c_str());
-        return error;
+    error = injected_fault(FileStep::Write, target);
+    if (!error) error = write_all(file.get(), bytes);
+    if (!error && !::FlushFileBuffers(file.get())) error = last_error();
+    if (!error && !file.close()) error = last_error();
+    return error ? CreateResult::Failed : CreateResult::Written;
+}
+
+std::error_code rename_over(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return last_error();
     }
     return {};
+}
+
+LinkResult make_hard_link(const std::filesystem::path& existing, const std::filesystem::path& link) {
+    if (::CreateHardLinkW(link.c_str(), existing.c_str(), nullptr)) return LinkResult::Linked;
+    const DWORD code = ::GetLastError();
+    if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) return LinkResult::NameTaken;
+    if (is_missing(code)) return LinkResult::NoSource;
+    return LinkResult::Failed;
+}
+
+bool remove_file(const std::filesystem::path& path) { return ::DeleteFileW(path.c_str()) != 0; }
+
+// MOVEFILE_WRITE_THROUGH already waits until each rename is on disk.
+void flush_folder(const std::filesystem::path&) {}
+
+}  // namespace detail
+
+// ---------------------------------------------------------------------------------------------
+// Lock files
+
+FileLock FileLock::acquire(const std::filesystem::path& lock_file, std::chrono::milliseconds wait) {
+    FileLock lock;
+    // Read access is enough to lock, so an existing lock file in a folder we may not write works.
+    HANDLE file = ::CreateFileW(lock_file.c_str(), GENERIC_READ | GENERIC_WRITE, SHARE_ALL, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        file = ::CreateFileW(lock_file.c_str(), GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                             nullptr);
+    }
+    if (file == INVALID_HANDLE_VALUE) {
+        lock.error_ = last_error();
+        return lock;
+    }
+    lock.handle_ = reinterpret_cast<std::intptr_t>(file);
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        OVERLAPPED at{};
+        if (::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+            lock.outcome_ = Outcome::Locked;
+            return lock;
+        }
+        if (::GetLastError() != ERROR_LOCK_VIOLATION) {
+            lock.error_ = last_error();
+            lock.release();
+            return lock;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            lock.outcome_ = Outcome::Busy;
+            lock.release();
+            return lock;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+void FileLock::release() {
+    // Closing the handle drops its lock.
+    if (handle_ != -1) ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
+    handle_ = -1;
 }
 
 std::error_code start_process(const std::filesystem::path& executable, const std::vector<std::string>& arguments) {
@@ -187,6 +297,16 @@ std::error_code start_process(const std::filesystem::path& executable, const std
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
     return {};
+}
+
+void report_fatal_error(std::string_view text, bool dialog) {
+    const std::string line = std::string(text) + "\n";
+    DWORD written = 0;
+    const HANDLE error_output = ::GetStdHandle(STD_ERROR_HANDLE);
+    if (error_output != nullptr && error_output != INVALID_HANDLE_VALUE) {
+        ::WriteFile(error_output, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    }
+    if (dialog) ::MessageBoxW(nullptr, to_wide(text).c_str(), L"Vantrell", MB_OK | MB_ICONERROR);
 }
 
 std::string error_text(const std::error_code& error) {

@@ -34,6 +34,8 @@ std::optional<ReadOnlyFile> ReadOnlyFile::open(const std::filesystem::path& path
     handle->handle = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle->handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    // Only files on disk: not a console, printer port, pipe or other device reached by name.
+    if (::GetFileType(handle->handle) != FILE_TYPE_DISK) return std::nullopt;
     LARGE_INTEGER size;
     if (!::GetFileSizeEx(handle->handle, &size)) return std::nullopt;
     ReadOnlyFile file;
@@ -68,10 +70,14 @@ struct ReadOnlyFile::Handle {
 
 std::optional<ReadOnlyFile> ReadOnlyFile::open(const std::filesystem::path& path) {
     auto handle = std::make_unique<Handle>();
-    handle->fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking first, so a named pipe without a writer cannot hold the open; the type is then
+    // checked on the open descriptor, and only a regular file is kept and read blocking.
+    handle->fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (handle->fd < 0) return std::nullopt;
     struct stat info;
     if (::fstat(handle->fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    const int flags = ::fcntl(handle->fd, F_GETFL);
+    if (flags < 0 || ::fcntl(handle->fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return std::nullopt;
     ReadOnlyFile file;
     file.handle_ = std::move(handle);
     file.size_ = static_cast<std::uint64_t>(info.st_size);

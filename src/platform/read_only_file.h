@@ -11,6 +11,8 @@ namespace vantrell::platform {
 
 class ReadOnlyFile {
 public:
+    // None when missing or unreadable, and for anything but a regular file (a folder, a named
+    // pipe, a device), so reads never block or run on without end.
     static std::optional<ReadOnlyFile> open(const std::filesystem::path& path);
     ReadOnlyFile(ReadOnlyFile&&) noexcept;
     ReadOnlyFile& operator=(ReadOnlyFile&&) noexcept;

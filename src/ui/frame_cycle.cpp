@@ -22,6 +22,10 @@ UiAction browse(AppState& state, UiResources& res, std::string ModPaths::*target
     switch (result.outcome) {
     case platform::FileDialogResult::Outcome::Chosen:
         state.paths.*target = result.path;
+        if (target == &ModPaths::game_path) {
+            state.paths.game_source = GamePathSource::Player;
+            state.paths.game_search_note.clear();
+        }
         return UiAction{UiAction::Kind::SaveSettings};
     case platform::FileDialogResult::Outcome::Cancelled: break;
     case platform::FileDialogResult::Outcome::Unavailable: state.status = std::string(NO_FILE_DIALOG_STATUS); break;
@@ -60,6 +64,7 @@ void draw_page(AppState& state, UiAction& action) {
 
 UiAction update(AppState& state, const TextureRegistrar& register_texture) {
     if (!state.logo) state.logo = register_texture(LOGO_RGBA.data(), LOGO_SIZE, LOGO_SIZE);
+    collect_requirements_check(state);
     UiAction action;
     draw_page(state, action);
     return action;

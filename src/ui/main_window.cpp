@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include "app/patch_picks.h"
 #include "patch/trait_roll_tables.h"
 #include "ui/gacha_section.h"
 #include "ui/paths_panel.h"

@@ -65,6 +65,7 @@ void draw_paths_panel(AppState& state, UiAction& action) {
     if (!collapsible_section("Reloaded-II / game paths (auto-detected)")) return;
     ImGui::Indent();
     paths_grid(state, action);
+    muted_label(game_source_text(state.paths.game_source));
     muted_label(PATHS_HINT);
     ImGui::Unindent();
 }

@@ -1,5 +1,6 @@
 #include "ui/pick_list.h"
 
+#include "app/patch_picks.h"
 #include "ui/combo.h"
 #include "ui/theme.h"
 #include "ui/ui_resources.h"

@@ -1,5 +1,6 @@
 #include "ui/requirements_panel.h"
 
+#include "loader/requirement_findings.h"
 #include "ui/theme.h"
 #include "ui/ui_resources.h"
 #include "ui/widgets.h"
@@ -18,6 +19,21 @@ ImU32 tone_fill(RequirementTone tone) {
     return COLOR_CARD_FILL;
 }
 
+// The card's fill: a finding in the warning tone darkens an otherwise ready card to the warning one.
+ImU32 card_fill(RequirementTone tone, bool warning_finding) {
+    if (tone == RequirementTone::Ready && warning_finding) return COLOR_TONE_WARNING_FILL;
+    return tone_fill(tone);
+}
+
+ImU32 finding_colour(FindingTone tone) {
+    switch (tone) {
+    case FindingTone::Good: return COLOR_INSTALLED;
+    case FindingTone::Note: return COLOR_TEXT;
+    case FindingTone::Warning: return COLOR_WARNING;
+    }
+    return COLOR_TEXT;
+}
+
 void mod_row(const RequiredMod& mod) {
     const FontSet& fonts = resources().fonts;
     const std::string_view word = mod.installed ? "installed" : "MISSING ";
@@ -34,10 +50,15 @@ void mod_row(const RequiredMod& mod) {
 }  // namespace
 
 void draw_requirements_panel(AppState& state, UiAction& action) {
-    {
+    if (state.requirements.required_mods.empty()) {
+        CardFrame card(COLOR_CARD_FILL);
+        strong_label(CHECKING_TEXT, true);
+    } else {
         const RequirementSummary summary = requirements_summary(state.requirements);
-        CardFrame card(tone_fill(summary.tone));
+        const std::vector<Finding> findings = requirement_findings(state.requirements);
+        CardFrame card(card_fill(summary.tone, has_warning(findings)));
         strong_label(summary.text, true);
+        for (const Finding& finding : findings) note(finding.text, finding_colour(finding.tone));
         if (collapsible_section("Requirement details")) {
             ImGui::Indent();
             for (const RequiredMod& mod : state.requirements.required_mods) mod_row(mod);

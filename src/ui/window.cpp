@@ -34,6 +34,8 @@ namespace {
 constexpr int FRAMES_AFTER_EVENT = 4;
 // While a text field has the cursor, wake up often enough for it to blink.
 constexpr double CURSOR_BLINK_WAKE_SECONDS = 0.4;
+// While a check runs off the frame, the loop looks for its result this often.
+constexpr double BACKGROUND_WAKE_SECONDS = 0.05;
 
 // GLFW reports its errors through a callback, on the thread that met them. Each goes to standard
 // error and, once the program runs, to its log; the last one explains a window that cannot open.
@@ -242,7 +244,9 @@ int run_window() {
         if (session.pending_frames > 0) {
             glfwPollEvents();
         } else {
-            if (ImGui::GetIO().WantTextInput) {
+            if (session.state->requirements_job.running()) {
+                glfwWaitEventsTimeout(BACKGROUND_WAKE_SECONDS);
+            } else if (ImGui::GetIO().WantTextInput) {
                 glfwWaitEventsTimeout(CURSOR_BLINK_WAKE_SECONDS);
             } else {
                 glfwWaitEvents();

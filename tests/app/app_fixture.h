@@ -3,6 +3,7 @@
 // for a selection, to compare with what the app wrote.
 
 #include "app/app_state.h"
+#include "app/patch_picks.h"
 #include "catalogue/selection.h"
 #include "fixtures/base_tables_fixture.h"
 #include "fixtures/game_folder_fixture.h"
@@ -31,7 +32,7 @@ inline TableSet read_table_set(const std::filesystem::path& dir) {
     TableSet set;
     for (TableId id : ALL_TABLES) {
         std::string name(table_file_name(id));
-        set[name] = platform::read_file(dir / platform::path_from_utf8(name));
+        set[name] = test::file_content(dir / platform::path_from_utf8(name));
     }
     return set;
 }
@@ -64,7 +65,7 @@ struct AppFolders {
     std::filesystem::path manifest() const { return mod / "ModConfig.json"; }
     ModPaths paths() const { return ModPaths{"", platform::path_to_utf8(game_exe), mod}; }
     ModPaths paths_without_game() const { return ModPaths{"", platform::path_to_utf8(root / "no-game/game.exe"), mod}; }
-    std::optional<std::string> settings_file() const { return platform::read_file(settings()); }
+    std::optional<std::string> settings_file() const { return test::file_content(settings()); }
     // gem.tbl as a folder: the writer gets as far as gacha_lot and gacha_rate_group, then fails.
     void block_gem_table() const { std::filesystem::create_directories(tables() / "gem.tbl"); }
     void unblock_gem_table() const { std::filesystem::remove_all(tables() / "gem.tbl"); }

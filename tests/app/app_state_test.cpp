@@ -42,6 +42,7 @@ TEST(Create, FirstStartDetectsPathsWritesManifestAndTablesAndChecksRequirements)
     DiscoverySources discovery = write_reloaded_config(f.root, f.game_exe);
 
     AppState state = create(f.mod, discovery);
+    finish_requirements_check(state);  // the window takes it in at a later frame
 
     EXPECT_EQ(state.paths.mod_folder, f.mod);
     EXPECT_EQ(state.paths.reloaded_path, utf8(f.root / "reloaded/Reloaded-II.exe"));
@@ -54,7 +55,7 @@ TEST(Create, FirstStartDetectsPathsWritesManifestAndTablesAndChecksRequirements)
     EXPECT_TRUE(state.requirements.all_installed);
     EXPECT_EQ(state.requirements.required_mods.size(), 2u);
 
-    EXPECT_EQ(platform::read_file(f.manifest()), std::string(MANIFEST_TEXT));
+    EXPECT_EQ(test::file_content(f.manifest()), std::string(MANIFEST_TEXT));
     EXPECT_EQ(read_table_set(f.tables()),
               test::expected_tables(build_patch_picks(Selection{}), true, all_traits_allowed()));
     // Start-up reads the settings but never writes them.
@@ -157,6 +158,8 @@ TEST(RunAction, RecheckReplacesRequirementsAndStatusWithoutSaving) {
     x.state.discovery = write_reloaded_config(x.f.root, x.f.game_exe);
 
     run_action(x.state, {Kind::RecheckRequirements});
+    EXPECT_EQ(x.state.status, RECHECKING_STATUS);
+    finish_requirements_check(x.state);
 
     EXPECT_EQ(x.state.status, RECHECKED_STATUS);
     EXPECT_TRUE(x.state.requirements.all_installed);

@@ -93,7 +93,8 @@ TEST(Apply, WriteFailureKeepsTheOldSettingsFile) {
     // The game's tables were read, so the capacity is known even though the write failed.
     EXPECT_EQ(result.lot_capacity, lot_capacity(synthetic_gacha_lot_table()));
     EXPECT_EQ(f.settings_file(), "old settings");
-    EXPECT_TRUE(std::filesystem::exists(f.tables() / "gacha_lot.tbl"));
+    // The set is replaced together or not at all.
+    EXPECT_FALSE(std::filesystem::exists(f.tables() / "gacha_lot.tbl"));
     EXPECT_FALSE(std::filesystem::exists(f.tables() / "gacha.tbl"));
 }
 
@@ -114,8 +115,53 @@ TEST(ApplyFailureStatus, TextsByCauseAndCaller) {
         {{ApplyError::Kind::ReadTables, "data.i is missing. Set the game path."},
          true,
          "Could not read the game's tables: data.i is missing. Set the game path."},
+        {{ApplyError::Kind::SaveSettings, "No space left on device"},
+         false,
+         "Applied, but the selection could not be saved: No space left on device. The game gets these picks, but "
+         "Vantrell will start without them: make sure the mod folder can be written to, then apply again."},
     };
     for (const Case& c : cases) EXPECT_EQ(apply_failure_status(c.error, c.and_run), c.expected);
+}
+
+// A folder in the settings file's place: the tables can be written, the selection not saved.
+TEST(Apply, AFailedSaveIsReportedAfterTheTablesWereWritten) {
+    AppFolders f;
+    f.root.make_dir("mod/picker_settings.json/inside");
+    Selection s;
+    s.picks = {{22, 0, false}};
+
+    const ApplyResult result = apply(s, f.paths());
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->kind, ApplyError::Kind::SaveSettings);
+    EXPECT_EQ(result.error->text, platform::error_text(platform::replace_file_atomically(f.settings(), "{}")));
+    EXPECT_TRUE(result.tables_written());
+    EXPECT_EQ(read_table_set(f.tables()), expected_tables(build_patch_picks(s), true, all_traits_allowed()));
+
+    AppState state = create(f.mod, test::no_discovery());
+    state.selection = s;
+    state.paths.game_path = f.paths().game_path;
+    const ApplyOutcome outcome = run_apply(apply_request(state, ApplyCaller::ApplyButton));
+    EXPECT_TRUE(outcome.applied);
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_TRUE(outcome.status.starts_with("Applied, but the selection could not be saved: ")) << outcome.status;
+
+    // The same for a save of its own in the window.
+    run_action(state, UiAction{UiAction::Kind::SaveSettings});
+    EXPECT_TRUE(state.status.starts_with("The selection could not be saved: ")) << state.status;
+}
+
+TEST(RunApply, WaitsForAnotherRunInTheFolderAndThenSaysSo) {
+    AppFolders f;
+    AppState state = create(f.mod, test::no_discovery());
+    state.paths.game_path = f.paths().game_path;
+    const platform::FileLock other = platform::FileLock::acquire(lock_file_path(f.mod), {});
+    ASSERT_TRUE(other.locked());
+
+    const ApplyOutcome outcome = run_apply(apply_request(state, ApplyCaller::ApplyButton));
+    EXPECT_FALSE(outcome.applied);
+    EXPECT_EQ(outcome.status,
+              "Another Vantrell is applying in this folder. Wait until it has finished, then apply again.");
+    EXPECT_FALSE(std::filesystem::exists(f.tables() / "gacha_lot.tbl"));
 }
 
 // --- first_run_setup ---
@@ -125,7 +171,7 @@ TEST(FirstRunSetup, EmptyFolderGetsManifestAndAllTablesFromTheSelection) {
     Selection s;  // the default single pick, sigils only
     first_run_setup(s, f.paths(), read_base_images(f.paths().game_path));
 
-    EXPECT_EQ(platform::read_file(f.manifest()), std::string(MANIFEST_TEXT));
+    EXPECT_EQ(test::file_content(f.manifest()), std::string(MANIFEST_TEXT));
     EXPECT_EQ(read_table_set(f.tables()), expected_tables(build_patch_picks(s), true, all_traits_allowed()));
     EXPECT_FALSE(std::filesystem::exists(f.settings()));
 }
@@ -149,13 +195,14 @@ TEST(FirstRunSetup, PresentGachaLotMeansNoTableIsWritten) {
     EXPECT_EQ(tables["gacha_lot.tbl"], "old lot");
     EXPECT_EQ(tables["gacha.tbl"], "old gacha");
     EXPECT_FALSE(tables["gem.tbl"]);
-    EXPECT_EQ(platform::read_file(f.manifest()), "");
+    // An empty manifest is one a write of ours left unfinished: it is written again.
+    EXPECT_EQ(test::file_content(f.manifest()), std::string(MANIFEST_TEXT));
 }
 
 TEST(FirstRunSetup, UnreadableGameTablesGiveTheManifestOnly) {
     AppFolders f;
     first_run_setup(Selection{}, f.paths_without_game(), read_base_images(f.paths_without_game().game_path));
-    EXPECT_EQ(platform::read_file(f.manifest()), std::string(MANIFEST_TEXT));
+    EXPECT_EQ(test::file_content(f.manifest()), std::string(MANIFEST_TEXT));
     EXPECT_FALSE(std::filesystem::exists(f.mod / "GBFR"));
 }
 

@@ -21,7 +21,7 @@ using Kind = UiAction::Kind;
 
 std::string utf8(const std::filesystem::path& p) { return platform::path_to_utf8(p); }
 
-std::string log_text(const AppFolders& f) { return platform::read_file(f.mod / "Vantrell.log").value_or(""); }
+std::string log_text(const AppFolders& f) { return test::file_content(f.mod / "Vantrell.log").value_or(""); }
 
 // Reloaded-II's configuration under a fake APPDATA, with an applications folder that registers
 // the game only when asked to.
@@ -139,7 +139,7 @@ TEST(FirstStart, FixingTheGamePathThenRecheckingOrLeavingTheFieldReadsTheTablesA
 TEST(FirstStart, ARepairedGameFolderIsReadAgainAtRecheck) {
     AppFolders f;
     const std::filesystem::path index = f.game_exe.parent_path() / "data.i";
-    const std::string good = platform::read_file(index).value();
+    const std::string good = test::file_content(index).value();
     f.root.write("mod/picker_settings.json", nlohmann::json{{"game_path", utf8(f.game_exe)}}.dump());
     std::filesystem::resize_file(index, 40);
     AppState state = create(f.mod, test::no_discovery());
@@ -158,7 +158,7 @@ TEST(FirstStart, TheHeadlessStartLeavesTheTablesToItsApply) {
     AppState state = create(f.mod, test::no_discovery(), RunMode::Headless);
 
     EXPECT_TRUE(tables_readable(state.game_tables));
-    EXPECT_EQ(platform::read_file(f.manifest()), std::string(MANIFEST_TEXT));
+    EXPECT_EQ(test::file_content(f.manifest()), std::string(MANIFEST_TEXT));
     EXPECT_FALSE(std::filesystem::exists(f.mod / "GBFR"));
 }
 
@@ -229,7 +229,7 @@ TEST(UnreadableSettings, AreKeptAsTheirOwnFileAndTheStatusSaysWhyAndWhere) {
 
         AppState state = create(f.mod, test::no_discovery());
 
-        EXPECT_EQ(platform::read_file(f.mod / "picker_settings.unreadable.json"), c.bytes);
+        EXPECT_EQ(test::file_content(f.mod / "picker_settings.unreadable.json"), c.bytes);
         EXPECT_FALSE(f.settings_file());
         EXPECT_EQ(state.selection.picks, (std::vector<Pick>{{0, 0, true}}));
         EXPECT_EQ(state.status.rfind("Your picker_settings.json could not be read (", 0), 0u) << state.status;
@@ -241,7 +241,7 @@ TEST(UnreadableSettings, AreKeptAsTheirOwnFileAndTheStatusSaysWhyAndWhere) {
         // The defaults are what the next save writes.
         run_action(state, {Kind::SaveSettings});
         EXPECT_EQ(f.settings_file(), settings_text(Selection{{{0, 0, true}}}, state.paths));
-        EXPECT_EQ(platform::read_file(f.mod / "picker_settings.unreadable.json"), c.bytes);
+        EXPECT_EQ(test::file_content(f.mod / "picker_settings.unreadable.json"), c.bytes);
     }
 }
 
@@ -253,7 +253,7 @@ TEST(UnreadableSettings, ASecondDamagedFileReplacesTheFirstCopy) {
 
     (void)create(f.mod, test::no_discovery());
 
-    EXPECT_EQ(platform::read_file(f.mod / "picker_settings.unreadable.json"), DAMAGED[3].bytes);
+    EXPECT_EQ(test::file_content(f.mod / "picker_settings.unreadable.json"), DAMAGED[3].bytes);
 }
 
 TEST(UnreadableSettings, WrongTypesAndUnknownNamesAreReadAsWellAsPossibleNotKept) {
@@ -279,7 +279,7 @@ TEST(RunLog, SaysWhereThePathsCameFromAndEveryApplyResultWithATime) {
     const std::string log = log_text(f);
     const std::string lines[] = {
         "Reloaded-II: " + utf8(f.root / "reloaded/Reloaded-II.exe") + " (found by discovery)",
-        "Game: " + utf8(f.game_exe) + " (found by discovery)",
+        "Game: " + utf8(f.game_exe) + " (found through Reloaded-II)",
         "The game's tables were read.",
         "No picker_settings.json yet: starting from the defaults.",
         "Apply Picks: " + std::string(APPLIED_STATUS),
@@ -301,7 +301,7 @@ TEST(RunLog, StaysSmallOverALongSessionAndKeepsTheStartUpLines) {
     keep_start_lines(log);
     for (int i = 0; i < 300; ++i) log_line(log, "apply " + std::to_string(i) + std::string(1100, 'x'));
 
-    const std::string text = platform::read_file(dir / "Vantrell.log").value();
+    const std::string text = test::file_content(dir / "Vantrell.log").value();
     EXPECT_LE(std::count(text.begin(), text.end(), '\n'), 200);
     EXPECT_LT(text.size(), 250'000u);
     EXPECT_NE(text.find("start-up line"), std::string::npos);

@@ -156,7 +156,7 @@ TEST(SettingsFile, SaveWritesTheTextAndLoadReadsItBack) {
     ModPaths paths{"C:\\R\\Reloaded-II.exe", "C:\\G\\granblue_fantasy_relink.exe", mod};
     save_settings(s, paths);
 
-    EXPECT_EQ(platform::read_file(settings_path(mod)), settings_text(s, paths));
+    EXPECT_EQ(test::file_content(settings_path(mod)), settings_text(s, paths));
     // Only the settings file is there: no temporary file is left behind.
     std::vector<std::filesystem::path> entries;
     for (const auto& entry : std::filesystem::directory_iterator(mod)) entries.push_back(entry.path().filename());

@@ -189,10 +189,13 @@ TEST(FindSigil, FindsEveryEntryByItsName) {
     for (std::size_t i = 0; i < SIGIL_COUNT; ++i) EXPECT_EQ(find_sigil(SIGIL_CATALOGUE[i].name), i);
 }
 
-TEST(EntriesOfGroup, ListsEachGroupInCatalogueOrder) {
-    EXPECT_EQ(entries_of_group(SigilGroup::Unique), range(0, 21));
-    EXPECT_EQ(entries_of_group(SigilGroup::Transmarvel), range(22, 55));
-    EXPECT_EQ(entries_of_group(SigilGroup::Character), range(56, 167));
+TEST(SigilGroups, FollowOneAnotherInCatalogueOrder) {
+    for (std::size_t i = 0; i < SIGIL_COUNT; ++i) {
+        const SigilGroup expected = i <= 21   ? SigilGroup::Unique
+                                    : i <= 55 ? SigilGroup::Transmarvel
+                                              : SigilGroup::Character;
+        EXPECT_EQ(SIGIL_CATALOGUE[i].group, expected) << i;
+    }
 }
 
 TEST(GachaCandidates, LeaveOutIneligibleUniqueEntries) {

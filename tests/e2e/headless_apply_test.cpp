@@ -69,13 +69,14 @@ struct Machine {
     }
 
     test::ChildRun run(const std::vector<std::string>& arguments) const {
-        return test::run_child(exe, arguments, {{"APPDATA", utf8(appdata)}});
+        // HOME too, so that no Steam installation of the machine running the tests is found.
+        return test::run_child(exe, arguments, {{"APPDATA", utf8(appdata)}, {"HOME", utf8(root.path())}});
     }
 
     std::filesystem::path tables() const { return table_dir(mod); }
     std::filesystem::path settings() const { return mod / "picker_settings.json"; }
-    std::optional<std::string> settings_file() const { return platform::read_file(settings()); }
-    std::optional<std::string> manifest_file() const { return platform::read_file(mod / "ModConfig.json"); }
+    std::optional<std::string> settings_file() const { return test::file_content(settings()); }
+    std::optional<std::string> manifest_file() const { return test::file_content(mod / "ModConfig.json"); }
     void write_settings(const std::string& text) const { ASSERT_FALSE(platform::write_file(settings(), text)); }
 
     // Names in the mod folder, sorted.
@@ -239,7 +240,7 @@ TEST(HeadlessApply, MissingGameFolderExitsOneAndWritesNothing) {
     EXPECT_EQ(m.settings_file(), settings);
     EXPECT_EQ(m.manifest_file(), "{}");
     EXPECT_EQ(m.mod_entries(), (std::vector<std::string>{"ModConfig.json", utf8(m.exe.filename()), "Vantrell.log",
-                                                         "picker_settings.json"}));
+                                                         "picker_settings.json", "vantrell.lock"}));
 }
 
 TEST(HeadlessApply, FirstStartWithoutTheGameWritesOnlyTheManifestAndTheLog) {
@@ -251,14 +252,15 @@ TEST(HeadlessApply, FirstStartWithoutTheGameWritesOnlyTheManifestAndTheLog) {
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(m.manifest_file(), std::string(MANIFEST_TEXT));
-    EXPECT_EQ(m.mod_entries(), (std::vector<std::string>{"ModConfig.json", utf8(m.exe.filename()), "Vantrell.log"}));
+    EXPECT_EQ(m.mod_entries(),
+              (std::vector<std::string>{"ModConfig.json", utf8(m.exe.filename()), "Vantrell.log", "vantrell.lock"}));
 }
 
 // --- first start without the game, and settings that cannot be read ---
 
 namespace first_start {
 
-std::string log_of(const Machine& m) { return platform::read_file(m.mod / "Vantrell.log").value_or(""); }
+std::string log_of(const Machine& m) { return test::file_content(m.mod / "Vantrell.log").value_or(""); }
 
 TEST(HeadlessApply, NoGameAnywhereWritesNoTableExitsOneAndTheLogSaysWhy) {
     Machine m;
@@ -274,7 +276,7 @@ TEST(HeadlessApply, NoGameAnywhereWritesNoTableExitsOneAndTheLogSaysWhy) {
     const std::string why =
         "The game path is not set: open \"Reloaded-II / game paths\" below and set Game .exe to the "
         "full path of granblue_fantasy_relink.exe.";
-    EXPECT_NE(log.find("  Game: not found\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("  Game: not found. Steam was not found.\n"), std::string::npos) << log;
     EXPECT_NE(log.find("  The game's tables could not be read: " + why + "\n"), std::string::npos) << log;
     EXPECT_NE(log.find("  --apply: Could not read the game's tables: " + why + "\n"), std::string::npos) << log;
     EXPECT_NE(log.find("  Exit status 1\n"), std::string::npos) << log;
@@ -296,7 +298,7 @@ TEST(HeadlessApply, DamagedSettingsAreKeptAsideWhileTheDefaultsAreAppliedAndSave
         EXPECT_EQ(run.exit_code, 0);
         EXPECT_EQ(run.output, "");
         // A later damaged file replaces the copy of an earlier one.
-        EXPECT_EQ(platform::read_file(m.mod / "picker_settings.unreadable.json"), bytes);
+        EXPECT_EQ(test::file_content(m.mod / "picker_settings.unreadable.json"), bytes);
         ModPaths detected{utf8(m.reloaded_exe), utf8(m.game_exe), m.mod};
         EXPECT_EQ(m.settings_file(), settings_text(Selection{{{0, 0, true}}}, detected));
         EXPECT_TRUE(std::filesystem::exists(m.tables() / "gem.tbl"));

@@ -9,7 +9,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vantrell;
     const fuzz::FuzzInput input = fuzz::split_fuzz_input({data, size});
-    const std::optional<ArchiveIndex> index = ArchiveIndex::parse(input.index);
+    const std::optional<ArchiveIndex> index =
+        ArchiveIndex::parse(std::vector<std::uint8_t>(input.index.begin(), input.index.end()));
     if (!index) {
         return 0;
     }

@@ -25,7 +25,7 @@ std::string utf8(const std::filesystem::path& path) { return platform::path_to_u
 std::map<std::string, std::string> snapshot(const std::filesystem::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        files[utf8(entry.path())] = entry.is_regular_file() ? platform::read_file(entry.path()).value() : "<dir>";
+        files[utf8(entry.path())] = entry.is_regular_file() ? test::file_content(entry.path()).value() : "<dir>";
     }
     return files;
 }
@@ -37,13 +37,13 @@ TEST(GameTables, ReadsTheThreeTablesFromAGameFolder) {
                                              test::standard_game_archive());
     const BaseImagesResult result = read_base_images(utf8(exe));
     ASSERT_TRUE(result.ok()) << result.error;
-    EXPECT_EQ(result.images.gem, synthetic_gem_table());
-    EXPECT_EQ(result.images.gacha_lot, synthetic_gacha_lot_table());
-    EXPECT_EQ(result.images.skill_lot, synthetic_skill_lot_table());
+    EXPECT_EQ(result.images[TableId::Gem], synthetic_gem_table());
+    EXPECT_EQ(result.images[TableId::GachaLot], synthetic_gacha_lot_table());
+    EXPECT_EQ(result.images[TableId::SkillLot], synthetic_skill_lot_table());
     for (const TableId id :
          {TableId::Gacha, TableId::GachaRateGroup, TableId::SkillTypeLot, TableId::GemRare, TableId::GemMixSuccess}) {
         const auto builtin = builtin_image(id);
-        EXPECT_EQ(result.images.image(id), Bytes(builtin.begin(), builtin.end())) << table_file_name(id);
+        EXPECT_EQ(result.images[id], Bytes(builtin.begin(), builtin.end())) << table_file_name(id);
     }
 }
 
@@ -118,6 +118,11 @@ TEST(GameTables, EachFaultGivesItsError) {
         {"data.i empty",
          {},
          [](const auto& f) { std::filesystem::resize_file(f / "data.i", 0); },
+         GameDataFailure::IndexInvalid,
+         "data.i is damaged"},
+        {"data.i past 256 MB, refused before it is read",
+         {},
+         [](const auto& f) { std::filesystem::resize_file(f / "data.i", (std::uintmax_t{256} << 20) + 1); },
          GameDataFailure::IndexInvalid,
          "data.i is damaged"},
         {"no data.i",

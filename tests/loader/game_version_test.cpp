@@ -135,7 +135,7 @@ TEST(GameVersionOfBuiltExecutables, ReadsWhatTheResourceCompilerWrote) {
 }
 
 TEST(GameVersionOfBuiltExecutables, ATruncatedCopyIsRefused) {
-    const auto bytes = platform::read_file(built("with_version.exe"));
+    const auto bytes = test::file_content(built("with_version.exe"));
     ASSERT_TRUE(bytes);
     test::TempDir dir;
     const std::size_t half = bytes->size() / 2;

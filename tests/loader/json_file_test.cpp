@@ -35,6 +35,10 @@ TEST(ParseJsonText, AcceptsOneDocumentAfterAnyNumberOfByteOrderMarks) {
         {"latin-1 text inside a string", "{\"a\": \"Gr\xFCn\"}", std::nullopt},
         {"invalid UTF-8 outside strings", "{\"a\": 1}\xFF", std::nullopt},
         {"UTF-16 text", std::string_view("\xFF\xFE{\0}\0", 6), std::nullopt},
+        // A NUL byte is an invalid byte like any other, not the end of the text.
+        {"NUL and garbage after the value", std::string_view("{} \0 garbage", 12), std::nullopt},
+        {"NUL after the value", std::string_view("{}\0", 3), std::nullopt},
+        {"NUL inside the value", std::string_view("{\"a\": \"b\0\"}", 11), std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(parse_json_text(c.text), c.expected) << c.name;
 }
@@ -71,6 +75,15 @@ TEST(ReadJsonFile, ReadsFilesByTheSameRuleAndFailsQuietly) {
     EXPECT_EQ(read_json_file(dir.write("empty.json", "")), std::nullopt);
     EXPECT_EQ(read_json_file(dir / "missing.json"), std::nullopt);
     EXPECT_EQ(read_json_file(dir.make_dir("folder.json")), std::nullopt);
+}
+
+TEST(ReadJsonFile, FilesAboveTheLimitAreNotRead) {
+    test::TempDir dir;
+    const std::string object = "{\"a\": 1}";
+    const auto at_limit = dir.write("at.json", std::string(JSON_FILE_MAX_BYTES - object.size(), ' ') + object);
+    EXPECT_EQ(read_json_file(at_limit), (json{{"a", 1}}));
+    const auto over = dir.write("over.json", std::string(JSON_FILE_MAX_BYTES + 1 - object.size(), ' ') + object);
+    EXPECT_EQ(read_json_file(over), std::nullopt);
 }
 
 }  // namespace

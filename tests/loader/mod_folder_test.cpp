@@ -31,16 +31,16 @@ constexpr std::string_view EXPECTED_MANIFEST = R"({
 }
 )";
 
-TEST(ModFolder, IsTheFolderOfTheExecutableOrTheCurrentFolder) {
+TEST(ModFolder, IsTheFolderOfTheExecutableAndNeverTheCurrentFolder) {
     struct Case {
         std::filesystem::path executable;
-        std::filesystem::path expected;
+        std::optional<std::filesystem::path> expected;
     };
     const Case cases[] = {
         {std::filesystem::path("mods") / "gbfr.vantrell" / "Vantrell.exe",
          std::filesystem::path("mods") / "gbfr.vantrell"},
-        {"Vantrell.exe", "."},
-        {"", "."},
+        {"Vantrell.exe", std::nullopt},
+        {"", std::nullopt},
 #ifdef _WIN32
         {LR"(C:\Reloaded-II\Mods\gbfr.vantrell\Vantrell.exe)", LR"(C:\Reloaded-II\Mods\gbfr.vantrell)"},
 #endif
@@ -65,21 +65,63 @@ TEST(Manifest, IsWrittenIntoAnEmptyModFolder) {
     test::TempDir dir;
     const auto mod = dir.make_dir("Mods/gbfr.vant\xC3\xA9rell");
     ensure_manifest(mod);
-    EXPECT_EQ(platform::read_file(mod / "ModConfig.json"), std::string(EXPECTED_MANIFEST));
+    EXPECT_EQ(test::file_content(mod / "ModConfig.json"), std::string(EXPECTED_MANIFEST));
 }
 
-TEST(Manifest, AnythingAlreadyNamedModConfigIsLeftAlone) {
-    const std::string_view existing[] = {"", "{ \"ModId\": \"hand.edited\" }", "not json at all"};
-    for (const auto content : existing) {
+TEST(Manifest, ADamagedManifestIsWrittenAgainAndAnyOtherContentStays) {
+    const std::string ours(EXPECTED_MANIFEST);
+    std::string edited = ours;
+    edited.replace(edited.find("1.0.0"), 5, "1.0.1");
+    struct Case {
+        const char* name;
+        std::string content;
+        bool rewritten;
+    };
+    const Case cases[] = {
+        {"empty", "", true},
+        {"cut short", ours.substr(0, 700), true},
+        {"cut before the last line break", ours.substr(0, ours.size() - 1), true},
+        {"not JSON", "not json at all", true},
+        {"JSON cut short, not ours", "{ \"ModId\": \"hand.edited\"", true},
+        {"ours", ours, false},
+        {"edited by the player", edited, false},
+        {"another mod's manifest", "{ \"ModId\": \"hand.edited\" }", false},
+        {"with a byte-order mark", "\xEF\xBB\xBF{}", false},
+        {"larger than any manifest", std::string(2 << 20, ' ') + "{}", false},
+    };
+    for (const Case& c : cases) {
         test::TempDir dir;
-        dir.write("ModConfig.json", content);
+        dir.write("ModConfig.json", c.content);
         ensure_manifest(dir.path());
-        EXPECT_EQ(platform::read_file(dir / "ModConfig.json"), std::string(content));
+        EXPECT_EQ(test::file_content(dir / "ModConfig.json"), c.rewritten ? ours : c.content) << c.name;
+        EXPECT_EQ(platform::list_directory(dir.path())->size(), 1u) << c.name;
     }
     test::TempDir dir;
     dir.write("ModConfig.json/inside.txt", "x");
     ensure_manifest(dir.path());
-    EXPECT_EQ(platform::read_file(dir / "ModConfig.json/inside.txt"), "x");
+    EXPECT_EQ(test::file_content(dir / "ModConfig.json/inside.txt"), "x");
+}
+
+TEST(Manifest, DamagedMeansEmptyCutShortOrNotJson) {
+    EXPECT_TRUE(is_damaged_manifest(""));
+    EXPECT_TRUE(is_damaged_manifest(MANIFEST_TEXT.substr(0, 1)));
+    EXPECT_TRUE(is_damaged_manifest(MANIFEST_TEXT.substr(0, MANIFEST_TEXT.size() - 1)));
+    EXPECT_TRUE(is_damaged_manifest("{\"ModId\": 1}\n{"));
+    EXPECT_TRUE(is_damaged_manifest(std::string("{}\0", 3)));
+    EXPECT_FALSE(is_damaged_manifest(MANIFEST_TEXT));
+    EXPECT_FALSE(is_damaged_manifest("[]"));
+}
+
+TEST(LeftoverTemporaries, AreRemovedFromTheModFolderAndTheTableDirectory) {
+    test::TempDir dir;
+    const std::string leftover = ".4294967291-1.vantrell-tmp";  // no process has this id
+    dir.write("picker_settings.json" + leftover, "{");
+    dir.write("ModConfig.json" + leftover, "");
+    dir.write("GBFR/data/system/table/gem.tbl" + leftover, "half");
+    dir.write("GBFR/data/system/table/gem.tbl", "whole");
+    remove_leftover_temporaries(dir.path());
+    EXPECT_EQ(platform::list_directory(dir.path())->size(), 1u);  // GBFR
+    EXPECT_EQ(*platform::list_directory(table_dir(dir.path())), std::vector{dir / "GBFR/data/system/table/gem.tbl"});
 }
 
 TEST(Manifest, AFailedWriteIsSilent) {

@@ -27,9 +27,9 @@ struct ImageShape {
 
 TEST(SyntheticTables, HaveTheGameSizesAndHeaders) {
     const std::array<ImageShape, 3> shapes{{
-        {"gem", TableId::Gem, &fixture().gem, 1034, 66184},
-        {"gacha_lot", TableId::GachaLot, &fixture().gacha_lot, 988, 27672},
-        {"skill_lot", TableId::SkillLot, &fixture().skill_lot, 439, 5276},
+        {"gem", TableId::Gem, &fixture()[TableId::Gem], 1034, 66184},
+        {"gacha_lot", TableId::GachaLot, &fixture()[TableId::GachaLot], 988, 27672},
+        {"skill_lot", TableId::SkillLot, &fixture()[TableId::SkillLot], 439, 5276},
     }};
     for (const ImageShape& s : shapes) {
         SCOPED_TRACE(s.name);
@@ -37,7 +37,8 @@ TEST(SyntheticTables, HaveTheGameSizesAndHeaders) {
         EXPECT_EQ(patch_test::row_count_of(*s.image), s.rows);
         EXPECT_EQ(load_u32(*s.image, 4), 0u);
     }
-    EXPECT_EQ(Bytes(fixture().gem.begin(), fixture().gem.begin() + 8), (Bytes{0x0A, 0x04, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Bytes(fixture()[TableId::Gem].begin(), fixture()[TableId::Gem].begin() + 8),
+              (Bytes{0x0A, 0x04, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST(SyntheticTables, AreTheSameOnEveryCall) {
@@ -103,7 +104,7 @@ TEST(SyntheticTables, HoldTheQuotedRows) {
         {TableId::SkillLot, 308, {0x4CE7152C, 0xCEB700EE, 0x00000001}, {}},  // Stun Power
     };
     for (const QuotedRow& q : rows) {
-        const Bytes& image = fixture().image(q.id);
+        const Bytes& image = fixture()[q.id];
         SCOPED_TRACE(std::string(table_file_name(q.id)) + " row " + std::to_string(q.row));
         ASSERT_EQ(q.fields.size() * 4 + q.gem_flags.size(), table_row_size(q.id));
         for (std::size_t f = 0; f < q.fields.size(); ++f)
@@ -116,7 +117,7 @@ TEST(SyntheticTables, HoldTheQuotedRows) {
 TEST(SyntheticGachaLot, HasTheTransmarvelRunsAndNoOtherRowOfTheirGroups) {
     const std::set<std::uint32_t> nine{0x5AD4ADAD, 0xB3976B98, 0x090F0E91, 0xF527EF32, 0x81216A95,
                                        0x9092654F, 0x36879ED7, 0x6E52A69A, 0x1F44C95D};
-    const Bytes& image = fixture().gacha_lot;
+    const Bytes& image = fixture()[TableId::GachaLot];
     std::vector<patch_test::LotRun> runs;
     std::map<std::uint32_t, std::size_t> per_group;
     for (std::size_t r = 0; r < 988; ++r) {
@@ -162,7 +163,7 @@ TEST(SyntheticSkillLot, HasTheGameGroupsWithTheirListsTraits) {
         {352, 0x46D6DFDE, 8, 3},   {360, 0xD4078C7D, 8, 4},   {368, 0x941AD647, 4, -1},  {372, 0xA7D87519, 21, -1},
         {393, 0xD159F163, 21, -1}, {414, 0xED723E06, 8, 3},   {422, 0x5B7C309C, 8, 4},   {430, 0xA2C50078, 9, 5},
     };
-    const Bytes& image = fixture().skill_lot;
+    const Bytes& image = fixture()[TableId::SkillLot];
     std::size_t row = 0;
     for (const SkillGroupShape& g : expected) {
         SCOPED_TRACE("group at row " + std::to_string(g.first_row));
@@ -187,7 +188,7 @@ TEST(SyntheticSkillLot, HasTheGameGroupsWithTheirListsTraits) {
 }
 
 TEST(SyntheticGem, HasARowForEveryCatalogueSigilAndTheGameCounts) {
-    const Bytes& image = fixture().gem;
+    const Bytes& image = fixture()[TableId::Gem];
     std::map<std::uint32_t, std::size_t> row_of;
     std::size_t class_5 = 0, flag_57 = 0, flag_60 = 0;
     for (std::size_t r = 0; r < 1034; ++r) {

@@ -29,14 +29,20 @@ struct LotCase {
     std::map<std::size_t, std::uint32_t> rate_weights;  // Transmarvel rate rows 21-29 not listed get 0
 };
 
+// Rate rows 21-29 once all 162 Transmarvel rows hold a pick: 5000 per row of the group.
+const std::map<std::size_t, std::uint32_t> EVERY_ROW_FILLED{
+    {21, 20000},  {22, 100000}, {23, 45000},  {24, 25000},  {25, 40000},
+    {26, 140000}, {27, 140000}, {28, 140000}, {29, 160000},
+};
+
 class GachaLotTables : public ::testing::TestWithParam<LotCase> {};
 
 // The whole of both tables is compared: placed rows, emptied rows, the nine rate rows and every
 // row that must stay as the game has it.
 TEST_P(GachaLotTables, PlacePicksInFileOrderAndWeighGroupsByTheirPicks) {
     const LotCase& c = GetParam();
-    Bytes lots = fixture().gacha_lot;
-    Bytes rates = fixture().gacha_rate_group;
+    Bytes lots = fixture()[TableId::GachaLot];
+    Bytes rates = fixture()[TableId::GachaRateGroup];
 
     const auto rows = patch_test::transmarvel_rows();
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -67,42 +73,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LotCase{"NoPicks", {}, {}},
                       LotCase{"OneFearlessSoul", {{false, NONE_ID, 0x52A6E299, 15}}, {{29, 5000}}},
                       LotCase{"TwentySevenSpillIntoTheSecondGroup", make_picks(27), {{29, 130000}, {26, 5000}}},
-                      LotCase{"OneHundredSixtyTwoFillEveryRow",
-                              make_picks(162),
-                              {{21, 20000},
-                               {22, 100000},
-                               {23, 45000},
-                               {24, 25000},
-                               {25, 40000},
-                               {26, 140000},
-                               {27, 140000},
-                               {28, 140000},
-                               {29, 160000}}},
-                      LotCase{"BeyondCapacityAreDropped",
-                              make_picks(163),
-                              {{21, 20000},
-                               {22, 100000},
-                               {23, 45000},
-                               {24, 25000},
-                               {25, 40000},
-                               {26, 140000},
-                               {27, 140000},
-                               {28, 140000},
-                               {29, 160000}}}),
+                      LotCase{"OneHundredSixtyTwoFillEveryRow", make_picks(162), EVERY_ROW_FILLED},
+                      LotCase{"BeyondCapacityAreDropped", make_picks(163), EVERY_ROW_FILLED}),
     [](const ::testing::TestParamInfo<LotCase>& info) { return std::string(info.param.name); });
 
 TEST(GachaLotTables, OnePickReadsAsTheGameRow) {
     const std::vector<PatchPick> picks{{false, NONE_ID, 0x52A6E299, 15}};
     const auto [lots, rates] = build_gacha_lot_tables(fixture(), picks);
     const std::vector<std::uint32_t> row_652{0x00000000, 0x00000000, 0x5AD4ADAD, 0x52A6E299, 0x00000032, 0x0000000F, 0};
-    for (std::size_t f = 0; f < 7; ++f) EXPECT_EQ(lots.read_u32(652, 4 * f), row_652[f]) << 4 * f;
-    EXPECT_EQ(rates.read_u32(29, RATE_WEIGHT), 5000u);
-    EXPECT_EQ(rates.read_u32(23, RATE_FLAG), 0u) << "the game's flag 1 is cleared";
+    for (std::size_t f = 0; f < 7; ++f) EXPECT_EQ(lots.read(652, U32Column{4 * f}), row_652[f]) << 4 * f;
+    EXPECT_EQ(rates.read(29, U32Column{RATE_WEIGHT}), 5000u);
+    EXPECT_EQ(rates.read(23, U32Column{RATE_FLAG}), 0u) << "the game's flag 1 is cleared";
 }
 
 TEST(GachaLotTables, CapacityIsCountedFromTheSuppliedImage) {
-    EXPECT_EQ(lot_capacity(fixture().gacha_lot), 162u);
-    Bytes first_700 = fixture().gacha_lot;
+    EXPECT_EQ(lot_capacity(fixture()[TableId::GachaLot]), 162u);
+    Bytes first_700 = fixture()[TableId::GachaLot];
     first_700.resize(8 + 700 * 28);
     store_u32(first_700, 0, 700);
     EXPECT_EQ(lot_capacity(first_700), 48u);  // rows 652-699
@@ -111,11 +97,11 @@ TEST(GachaLotTables, CapacityIsCountedFromTheSuppliedImage) {
 
 TEST(GachaLotTables, AShortImageIsPatchedOnlyWhereItHasRows) {
     BaseImages base = fixture();
-    base.gacha_lot.resize(8 + 660 * 28);  // header still claims 988 rows
+    base[TableId::GachaLot].resize(8 + 660 * 28);  // header still claims 988 rows
     const auto [lots, rates] = build_gacha_lot_tables(base, make_picks(20));
-    ASSERT_EQ(lots.image.size(), base.gacha_lot.size());
-    EXPECT_EQ(lots.read_u32(659, 12), 0x70000007u);
-    EXPECT_EQ(rates.read_u32(29, RATE_WEIGHT), 8 * 5000u);
+    ASSERT_EQ(lots.image.size(), base[TableId::GachaLot].size());
+    EXPECT_EQ(lots.read(659, U32Column{12}), 0x70000007u);
+    EXPECT_EQ(rates.read(29, U32Column{RATE_WEIGHT}), 8 * 5000u);
 }
 
 TEST(GachaTable, SigilOnlyGivesTheTransmarvelWholeToSigils) {

@@ -34,7 +34,7 @@ TEST_P(GemTable, CarriesPinsAndFlagCorrections) {
     const GemCase& c = GetParam();
     ASSERT_EQ(grants_above_level_15(c.picks), c.above_lv15);
 
-    Bytes expected = fixture().gem;
+    Bytes expected = fixture()[TableId::Gem];
     expected[patch_test::field_at(TableId::Gem, 262, 57)] = 0;
     expected[patch_test::field_at(TableId::Gem, 640, 57)] = 0;
     if (c.above_lv15) {
@@ -73,18 +73,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GemTable, ImmortalShellRowsReadAsDescribed) {
     const TableFile removed =
         build_gem_table(fixture(), std::vector<PatchPick>{{true, NONE_ID, IMMORTAL_SHELL_PLUS, 20}}, true);
-    EXPECT_EQ(removed.read_u32(640, 4), NONE_ID);
-    EXPECT_EQ(removed.read_u8(640, 57), 0);
+    EXPECT_EQ(removed.read(640, U32Column{4}), NONE_ID);
+    EXPECT_EQ(removed.read(640, ByteColumn{57}), 0);
     const TableFile kept =
         build_gem_table(fixture(), std::vector<PatchPick>{{false, NONE_ID, IMMORTAL_SHELL_PLUS, 20}}, true);
-    EXPECT_EQ(kept.read_u32(640, 4), CRABVESTMENT_LEFTOVER);
+    EXPECT_EQ(kept.read(640, U32Column{4}), CRABVESTMENT_LEFTOVER);
     // Byte 60 falls only in class 5; other classes keep theirs.
     std::size_t other_class_flags = 0;
     for (std::size_t r = 0; r < 1034; ++r) {
-        if (kept.read_u32(r, 48) == 5)
-            EXPECT_EQ(kept.read_u8(r, 60), 0) << r;
+        if (kept.read(r, U32Column{48}) == 5)
+            EXPECT_EQ(kept.read(r, ByteColumn{60}), 0) << r;
         else
-            other_class_flags += kept.read_u8(r, 60);
+            other_class_flags += kept.read(r, ByteColumn{60});
     }
     EXPECT_GT(other_class_flags, 0u);
 }
@@ -119,7 +119,7 @@ TEST(GemRareTable, TopLevelOfClass5FollowsAboveLv15) {
 
 TEST(GemRareTable, LastFieldIsAlwaysSetByTheGenerator) {
     BaseImages base = fixture();
-    store_u32(base.gem_rare, 64, 99);
+    store_u32(base[TableId::GemRare], 64, 99);
     EXPECT_EQ(load_u32(build_gem_rare_table(base, false).image, 64), 15u);
 }
 

@@ -94,51 +94,49 @@ TEST(BuiltinImages, HoldTheGameValues) {
 
 TEST(BaseImages, CombineTheBuiltInAndTheSuppliedImages) {
     const BaseImages base = make_base_images(Bytes{1}, Bytes{2}, Bytes{3});
-    EXPECT_EQ(base.image(TableId::Gem), Bytes{1});
-    EXPECT_EQ(base.image(TableId::GachaLot), Bytes{2});
-    EXPECT_EQ(base.image(TableId::SkillLot), Bytes{3});
+    EXPECT_EQ(base[TableId::Gem], Bytes{1});
+    EXPECT_EQ(base[TableId::GachaLot], Bytes{2});
+    EXPECT_EQ(base[TableId::SkillLot], Bytes{3});
     for (TableId id :
          {TableId::Gacha, TableId::GachaRateGroup, TableId::SkillTypeLot, TableId::GemRare, TableId::GemMixSuccess}) {
         const auto builtin = builtin_image(id);
-        EXPECT_EQ(base.image(id), Bytes(builtin.begin(), builtin.end())) << table_file_name(id);
+        EXPECT_EQ(base[id], Bytes(builtin.begin(), builtin.end())) << table_file_name(id);
     }
 }
 
 TEST(TableFile, FieldsAreLittleEndianAtRowStartPlusOffset) {
-    TableFile t = TableFile::from_image(TableId::SkillLot, patch_test::fixture().skill_lot);
-    t.write_u32(2, 4, 0x11223344);
-    t.write_u8(3, 9, 0xAB);
+    TableFile t = TableFile::from_image(TableId::SkillLot, patch_test::fixture()[TableId::SkillLot]);
+    t.write(2, U32Column{4}, 0x11223344);
+    t.write(3, ByteColumn{9}, 0xAB);
     const std::size_t at = 8 + 2 * 12 + 4;
     EXPECT_EQ(Bytes(t.image.begin() + at, t.image.begin() + at + 4), (Bytes{0x44, 0x33, 0x22, 0x11}));
     EXPECT_EQ(t.image[8 + 3 * 12 + 9], 0xAB);
-    EXPECT_EQ(t.read_u32(2, 4), 0x11223344u);
-    EXPECT_EQ(t.read_u8(3, 9), 0xAB);
-    // Columns of a layout and views of an image read the same places.
     EXPECT_EQ(t.read(2, U32Column{4}), 0x11223344u);
-    EXPECT_EQ(t.view().read(2, U32Column{4}), 0x11223344u);
-    EXPECT_EQ(t.view().read(3, ByteColumn{9}), 0xAB);
-    t.write(3, ByteColumn{9}, 0xCD);
-    t.write(1, U32Column{8}, 7);
-    EXPECT_EQ(t.image[8 + 3 * 12 + 9], 0xCD);
-    EXPECT_EQ(load_u32(t.image, 8 + 1 * 12 + 8), 7u);
-    EXPECT_EQ(t.row_count(), 439u);
-    EXPECT_EQ(t.image.size(), patch_test::fixture().skill_lot.size());
+    EXPECT_EQ(t.read(3, ByteColumn{9}), 0xAB);
+    EXPECT_EQ(t.image.size(), patch_test::fixture()[TableId::SkillLot].size());
+
+    // A view of an image reads the same places.
+    const Bytes& image = t.image;
+    const TableView view{TableId::SkillLot, image};
+    EXPECT_EQ(view.read(2, U32Column{4}), 0x11223344u);
+    EXPECT_EQ(view.read(3, ByteColumn{9}), 0xAB);
+    EXPECT_EQ(view.rows(), 439u);
 }
 
 TEST(TableFile, RowsStopAtTheEndOfAShortImage) {
-    Bytes image = patch_test::fixture().gacha_lot;  // header still says 988 rows
+    Bytes image = patch_test::fixture()[TableId::GachaLot];  // header still says 988 rows
     image.resize(8 + 10 * 28 + 5);
     EXPECT_EQ(TableFile::from_image(TableId::GachaLot, image).rows(), 10u);
-    EXPECT_EQ(rows_in_image(TableId::GachaLot, Bytes{1, 0, 0}), 0u);
-    EXPECT_EQ(TableFile::from_image(TableId::GachaLot, patch_test::fixture().gacha_lot).rows(), 988u);
+    EXPECT_EQ((TableView{TableId::GachaLot, Bytes{1, 0, 0}}.rows()), 0u);
+    EXPECT_EQ(TableFile::from_image(TableId::GachaLot, patch_test::fixture()[TableId::GachaLot]).rows(), 988u);
 }
 
 TEST(WriteTable, WritesAnUnchangedImageByteForByte) {
     ScratchDir dir;
-    ASSERT_FALSE(write_table(dir.path(), TableFile::from_image(TableId::Gem, patch_test::fixture().gem)));
+    ASSERT_FALSE(write_table(dir.path(), TableFile::from_image(TableId::Gem, patch_test::fixture()[TableId::Gem])));
     const Bytes written = patch_test::read_bytes(dir.path() / "gem.tbl");
     EXPECT_EQ(written.size(), 66184u);
-    EXPECT_EQ(written, patch_test::fixture().gem);
+    EXPECT_EQ(written, patch_test::fixture()[TableId::Gem]);
 }
 
 TEST(WriteTable, ReplacesALargerFileWhole) {

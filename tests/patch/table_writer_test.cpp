@@ -1,5 +1,6 @@
 #include "patch_test_support.h"
 
+#include "fixtures/file_faults.h"
 #include "patch/gacha_tables.h"
 #include "patch/gem_tables.h"
 #include "patch/table_writer.h"
@@ -7,6 +8,8 @@
 #include "platform/platform.h"
 
 #include <map>
+#include <string>
+#include <vector>
 
 namespace vantrell {
 namespace {
@@ -84,9 +87,9 @@ TEST(WriteTables, EmptyInputLeavesTheBuiltInTablesAsTheGameHasThem) {
     ASSERT_FALSE(write_tables(fixture(), input));
     for (TableId id : {TableId::Gacha, TableId::SkillTypeLot, TableId::GemRare, TableId::GemMixSuccess})
         EXPECT_EQ(read_bytes(file_of(scratch.path(), id)), builtin_bytes(id)) << table_file_name(id);
-    EXPECT_EQ(read_bytes(file_of(scratch.path(), TableId::SkillLot)), fixture().skill_lot);
+    EXPECT_EQ(read_bytes(file_of(scratch.path(), TableId::SkillLot)), fixture()[TableId::SkillLot]);
 
-    Bytes gem = fixture().gem;
+    Bytes gem = fixture()[TableId::Gem];
     gem[patch_test::field_at(TableId::Gem, 262, 57)] = 0;
     gem[patch_test::field_at(TableId::Gem, 640, 57)] = 0;
     EXPECT_SAME_IMAGE(read_bytes(file_of(scratch.path(), TableId::Gem)), gem);
@@ -141,35 +144,95 @@ TEST(WriteTables, AFolderThatCannotBeMadeStopsBeforeAnyFile) {
     EXPECT_EQ(read_bytes(scratch.path() / "mod"), (Bytes{1, 2, 3}));
 }
 
-// Each table in turn is blocked by a folder of its name. The writer must return that file's
-// error, leave every earlier file new and not touch the later ones.
+// Everything in a table directory: file name -> content, folders as "<folder>".
+std::map<std::string, std::string> folder_state(const std::filesystem::path& dir) {
+    std::map<std::string, std::string> state;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const Bytes content = entry.is_directory() ? Bytes() : read_bytes(entry.path());
+        state[platform::path_to_utf8(entry.path().filename())] =
+            entry.is_directory() ? "<folder>" : std::string(content.begin(), content.end());
+    }
+    return state;
+}
+
+// A table directory from an earlier apply: stale content in every table but skill_lot, which is
+// missing (a set from an older version that did not write it, or deleted by hand).
+std::map<std::string, std::string> write_old_set(const std::filesystem::path& dir) {
+    for (TableId id : WRITE_ORDER) {
+        if (id != TableId::SkillLot) write_bytes(file_of(dir, id), Bytes{'o', 'l', 'd'});
+    }
+    return folder_state(dir);
+}
+
+// A failure at any step, before the renames or during them: the old set is left exactly as it
+// was, with no temporary beside it, and the injected error comes back unchanged.
+struct FailingStep {
+    platform::FileStep step;
+    int at;
+};
+
+class WriteTablesFailingAt : public ::testing::TestWithParam<FailingStep> {};
+
+TEST_P(WriteTablesFailingAt, LeavesTheOldSetUntouched) {
+    ScratchDir scratch;
+    const auto before = write_old_set(scratch.path());
+    test::InjectedFault fault(GetParam().step, GetParam().at);
+    std::error_code error;
+    {
+        test::FaultScope scope(fault);
+        error = write_tables(fixture(), busy_input(scratch.path()));
+    }
+    EXPECT_EQ(error, fault.error);
+    EXPECT_EQ(fault.failed_target, file_of(scratch.path(), WRITE_ORDER[static_cast<std::size_t>(GetParam().at)]));
+    EXPECT_EQ(folder_state(scratch.path()), before);
+
+    // The next apply goes through and replaces the whole set.
+    ASSERT_FALSE(write_tables(fixture(), busy_input(scratch.path())));
+    const auto expected = generated(busy_input(scratch.path()));
+    EXPECT_EQ(folder_state(scratch.path()).size(), TABLE_COUNT);
+    for (TableId id : WRITE_ORDER) EXPECT_EQ(read_bytes(file_of(scratch.path(), id)), expected.at(id));
+}
+
+std::vector<FailingStep> every_write_and_rename() {
+    std::vector<FailingStep> steps;
+    for (auto step : {platform::FileStep::Write, platform::FileStep::Rename}) {
+        for (int at = 0; at < static_cast<int>(TABLE_COUNT); ++at) steps.push_back({step, at});
+    }
+    return steps;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachTable, WriteTablesFailingAt, ::testing::ValuesIn(every_write_and_rename()),
+                         [](const ::testing::TestParamInfo<FailingStep>& info) {
+                             std::string name(table_file_name(WRITE_ORDER[static_cast<std::size_t>(info.param.at)]));
+                             name = name.substr(0, name.find('.'));
+                             return (info.param.step == platform::FileStep::Write ? "Write_" : "Rename_") + name;
+                         });
+
+TEST(WriteTables, AFailureOnTheFirstApplyLeavesNoTableAtAll) {
+    ScratchDir scratch;
+    test::InjectedFault fault(platform::FileStep::Rename, 7);
+    test::FaultScope scope(fault);
+    EXPECT_EQ(write_tables(fixture(), busy_input(scratch.path())), fault.error);
+    EXPECT_EQ(folder_state(scratch.path()), (std::map<std::string, std::string>{}));
+}
+
+// Each table in turn is blocked by a folder of its name, as a real failure of its rename. The
+// writer returns that rename's error and leaves every other table as it was.
 class WriteTablesBlockedAt : public ::testing::TestWithParam<std::size_t> {};
 
-TEST_P(WriteTablesBlockedAt, StopsAtTheFileThatCannotBeWritten) {
+TEST_P(WriteTablesBlockedAt, ReturnsTheErrorAndKeepsTheOldSet) {
     const std::size_t blocked = GetParam();
     ScratchDir scratch;
-    const Bytes stale{'o', 'l', 'd'};
-    for (std::size_t i = 0; i < WRITE_ORDER.size(); ++i) {
-        const auto path = file_of(scratch.path(), WRITE_ORDER[i]);
-        if (i == blocked)
-            std::filesystem::create_directory(path);
-        else
-            write_bytes(path, stale);
-    }
-    const PatchInput input = busy_input(scratch.path());
-    const auto expected = generated(input);
-
-    const std::error_code error = write_tables(fixture(), input);
-    ASSERT_TRUE(error);
+    write_old_set(scratch.path());
     const auto blocked_path = file_of(scratch.path(), WRITE_ORDER[blocked]);
-    EXPECT_EQ(error, platform::write_file(blocked_path, expected.at(WRITE_ORDER[blocked])));
-    EXPECT_TRUE(std::filesystem::is_directory(blocked_path));
-    for (std::size_t i = 0; i < WRITE_ORDER.size(); ++i) {
-        if (i == blocked) continue;
-        const TableId id = WRITE_ORDER[i];
-        EXPECT_EQ(read_bytes(file_of(scratch.path(), id)), i < blocked ? expected.at(id) : stale)
-            << table_file_name(id);
-    }
+    std::filesystem::remove(blocked_path);
+    std::filesystem::create_directories(blocked_path / "inside");
+    const auto before = folder_state(scratch.path());
+
+    const std::error_code error = write_tables(fixture(), busy_input(scratch.path()));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error, platform::replace_file(blocked_path, Bytes{1}));
+    EXPECT_EQ(folder_state(scratch.path()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachTable, WriteTablesBlockedAt, ::testing::Range<std::size_t>(0, TABLE_COUNT),

@@ -46,7 +46,7 @@ class TraitRollTables : public ::testing::TestWithParam<RollCase> {};
 
 TEST_P(TraitRollTables, WeighListsByAllowedTraitsAndTraitsByTheMask) {
     const RollCase& c = GetParam();
-    Bytes lots = fixture().skill_lot;
+    Bytes lots = fixture()[TableId::SkillLot];
     for (const LotEdit& e : c.lot_edits) {
         bool hit = false;
         for (std::size_t r = e.first; r <= e.last; ++r) {

@@ -85,29 +85,29 @@ TEST(ReadWriteFile, WholeFilesAreWrittenAndReadByteForByte) {
     const auto path = dir / "data.bin";
     const std::string binary("\0\x01\xFF\r\n\x1A end", 10);
     ASSERT_FALSE(write_file(path, binary));
-    EXPECT_EQ(read_file(path), binary);
+    EXPECT_EQ(test::file_content(path), binary);
 
     // A shorter write replaces the whole file, nothing of the old content stays.
     ASSERT_FALSE(write_file(path, std::string_view("ab")));
-    EXPECT_EQ(read_file(path), "ab");
+    EXPECT_EQ(test::file_content(path), "ab");
 
     const std::array<std::uint8_t, 3> bytes{1, 2, 3};
     ASSERT_FALSE(write_file(path, bytes));
-    EXPECT_EQ(read_file(path), std::string("\x01\x02\x03"));
+    EXPECT_EQ(test::file_content(path), std::string("\x01\x02\x03"));
 
     ASSERT_FALSE(write_file(path, std::string_view()));
-    EXPECT_EQ(read_file(path), "");
+    EXPECT_EQ(test::file_content(path), "");
 
     std::string large(3 * 65536 + 17, 'v');
     ASSERT_FALSE(write_file(path, large));
-    EXPECT_EQ(read_file(path), large);
+    EXPECT_EQ(test::file_content(path), large);
 }
 
 TEST(ReadWriteFile, FailuresGiveNoValueOrTheOperatingSystemsError) {
     TempDir dir;
     dir.make_dir("folder");
-    EXPECT_FALSE(read_file(dir / "missing.txt"));
-    EXPECT_FALSE(read_file(dir / "folder"));
+    EXPECT_EQ(read_file(dir / "missing.txt", 100).outcome, ReadOutcome::Missing);
+    EXPECT_EQ(read_file(dir / "folder", 100).outcome, ReadOutcome::Unreadable);
 
     const auto error = write_file(dir / "missing/file.txt", std::string_view("x"));
     ASSERT_TRUE(error);
@@ -124,9 +124,9 @@ TEST(ReplaceFileAtomically, CreatesOrReplacesAndLeavesNoTemporaryFile) {
     TempDir dir;
     const auto path = dir / "picker_settings.json";
     ASSERT_FALSE(replace_file_atomically(path, "first version, rather long"));
-    EXPECT_EQ(read_file(path), "first version, rather long");
+    EXPECT_EQ(test::file_content(path), "first version, rather long");
     ASSERT_FALSE(replace_file_atomically(path, "second"));
-    EXPECT_EQ(read_file(path), "second");
+    EXPECT_EQ(test::file_content(path), "second");
     EXPECT_EQ(list_directory(dir.path())->size(), 1u);
 }
 
@@ -136,7 +136,7 @@ TEST(ReplaceFileAtomically, AFailedReplaceReportsTheErrorAndCleansUp) {
     const auto target = dir.make_dir("settings.json");
     dir.write("settings.json/keep.txt", "kept");
     EXPECT_TRUE(replace_file_atomically(target, "new"));
-    EXPECT_EQ(read_file(dir / "settings.json/keep.txt"), "kept");
+    EXPECT_EQ(test::file_content(dir / "settings.json/keep.txt"), "kept");
     EXPECT_EQ(list_directory(dir.path())->size(), 1u);
 
     EXPECT_TRUE(replace_file_atomically(dir / "missing/settings.json", "new"));

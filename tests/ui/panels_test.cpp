@@ -60,7 +60,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "Couldn't find Reloaded-II's Mods folder to check requirements.",
                  {{"MISSING ", COLOR_WARNING}}},
         ToneCase{"ready",
-                 {{{LOADER, true}, {"reloaded.sharedlib.hooks", true}}, true, true},
+                 {{{LOADER, true}, {"reloaded.sharedlib.hooks", true}},
+                  true,
+                  true,
+                  "2.0.1",
+                  {.path = "G:\\granblue_fantasy_relink.exe", .found = true, .version = VersionNumber{{2, 0, 3}}}},
                  rgb(23, 50, 38),
                  "Loader ready - gbfrelink.utility.manager and its dependencies are installed.",
                  {{"installed", COLOR_INSTALLED}, {"installed", COLOR_INSTALLED}}},
@@ -75,6 +79,8 @@ TEST_F(UiTest, RecheckReplacesTheStatusWithoutSaving) {
     ui.frame();
     ui.click("Requirement details");
     EXPECT_EQ(ui.click("Re-check").kind, UiAction::Kind::RecheckRequirements);
+    EXPECT_EQ(ui.state.status, "Re-checking requirements...");
+    finish_requirements_check(ui.state);
     EXPECT_EQ(ui.state.status, "Re-checked requirements.");
     EXPECT_FALSE(ui.state.requirements.required_mods.empty());
     EXPECT_FALSE(settings_saved());

@@ -1,0 +1,38 @@
+#pragma once
+// Internal to the platform layer: the per-system file steps that the shared code in platform.cpp
+// builds staged writes, set commits and the clean-up of leftovers from.
+
+#include "platform/platform.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <system_error>
+
+namespace vantrell::platform::detail {
+
+std::uint64_t current_process_id();
+// True while a process of that id exists (also one we may not signal or open).
+bool process_running(std::uint64_t id);
+
+enum class CreateResult : std::uint8_t { Written, NameTaken, Failed };
+// Creates a new file (never an existing one), writes the bytes, flushes them to disk and closes
+// it. On Failed the file may exist; the caller removes it.
+CreateResult create_flushed_file(const std::filesystem::path& path, const std::filesystem::path& target,
+                                 std::span<const std::uint8_t> bytes, std::error_code& error);
+
+std::error_code rename_over(const std::filesystem::path& from, const std::filesystem::path& to);
+
+enum class LinkResult : std::uint8_t { Linked, NameTaken, NoSource, Failed };
+LinkResult make_hard_link(const std::filesystem::path& existing, const std::filesystem::path& link);
+
+// Removes a file or a link; never a folder.
+bool remove_file(const std::filesystem::path& path);
+
+// Makes renames inside the folder durable where the system needs a separate step for it.
+void flush_folder(const std::filesystem::path& folder);
+
+// The error the test seam gives for this step, or none.
+std::error_code injected_fault(FileStep step, const std::filesystem::path& target);
+
+}  // namespace vantrell::platform::detail

@@ -1,0 +1,137 @@
+// The requirements check off the frame, its findings in the run log, and that none of them
+// stops an apply.
+
+#include "app/requirements_check.h"
+#include "app/app_state.h"
+#include "app/apply.h"
+#include "app_fixture.h"
+#include "fixtures/pe_image.h"
+#include "loader/steam_fixture.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace vantrell {
+namespace {
+
+using nlohmann::json;
+using test::AppFolders;
+
+std::string utf8(const std::filesystem::path& p) { return platform::path_to_utf8(p); }
+
+// Everything a finding can complain of: game 1.3.2, loader 1.3.0, and an enabled mod that ships
+// gem.tbl. The game's tables themselves can be read.
+struct TroubledMachine {
+    AppFolders f;
+    DiscoverySources sources;
+
+    TroubledMachine() {
+        const auto image = test::build_pe_image({.params = test::version_params(1, 3, 2)});
+        f.root.write("game/granblue_fantasy_relink.exe",
+                     std::string(reinterpret_cast<const char*>(image.data()), image.size()));
+        f.root.write("appdata/Reloaded-Mod-Loader-II/ReloadedII.json",
+                     json{{"LauncherPath", utf8(f.root / "R.exe")},
+                          {"ApplicationConfigDirectory", utf8(f.root / "apps")},
+                          {"ModConfigDirectory", utf8(f.root / "mods")}}
+                         .dump());
+        f.root.write("apps/game/AppConfig.json",
+                     json{{"AppId", "granblue_fantasy_relink.exe"},
+                          {"AppLocation", utf8(f.game_exe)},
+                          {"EnabledMods", {"gbfrelink.utility.manager", "gbfr.vantrell", "other.mod"}}}
+                         .dump());
+        f.root.write("mods/gbfrelink.utility.manager/ModConfig.json",
+                     json{{"ModId", "gbfrelink.utility.manager"}, {"ModVersion", "1.3.0"}}.dump());
+        f.root.write("mods/other.mod/ModConfig.json", json{{"ModId", "other.mod"}, {"ModName", "Other"}}.dump());
+        f.root.write("mods/other.mod/GBFR/data/system/table/gem.tbl", "theirs");
+        sources = DiscoverySources{utf8(f.root / "appdata"), {}};
+    }
+
+    std::string log() const { return platform::read_file(f.mod / "Vantrell.log").value_or(""); }
+};
+
+const std::string FINDING_LINES[] = {
+    "Requirements: Loader ready - gbfrelink.utility.manager and its dependencies are installed.",
+    "Requirements: warning: Game 1.3.2 found, but this Vantrell is made for 2.0.x: update the game, or use a "
+    "Vantrell release made for 1.3.2.",
+    "Requirements: warning: Loader gbfrelink.utility.manager 1.3.0 is older than 2.0.1, the first that serves game "
+    "2.0.x: update it in Reloaded-II.",
+    "Requirements: warning: Also changes gem.tbl: Other (other.mod)",
+};
+
+TEST(RequirementsCheck, HeadlessRunsLogTheFindingsAndApplyAllTheSame) {
+    TroubledMachine m;
+    AppState state = create(m.f.mod, m.sources, RunMode::Headless);
+    EXPECT_FALSE(state.requirements_job.running());
+    EXPECT_EQ(state.paths.game_source, GamePathSource::ReloadedII);
+    for (const std::string& line : FINDING_LINES) {
+        EXPECT_NE(m.log().find("  " + line + "\n"), std::string::npos) << line << "\n" << m.log();
+    }
+
+    const ApplyOutcome outcome = run_apply(apply_request(state, ApplyCaller::Headless));
+    EXPECT_TRUE(outcome.applied) << outcome.status;
+    EXPECT_EQ(outcome.status, APPLIED_STATUS);
+}
+
+TEST(RequirementsCheck, TheWindowTakesTheCheckInLaterAndKeepsItWithTheStartLines) {
+    TroubledMachine m;
+    AppState state = create(m.f.mod, m.sources);
+    EXPECT_TRUE(state.requirements.required_mods.empty());  // not taken in yet
+    EXPECT_EQ(m.log().find("Requirements: "), std::string::npos);
+    finish_requirements_check(state);
+    ASSERT_EQ(state.requirements.required_mods.size(), 1u);
+    for (const std::string& line : FINDING_LINES) {
+        EXPECT_NE(m.log().find("  " + line + "\n"), std::string::npos) << line;
+    }
+    EXPECT_EQ(state.log.start_lines, state.log.lines.size());
+    EXPECT_EQ(state.status, START_STATUS);  // only a re-check speaks on the status line
+}
+
+TEST(RequirementsCheck, AskedAgainWhileRunningItEndsWithTheLatestPaths) {
+    TroubledMachine m;
+    AppState state = create(m.f.mod, m.sources);
+    state.paths.game_path = utf8(m.f.root / "elsewhere/granblue_fantasy_relink.exe");
+    run_action(state, {UiAction::Kind::RecheckRequirements});
+    EXPECT_EQ(state.status, RECHECKING_STATUS);
+    EXPECT_TRUE(state.requirements_job.running());
+    finish_requirements_check(state);
+    EXPECT_EQ(state.requirements.game.path, state.paths.game_path);
+    EXPECT_FALSE(state.requirements.game.found);
+    EXPECT_EQ(state.status, RECHECKED_STATUS);
+    EXPECT_NE(m.log().find("Re-check: warning: Game not found at "), std::string::npos);
+}
+
+TEST(RequirementsCheck, ASavedGamePathWinsOverReloadedIIAndSteam) {
+    TroubledMachine m;
+    test::SteamTree steam{m.f.root};
+    steam.write_library_list("Steam", {steam.folder("Steam")});
+    const std::string steam_game = steam.install_game("Steam", "Granblue Fantasy Relink");
+    m.sources.steam_path = steam.folder("Steam");
+    // Without a saved path Reloaded-II's game wins over Steam's; with Reloaded-II's gone, Steam's.
+    EXPECT_EQ(create(m.f.mod, m.sources, RunMode::Headless).paths.game_path, utf8(m.f.game_exe));
+    const std::string saved_game = utf8(m.f.root / "saved/granblue_fantasy_relink.exe");
+    ASSERT_FALSE(platform::write_file(m.f.mod / "picker_settings.json", json{{"game_path", saved_game}}.dump()));
+    AppState saved = create(m.f.mod, m.sources, RunMode::Headless);
+    EXPECT_EQ(saved.paths.game_path, saved_game);
+    EXPECT_EQ(saved.paths.game_source, GamePathSource::Player);
+    EXPECT_NE(m.log().find("  Game: " + saved_game + " (from picker_settings.json)\n"), std::string::npos);
+
+    std::filesystem::remove(m.f.mod / "picker_settings.json");
+    std::filesystem::remove_all(m.f.root / "apps");
+    AppState from_steam = create(m.f.mod, m.sources, RunMode::Headless);
+    EXPECT_EQ(platform::path_from_utf8(from_steam.paths.game_path), platform::path_from_utf8(steam_game));
+    EXPECT_EQ(from_steam.paths.game_source, GamePathSource::Steam);
+    EXPECT_NE(m.log().find("  Game: " + from_steam.paths.game_path + " (found through Steam)\n"), std::string::npos);
+}
+
+TEST(RequirementsCheck, AnEmptyGamePathKeepsTheSearchNote) {
+    AppFolders empty;
+    DiscoverySources steam_only = test::no_discovery();
+    steam_only.home = utf8(empty.root / "home");
+    AppState none = create(empty.mod, steam_only, RunMode::Headless);
+    EXPECT_EQ(none.paths.game_source, GamePathSource::None);
+    EXPECT_EQ(none.paths.game_search_note, "Steam was not found.");
+    EXPECT_EQ(none.requirements.game.search_note, "Steam was not found.");
+}
+
+}  // namespace
+}  // namespace vantrell

@@ -1,0 +1,70 @@
+#pragma once
+// A mod folder holding a copy of the built program, beside a synthetic game folder, for tests that
+// run the program many times over and attack it from outside.
+
+#include "app/app_fixture.h"
+#include "app/settings.h"
+#include "e2e/child_process.h"
+
+#include <filesystem>
+#include <string>
+
+namespace vantrell::test {
+
+inline std::filesystem::path built_executable() {
+    std::string path = VANTRELL_EXE_PATH;
+#ifdef _WIN32
+    // CMake gives a Unix path when the Windows build runs under Wine; Wine's Z: drive is the root.
+    if (!path.empty() && path.front() == '/') path = "Z:" + path;
+#endif
+    return platform::path_from_utf8(path);
+}
+
+// A selection of one exact pick of that catalogue entry, sigils only: a different table set for
+// each entry.
+inline Selection one_pick(std::size_t entry) {
+    Selection s;
+    s.picks = {Pick{entry, 0, false}};
+    return s;
+}
+
+struct RunFolder {
+    TempDir root;
+    std::filesystem::path game_exe = write_game_folder(root / "game", standard_game_archive());
+    std::filesystem::path appdata = root.make_dir("appdata");  // no Reloaded-II: nothing is discovered
+    std::filesystem::path mod = root.make_dir("mod");
+    std::filesystem::path exe = mod / built_executable().filename();
+
+    RunFolder() { std::filesystem::copy_file(built_executable(), exe); }
+
+    std::filesystem::path tables() const { return table_dir(mod); }
+    std::filesystem::path settings() const { return mod / "picker_settings.json"; }
+    std::filesystem::path manifest() const { return mod / "ModConfig.json"; }
+
+    // The settings file exactly as the program saves it for this selection, game path included.
+    std::string settings_for(const Selection& s) const {
+        return settings_text(s, ModPaths{"", platform::path_to_utf8(game_exe), mod});
+    }
+    // Replaced whole, so a run starting at the same moment never reads half of it.
+    void save_selection(const Selection& s) const {
+        if (platform::replace_file_atomically(settings(), settings_for(s))) throw std::runtime_error("settings");
+    }
+    std::vector<std::pair<std::string, std::string>> environment() const {
+        return {{"APPDATA", platform::path_to_utf8(appdata)}};
+    }
+    ChildRun apply() const { return run_child(exe, {"--apply"}, environment(), 60); }
+
+    // Names of our temporaries in the mod folder and the table directory.
+    std::vector<std::string> temporaries() const {
+        std::vector<std::string> names;
+        for (const auto& folder : {mod, tables()}) {
+            for (const auto& entry : platform::list_directory(folder).value_or(std::vector<std::filesystem::path>{})) {
+                const std::string name = platform::path_to_utf8(entry.filename());
+                if (name.ends_with(platform::TEMPORARY_SUFFIX)) names.push_back(name);
+            }
+        }
+        return names;
+    }
+};
+
+}  // namespace vantrell::test

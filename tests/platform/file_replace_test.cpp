@@ -1,0 +1,271 @@
+// Files replaced whole and sets of files replaced together: every target is always its old
+// content or its new content, and no temporary outlives the call.
+
+#include "fixtures/file_faults.h"
+#include "fixtures/temp_dir.h"
+#include "platform/platform.h"
+#include "platform/read_only_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace vantrell::platform {
+namespace {
+
+using test::FaultScope;
+using test::file_content;
+using test::InjectedFault;
+using test::TempDir;
+
+std::span<const std::uint8_t> bytes_of(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+std::vector<std::string> names_in(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    const auto listed = list_directory(folder);
+    if (!listed) return names;
+    for (const auto& entry : *listed) names.push_back(path_to_utf8(entry.filename()));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::uint64_t this_process_id() {
+#ifdef _WIN32
+    return ::GetCurrentProcessId();
+#else
+    return static_cast<std::uint64_t>(::getpid());
+#endif
+}
+
+TEST(ReplaceFile, CreatesOrReplacesAndLeavesNothingElse) {
+    TempDir dir;
+    dir.write("neighbour.txt", "n");
+    const auto path = dir / "gem.tbl";
+    ASSERT_FALSE(replace_file(path, bytes_of("first version, rather long")));
+    EXPECT_EQ(file_content(path), "first version, rather long");
+    ASSERT_FALSE(replace_file(path, bytes_of("second")));
+    EXPECT_EQ(file_content(path), "second");
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"gem.tbl", "neighbour.txt"}));
+}
+
+TEST(ReplaceFile, AReaderHoldingTheOldFileKeepsItsContent) {
+    TempDir dir;
+    const auto path = dir.write("gem.tbl", "old!");
+    auto reader = ReadOnlyFile::open(path);
+    ASSERT_TRUE(reader);
+    ASSERT_FALSE(replace_file(path, bytes_of("new!")));
+    std::array<std::uint8_t, 4> seen{};
+    ASSERT_TRUE(reader->read_at(0, seen));
+    EXPECT_EQ(std::string(seen.begin(), seen.end()), "old!");
+    EXPECT_EQ(file_content(path), "new!");
+}
+
+TEST(StageFile, WritesATemporaryOfOursBesideTheTargetUntilCommitted) {
+    TempDir dir;
+    const auto target = dir.write("gacha.tbl", "old");
+    StagedFile staged;
+    ASSERT_FALSE(stage_file(target, bytes_of("new"), staged));
+    EXPECT_EQ(staged.target, target);
+    EXPECT_EQ(staged.temporary.parent_path(), dir.path());
+    // The name a later start recognises: the target's, this process's id, our suffix.
+    const std::string name = path_to_utf8(staged.temporary.filename());
+    EXPECT_TRUE(name.starts_with("gacha.tbl." + std::to_string(this_process_id()) + "-")) << name;
+    EXPECT_TRUE(name.ends_with(".vantrell-tmp")) << name;
+    EXPECT_EQ(file_content(staged.temporary), "new");
+    EXPECT_EQ(file_content(target), "old");
+
+    // Two stagings of one target never share a name.
+    StagedFile second;
+    ASSERT_FALSE(stage_file(target, bytes_of("newer"), second));
+    EXPECT_NE(second.temporary, staged.temporary);
+
+    discard_staged_files(std::array{staged, second});
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"gacha.tbl"});
+    EXPECT_EQ(file_content(target), "old");
+}
+
+TEST(StageFile, AFailedWriteLeavesNoTemporary) {
+    TempDir dir;
+    InjectedFault fault{FileStep::Write, 0};
+    FaultScope scope(fault);
+    StagedFile staged;
+    EXPECT_EQ(stage_file(dir / "gem.tbl", bytes_of("x"), staged), fault.error);
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{});
+    // A folder that does not exist gives the system's own error.
+    EXPECT_TRUE(stage_file(dir / "missing/gem.tbl", bytes_of("x"), staged));
+}
+
+// Three targets: two with old content, the middle one not there yet.
+struct ThreeFiles {
+    TempDir dir;
+    std::array<std::filesystem::path, 3> targets{dir.write("a.tbl", "old a"), dir / "b.tbl",
+                                                 dir.write("c.tbl", "old c")};
+    std::vector<StagedFile> staged;
+
+    ThreeFiles() {
+        const std::array<std::string_view, 3> texts{"new a", "new b", "new c"};
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            StagedFile file;
+            EXPECT_FALSE(stage_file(targets[i], bytes_of(texts[i]), file));
+            staged.push_back(file);
+        }
+    }
+    std::vector<std::optional<std::string>> contents() const {
+        std::vector<std::optional<std::string>> all;
+        for (const auto& target : targets) all.push_back(file_content(target));
+        return all;
+    }
+    using Contents = std::vector<std::optional<std::string>>;
+    static Contents old_set() { return {"old a", std::nullopt, "old c"}; }
+    static Contents new_set() { return {"new a", "new b", "new c"}; }
+};
+
+TEST(CommitStagedFiles, ReplacesTheWholeSet) {
+    ThreeFiles files;
+    EXPECT_EQ(files.contents(), ThreeFiles::old_set());
+    ASSERT_FALSE(commit_staged_files(files.staged));
+    EXPECT_EQ(files.contents(), ThreeFiles::new_set());
+    EXPECT_EQ(names_in(files.dir.path()), (std::vector<std::string>{"a.tbl", "b.tbl", "c.tbl"}));
+}
+
+TEST(CommitStagedFiles, ARenameFailingPartWayPutsTheSetBack) {
+    for (int at = 0; at < 3; ++at) {
+        SCOPED_TRACE(at);
+        ThreeFiles files;
+        InjectedFault fault{FileStep::Rename, at};
+        {
+            FaultScope scope(fault);
+            EXPECT_EQ(commit_staged_files(files.staged), fault.error);
+        }
+        EXPECT_EQ(fault.failed_target, files.targets[static_cast<std::size_t>(at)]);
+        EXPECT_EQ(files.contents(), ThreeFiles::old_set());
+        EXPECT_EQ(names_in(files.dir.path()), (std::vector<std::string>{"a.tbl", "c.tbl"}));
+    }
+}
+
+TEST(CommitStagedFiles, ARealFailureAndARefusedRestoreLeaveEveryFileWhole) {
+    TempDir dir;
+    const std::array targets{dir.write("a.tbl", "old a"), dir.write("b.tbl", "old b"), dir.write("c.tbl", "old c")};
+    std::vector<StagedFile> staged(3);
+    for (std::size_t i = 0; i < 3; ++i) ASSERT_FALSE(stage_file(targets[i], bytes_of("new"), staged[i]));
+    InjectedFault restore{FileStep::Restore, 0};  // b.tbl is put back first, and that fails
+    std::filesystem::remove(targets[2]);
+    std::filesystem::create_directories(targets[2] / "inside");  // c.tbl cannot be replaced
+    {
+        FaultScope scope(restore);
+        EXPECT_TRUE(commit_staged_files(staged));
+    }
+    EXPECT_EQ(file_content(targets[0]), "old a");
+    EXPECT_EQ(file_content(targets[1]), "new");
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"a.tbl", "b.tbl", "c.tbl"}));
+}
+
+#ifdef _WIN32
+TEST(CommitStagedFiles, AFileHeldOpenWithoutSharingItsRemovalIsNotReplaced) {
+    // What the running game does to a table it uses: the rename over it fails, and the tables
+    // already replaced are put back.
+    ThreeFiles files;
+    HANDLE held = ::CreateFileW(files.targets[2].c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const std::error_code error = commit_staged_files(files.staged);
+    ::CloseHandle(held);
+    EXPECT_TRUE(error);
+    EXPECT_EQ(files.contents(), ThreeFiles::old_set());
+    EXPECT_EQ(names_in(files.dir.path()), (std::vector<std::string>{"a.tbl", "c.tbl"}));
+}
+#endif
+
+TEST(LeftoverTemporaries, OnlyOursOfEndedProcessesAreRemoved) {
+    TempDir dir;
+    const std::string self = std::to_string(this_process_id());
+    // No process has an id this large on either system.
+    const std::string ended = "4294967291";
+    const std::vector<std::string> removed{
+        "gem.tbl." + ended + "-1.vantrell-tmp",
+        "picker_settings.json." + ended + "-12.vantrell-tmp",
+    };
+    const std::vector<std::string> kept{
+        "gem.tbl",
+        "gem.tbl." + self + "-3.vantrell-tmp",  // this process may be writing it right now
+        "notes.vantrell-tmp",
+        "gem.tbl.-1.vantrell-tmp",
+        "gem.tbl." + ended + "-.vantrell-tmp",
+        "gem.tbl." + ended + "-1.vantrell-tmp.txt",
+        "gem.tbl.12x-1.vantrell-tmp",
+        "picker_settings.json.tmp",
+    };
+    for (const auto& name : removed) dir.write(name, "x");
+    for (const auto& name : kept) dir.write(name, "x");
+    dir.make_dir("folder." + ended + "-1.vantrell-tmp");
+
+    remove_leftover_temporaries(dir.path());
+    std::vector<std::string> expected = kept;
+    expected.push_back("folder." + ended + "-1.vantrell-tmp");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names_in(dir.path()), expected);
+#ifndef _WIN32
+    dir.write("gem.tbl.1-1.vantrell-tmp", "x");  // process 1 always runs
+    remove_leftover_temporaries(dir.path());
+    EXPECT_TRUE(entry_exists(dir / "gem.tbl.1-1.vantrell-tmp"));
+#endif
+    remove_leftover_temporaries(dir / "missing");  // nothing to do, no failure
+}
+
+// --- FileLock ---
+
+constexpr std::chrono::milliseconds NO_WAIT{0};
+
+TEST(FileLock, ExcludesASecondHolderUntilReleased) {
+    TempDir dir;
+    const auto lock_file = dir / "vantrell.lock";
+    std::optional<FileLock> first = FileLock::acquire(lock_file, NO_WAIT);
+    EXPECT_EQ(first->outcome(), FileLock::Outcome::Locked);
+    EXPECT_EQ(FileLock::acquire(lock_file, std::chrono::milliseconds(100)).outcome(), FileLock::Outcome::Busy);
+
+    // Moving keeps the lock held.
+    FileLock moved = std::move(*first);
+    first.reset();
+    EXPECT_EQ(FileLock::acquire(lock_file, NO_WAIT).outcome(), FileLock::Outcome::Busy);
+
+    { FileLock released = std::move(moved); }
+    EXPECT_TRUE(FileLock::acquire(lock_file, NO_WAIT).locked());
+}
+
+TEST(FileLock, AWaiterGetsTheLockWhenAnotherThreadReleasesIt) {
+    TempDir dir;
+    const auto lock_file = dir / "vantrell.lock";
+    FileLock held = FileLock::acquire(lock_file, NO_WAIT);
+    ASSERT_TRUE(held.locked());
+    // Taken on this thread, released on another.
+    std::thread releaser([lock = std::move(held)]() mutable {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        FileLock dropped = std::move(lock);
+    });
+    const FileLock waiter = FileLock::acquire(lock_file, std::chrono::seconds(30));
+    releaser.join();
+    EXPECT_TRUE(waiter.locked());
+}
+
+TEST(FileLock, AFolderThatCannotHoldTheLockFileIsSaidSo) {
+    TempDir dir;
+    const FileLock lock = FileLock::acquire(dir / "missing/vantrell.lock", NO_WAIT);
+    EXPECT_EQ(lock.outcome(), FileLock::Outcome::NoLockFile);
+    EXPECT_TRUE(lock.error());
+}
+
+}  // namespace
+}  // namespace vantrell::platform
