@@ -74,6 +74,7 @@ void draw_page(AppState& state, UiAction& action) {
     draw_main_window(state, action);
     float footer_top = ImGui::GetCurrentWindow()->DC.CursorMaxPos.y;
     res.column_height = footer_top - column_top;
+    const float column_right = content_right();
     ImGui::Unindent(px(24.0f));
     if (pinned) {
         ImGui::EndChild();
@@ -82,7 +83,7 @@ void draw_page(AppState& state, UiAction& action) {
         narrow_content(px(18.0f));
         // A hairline where the scrolling column ends.
         ImGui::GetWindowDrawList()->AddLine(ImVec2(ImGui::GetCursorScreenPos().x, footer_top),
-                                            ImVec2(content_right(), footer_top), COLOR_CARD_BORDER, px(1.0f));
+                                            ImVec2(column_right, footer_top), COLOR_CARD_BORDER, px(1.0f));
     } else {
         ImGui::Indent(px(24.0f));
     }
