@@ -107,6 +107,7 @@ AppState create(const std::filesystem::path& mod_folder, const DiscoverySources&
         start_requirements_check(state, false);
     }
     keep_start_lines(state.log);
+    flush_log(state.log);
     return state;
 }
 
@@ -125,6 +126,7 @@ void finish_apply(AppState& state, ApplyOutcome outcome) {
     if (outcome.tables && outcome.tables->game_path == state.paths.game_path) take_game_tables(state, outcome.tables);
     state.status = std::move(outcome.status);
     for (const std::string& line : outcome.log) log_line(state.log, line);
+    flush_log(state.log);
 }
 
 void refresh_game_tables(AppState& state) {
@@ -189,6 +191,7 @@ void run_action(AppState& state, const UiAction& action) {
         state.status = std::string(OUT_OF_MEMORY_STATUS);
         log_line(state.log, state.status);
     }
+    flush_log(state.log);
 }
 
 }  // namespace vantrell

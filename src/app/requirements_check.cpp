@@ -17,6 +17,7 @@ void take_in(AppState& state, RequirementStatus status, bool recheck) {
     if (recheck) state.status = RECHECKED_STATUS;
     // The first result belongs with the start-up lines.
     if (first) keep_start_lines(state.log);
+    flush_log(state.log);
 }
 
 }  // namespace

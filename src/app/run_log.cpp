@@ -18,7 +18,12 @@ void log_line(RunLog& log, std::string_view text) {
     if (log.lines.size() > RUN_LOG_MAX_LINES) {
         log.lines.erase(log.lines.begin() + static_cast<std::ptrdiff_t>(log.start_lines));
     }
-    if (log.file.empty()) return;
+    log.unwritten = true;
+}
+
+void flush_log(RunLog& log) {
+    if (!log.unwritten || log.file.empty()) return;
+    log.unwritten = false;
     std::string content;
     for (const std::string& l : log.lines) {
         content += l;

@@ -20,13 +20,18 @@ struct RunLog {
     std::filesystem::path file;  // empty: nothing is written (tests that do not look at it)
     std::vector<std::string> lines;
     std::size_t start_lines = 0;  // lines that are never dropped
+    bool unwritten = false;       // lines were added since the file was last written
 };
 
-// A log that rewrites mod_folder/Vantrell.log; the file is not touched until the first line.
+// A log that rewrites mod_folder/Vantrell.log; the file is not touched until the first flush.
 RunLog run_log_in(const std::filesystem::path& mod_folder);
 
-// Adds "<local time>  <text>" and rewrites the file. A failure to write changes nothing else.
+// Adds "<local time>  <text>". The file is written by flush_log.
 void log_line(RunLog& log, std::string_view text);
+
+// Rewrites the file when lines were added since the last time: once per start-up, action or
+// apply, not once per line. A failure to write changes nothing else.
+void flush_log(RunLog& log);
 
 // Lines logged so far are kept whatever comes later.
 void keep_start_lines(RunLog& log);

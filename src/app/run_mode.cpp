@@ -35,8 +35,8 @@ int run_headless() {
     request.folder_locked = lock.locked();
     ApplyOutcome outcome = run_apply(request);
     const int status = outcome.applied && outcome.saved ? 0 : 1;
-    finish_apply(state, std::move(outcome));
-    log_line(state.log, "Exit status " + std::to_string(status));
+    outcome.log.push_back("Exit status " + std::to_string(status));
+    finish_apply(state, std::move(outcome));  // writes the run log once more
     return status;
 }
 

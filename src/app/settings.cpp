@@ -166,7 +166,13 @@ std::string unreadable_settings_status(const SettingsLoad& load) {
 }
 
 std::error_code save_settings(const Selection& selection, const ModPaths& paths) {
-    return platform::replace_file_atomically(settings_path(paths.mod_folder), settings_text(selection, paths));
+    const std::filesystem::path file = settings_path(paths.mod_folder);
+    const std::string text = settings_text(selection, paths);
+    // Most saves (every --apply among them) write what is already there; a read is far cheaper
+    // than a flushed replace.
+    const platform::FileBytes current = platform::read_file(file, SETTINGS_MAX_BYTES);
+    if (current.ok() && current.bytes == text) return {};
+    return platform::replace_file_atomically(file, text);
 }
 
 std::string unsaved_selection_status(const std::string& error) {

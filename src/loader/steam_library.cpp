@@ -2,10 +2,8 @@
 
 #include "loader/key_values.h"
 #include "platform/platform.h"
-#include "platform/read_only_file.h"
 
 #include <filesystem>
-#include <span>
 
 namespace vantrell {
 namespace {
@@ -16,14 +14,14 @@ struct TextRead {
 };
 
 TextRead read_small_text(const std::filesystem::path& path) {
-    const auto file = platform::ReadOnlyFile::open(path);
-    if (!file) return {{}, "the file cannot be opened"};
-    if (file->size() > KEY_VALUES_MAX_BYTES) return {{}, "the file is larger than the limit"};
-    std::string text(static_cast<std::size_t>(file->size()), '\0');
-    if (!file->read_at(0, std::span(reinterpret_cast<std::uint8_t*>(text.data()), text.size()))) {
-        return {{}, "the file cannot be read"};
+    platform::FileBytes read = platform::read_file(path, KEY_VALUES_MAX_BYTES);
+    switch (read.outcome) {
+    case platform::ReadOutcome::Read: return {std::move(read.bytes), {}};
+    case platform::ReadOutcome::Missing: return {{}, "the file cannot be opened"};
+    case platform::ReadOutcome::Unreadable: break;
+    case platform::ReadOutcome::TooLarge: return {{}, "the file is larger than the limit"};
     }
-    return {std::move(text), {}};
+    return {{}, "the file cannot be read"};
 }
 
 bool is_plain_folder_name(std::string_view name) {

@@ -28,9 +28,13 @@ std::atomic<FileStepHook> file_step_hook{nullptr};
 // process and call, and recognisable as ours with the id of the process that wrote it.
 std::filesystem::path temporary_beside(const std::filesystem::path& target) {
     static std::atomic<std::uint64_t> counter{0};
+    std::string suffix = ".";
+    suffix += std::to_string(detail::current_process_id());
+    suffix += '-';
+    suffix += std::to_string(++counter);
+    suffix += TEMPORARY_SUFFIX;
     std::filesystem::path name = target.filename();
-    name += path_from_utf8("." + std::to_string(detail::current_process_id()) + "-" + std::to_string(++counter) +
-                           std::string(TEMPORARY_SUFFIX));
+    name += path_from_utf8(suffix);
     return target.parent_path() / name;
 }
 

@@ -215,10 +215,16 @@ CreateResult create_flushed_file(const std::filesystem::path& path, const std::f
 }
 
 std::error_code rename_over(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return last_error();
+    // A virus scanner or an indexer may hold a file for a moment just after it was written; a
+    // program that keeps it open (the running game) still fails after these few tries.
+    for (int attempt = 0;; ++attempt) {
+        if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return {};
+        const DWORD code = ::GetLastError();
+        const bool held =
+            code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION;
+        if (!held || attempt == 4) return {static_cast<int>(code), std::system_category()};
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    return {};
 }
 
 LinkResult make_hard_link(const std::filesystem::path& existing, const std::filesystem::path& link) {

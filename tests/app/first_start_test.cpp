@@ -299,7 +299,10 @@ TEST(RunLog, StaysSmallOverALongSessionAndKeepsTheStartUpLines) {
     RunLog log = run_log_in(dir.path());
     log_line(log, "start-up line");
     keep_start_lines(log);
-    for (int i = 0; i < 300; ++i) log_line(log, "apply " + std::to_string(i) + std::string(1100, 'x'));
+    for (int i = 0; i < 300; ++i) {
+        log_line(log, "apply " + std::to_string(i) + std::string(1100, 'x'));
+        flush_log(log);
+    }
 
     const std::string text = test::file_content(dir / "Vantrell.log").value();
     EXPECT_LE(std::count(text.begin(), text.end(), '\n'), 200);
@@ -309,10 +312,23 @@ TEST(RunLog, StaysSmallOverALongSessionAndKeepsTheStartUpLines) {
     EXPECT_EQ(text.find("apply 0x"), std::string::npos);
 }
 
+TEST(RunLog, IsWrittenWhenFlushedNotAtEveryLine) {
+    test::TempDir dir;
+    RunLog log = run_log_in(dir.path());
+    log_line(log, "one");
+    log_line(log, "two");
+    EXPECT_FALSE(std::filesystem::exists(dir / "Vantrell.log"));
+    flush_log(log);
+    const std::string text = test::file_content(dir / "Vantrell.log").value();
+    EXPECT_NE(text.find("  one\n"), std::string::npos);
+    EXPECT_NE(text.find("  two\n"), std::string::npos);
+}
+
 TEST(RunLog, AFolderThatCannotBeWrittenChangesNothingElse) {
     test::TempDir dir;
     RunLog log = run_log_in(dir / "missing-folder");
     log_line(log, "one");
+    flush_log(log);
     EXPECT_EQ(log.lines.size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(dir / "missing-folder"));
 }

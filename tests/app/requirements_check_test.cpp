@@ -46,7 +46,7 @@ struct TroubledMachine {
         sources = DiscoverySources{utf8(f.root / "appdata"), {}};
     }
 
-    std::string log() const { return platform::read_file(f.mod / "Vantrell.log", 1 << 20).bytes; }
+    std::string log() const { return test::file_content(f.mod / "Vantrell.log").value_or(""); }
 };
 
 const std::string FINDING_LINES[] = {

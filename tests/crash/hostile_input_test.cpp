@@ -110,7 +110,7 @@ int apply_bounded(const test::RunFolder& folder) {
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 #else
-    return run_child(folder.exe, {"--apply"}, folder.environment(), 30).exit_code;
+    return test::run_child(folder.exe, {"--apply"}, folder.environment(), 30).exit_code;
 #endif
 }
 

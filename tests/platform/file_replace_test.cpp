@@ -61,16 +61,25 @@ TEST(ReplaceFile, CreatesOrReplacesAndLeavesNothingElse) {
     EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"gem.tbl", "neighbour.txt"}));
 }
 
-TEST(ReplaceFile, AReaderHoldingTheOldFileKeepsItsContent) {
+TEST(ReplaceFile, AReaderHoldingTheOldFileSeesTheOldContentWhole) {
     TempDir dir;
     const auto path = dir.write("gem.tbl", "old!");
     auto reader = ReadOnlyFile::open(path);
     ASSERT_TRUE(reader);
-    ASSERT_FALSE(replace_file(path, bytes_of("new!")));
+    const std::error_code error = replace_file(path, bytes_of("new!"));
     std::array<std::uint8_t, 4> seen{};
     ASSERT_TRUE(reader->read_at(0, seen));
     EXPECT_EQ(std::string(seen.begin(), seen.end()), "old!");
+#ifdef _WIN32
+    // Windows does not rename over a file that is open, however it was shared: the replace fails
+    // and the file stays as it was.
+    EXPECT_TRUE(error);
+    EXPECT_EQ(file_content(path), "old!");
+#else
+    EXPECT_FALSE(error);
     EXPECT_EQ(file_content(path), "new!");
+#endif
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"gem.tbl"});
 }
 
 TEST(StageFile, WritesATemporaryOfOursBesideTheTargetUntilCommitted) {

@@ -3,7 +3,6 @@
 
 #include "ui/ui_driver.h"
 
-#include "app/settings.h"
 #include "fixtures/game_folder_fixture.h"
 #include "platform/platform.h"
 #include "ui/apply_worker.h"
@@ -128,9 +127,9 @@ TEST_F(ApplyCycleTest, ASlowApplyKeepsTheWindowDrawingAndEditable) {
     ui.finish_apply();
     EXPECT_EQ(ui.state.status, "Applied. Enable ONLY this mod in Reloaded-II, then (re)launch the game.");
     // The apply saved the selection it started with; the newer choice made meanwhile stays.
-    const platform::FileBytes saved = platform::read_file(dir.path() / "picker_settings.json", SETTINGS_MAX_BYTES);
-    ASSERT_TRUE(saved.ok());
-    EXPECT_EQ(nlohmann::json::parse(saved.bytes).at("sigil_only"), false);
+    const auto saved = test::file_content(dir.path() / "picker_settings.json");
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(nlohmann::json::parse(*saved).at("sigil_only"), false);
 }
 
 TEST(ApplyWorker, GoingAwayWaitsForTheRunningApply) {
