@@ -248,10 +248,9 @@ void single_choice_combo(ImGuiID id, float width_points, std::span<const ComboIt
     } else {
         begin_list(shown.size(), ImGui::GetTextLineHeight(), SINGLE_LIST_HEIGHT);
         for (const ComboItem* item : shown) {
-            const std::string label(item->name);
-            if (ImGui::Selectable(label.c_str(), item->value == value)) {
+            if (list_entry(item->name, item->value == value)) {
                 value = item->value;
-                ImGui::CloseCurrentPopup();  // the list is a child window, so Selectable does not close it
+                ImGui::CloseCurrentPopup();
             }
         }
         ImGui::EndChild();

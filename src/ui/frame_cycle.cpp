@@ -4,8 +4,11 @@
 #include "ui/logo.h"
 #include "ui/main_window.h"
 #include "ui/paths_panel.h"
+#include "ui/theme.h"
 #include "ui/widgets.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace vantrell::ui {
@@ -42,6 +45,12 @@ AppState make_app(UiResources& resources, const FontSet& fonts, float scale) {
 
 void draw_page(AppState& state, UiAction& action) {
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    UiResources& res = resources();
+    // When the last frame's column and the apply buttons with the status line below it did not
+    // fit, the column scrolls on its own and the buttons and status stay in view, with the
+    // page's bottom margin below them. Otherwise the page is one column that scrolls as a whole.
+    const bool pinned = res.column_height > 0.0f && res.column_height + res.footer_height > viewport->WorkSize.y;
+
     ImGui::SetNextWindowPos(viewport->WorkPos);
     ImGui::SetNextWindowSize(viewport->WorkSize);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
@@ -52,12 +61,37 @@ void draw_page(AppState& state, UiAction& action) {
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
                      ImGuiWindowFlags_NoBringToFrontOnFocus);
     ImGui::PopStyleVar(3);
+
     // Page margins: 24 left, 18 right, 6 top, 10 bottom.
+    if (pinned) {
+        const float room = std::max(px(MIN_WIDGET_HEIGHT), viewport->WorkSize.y - res.footer_height);
+        ImGui::BeginChild("##column", ImVec2(0.0f, std::floor(room)), false);
+    }
     ImGui::Indent(px(24.0f));
     narrow_content(px(18.0f));
+    const float column_top = ImGui::GetCursorScreenPos().y;
     space(6.0f);
     draw_main_window(state, action);
+    float footer_top = ImGui::GetCurrentWindow()->DC.CursorMaxPos.y;
+    res.column_height = footer_top - column_top;
+    const float column_right = content_right();
+    ImGui::Unindent(px(24.0f));
+    if (pinned) {
+        ImGui::EndChild();
+        footer_top = ImGui::GetItemRectMax().y;
+        ImGui::Indent(px(24.0f));
+        narrow_content(px(18.0f));
+        // A hairline where the scrolling column ends.
+        ImGui::GetWindowDrawList()->AddLine(ImVec2(ImGui::GetCursorScreenPos().x, footer_top),
+                                            ImVec2(column_right, footer_top), COLOR_CARD_BORDER, px(1.0f));
+    } else {
+        ImGui::Indent(px(24.0f));
+    }
+    space(6.0f);  // 14 with the spacing after the column
+    draw_apply_and_status(state, action);
+    space(8.0f);
     space(10.0f);
+    res.footer_height = ImGui::GetCursorScreenPos().y - footer_top;
     ImGui::Unindent(px(24.0f));
     ImGui::End();
 }

@@ -150,12 +150,13 @@ void draw_main_window(AppState& state, UiAction& action) {
     sigil_only_card(state, action);
     space(12);
     draw_paths_panel(state, action);
-    space(14);
-    apply_row(state, n, action);
+}
+
+void draw_apply_and_status(AppState& state, UiAction& action) {
+    apply_row(state, build_patch_picks(state.selection).size(), action);
     space(10);
     const FontSet& fonts = resources().fonts;
     wrapped_pair("Status:", fonts.body, COLOR_MUTED, state.status, fonts.strong, COLOR_STRONG_TEXT);
-    space(8);
 }
 
 }  // namespace vantrell::ui

@@ -8,8 +8,13 @@
 
 namespace vantrell::ui {
 
-// Draws one frame of the column; edits the state in place and records at most one action.
+// Draws one frame of the column down to the paths section; edits the state in place and records
+// at most one action.
 void draw_main_window(AppState& state, UiAction& action);
+
+// The two apply buttons, then "Status:" and the status line, which continues on further lines
+// from the left edge.
+void draw_apply_and_status(AppState& state, UiAction& action);
 
 // The preview card's sentence for n resolved picks.
 std::string preview_text(std::size_t n, bool gacha_mode);

@@ -43,6 +43,9 @@ struct UiResources {
     ApplyWorker applies;
     // The settings were saved while an apply ran, which saves its own copy at the end.
     bool saved_during_apply = false;
+    // Heights of the last frame's column and of the apply buttons and status line below it.
+    float column_height = 0.0f;
+    float footer_height = 0.0f;
     // The combos' filter texts, by query identifier, for as long as the window is open.
     std::unordered_map<ImGuiID, std::string> text_memory;
     // The combos' focus requests, by focus identifier.

@@ -203,6 +203,41 @@ bool checkbox(std::string_view label, bool& value, ImFont* font, ImU32 colour) {
     return toggled;
 }
 
+bool list_entry(std::string_view label, bool selected) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const ImGuiStyle& style = ImGui::GetStyle();
+    ImFont* font = resources().fonts.body;
+    const ImGuiID id = window->GetID(label.data(), label.data() + label.size());
+    const ImVec2 pos = window->DC.CursorPos;
+    const float height = font->FontSize;
+    ImGui::ItemSize(ImVec2(0.0f, height));
+    // Entries touch: each reaches half the spacing into its neighbours, so no click falls between.
+    const float half_x = std::floor(style.ItemSpacing.x * 0.5f);
+    const float half_y = std::floor(style.ItemSpacing.y * 0.5f);
+    const ImRect bb(pos.x - half_x, pos.y - half_y, window->WorkRect.Max.x + (style.ItemSpacing.x - half_x),
+                    window->DC.CursorPos.y - half_y);  // where the next entry's box starts
+    bool clicked = false;
+    if (ImGui::ItemAdd(bb, id)) {
+        bool hovered = false;
+        bool held = false;
+        clicked = ImGui::ButtonBehavior(bb, id, &hovered, &held);
+        const WidgetState state = interaction_state(id, hovered, held);
+        const WidgetLook look = widget_look(state);
+        ImDrawList* draw = window->DrawList;
+        if (state == WidgetState::Hovered || state == WidgetState::Active) {
+            draw_widget_frame(draw, bb, look);
+        } else if (selected) {
+            draw->AddRectFilled(bb.Min, bb.Max, ImGui::GetColorU32(COLOR_SELECTION_FILL), px(CORNER_RADIUS));
+        }
+        ImGui::RenderNavHighlight(bb, id);
+        const ImVec4 clip(bb.Min.x, bb.Min.y, bb.Max.x, bb.Max.y);
+        draw->AddText(font, font->FontSize, pos, ImGui::GetColorU32(look.foreground), label.data(),
+                      label.data() + label.size(), 0.0f, &clip);
+    }
+    report_item_label(id, label, selected ? ImGuiItemStatusFlags_Checked : 0);
+    return clicked;
+}
+
 bool text_field(const char* label, std::string& text, const char* hint) {
     ImGuiContext& g = *GImGui;
     const ImGuiID id = ImGui::GetID(label);

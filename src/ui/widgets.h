@@ -44,6 +44,10 @@ bool button(std::string_view text, ButtonKind kind, ImVec2 min_points = ImVec2(0
 // True when toggled.
 bool checkbox(std::string_view label, bool& value, ImFont* font, ImU32 colour);
 
+// One entry of a list to choose from, as wide as the list; the chosen one is drawn selected.
+// True when clicked.
+bool list_entry(std::string_view label, bool selected);
+
 // A one-line text field; `label` is its identifier ("##name"), the width comes from
 // SetNextItemWidth. True when the text changed.
 bool text_field(const char* label, std::string& text, const char* hint = nullptr);

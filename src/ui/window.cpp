@@ -38,12 +38,16 @@ constexpr double CURSOR_BLINK_WAKE_SECONDS = 0.4;
 constexpr double BACKGROUND_WAKE_SECONDS = 0.05;
 
 // GLFW reports its errors through a callback, on the thread that met them. Each goes to standard
-// error and, once the program runs, to its log; the last one explains a window that cannot open.
+// error and, once the program runs, the first few to its log; the last one explains a window
+// that cannot open.
+constexpr std::size_t GLFW_ERRORS_LOGGED = 20;
+
 struct GlfwErrors {
     std::mutex mutex;
     int last_code = 0;
     std::string last_text;
     std::vector<std::string> unlogged;
+    std::size_t kept = 0;
 };
 
 GlfwErrors& glfw_errors() {
@@ -58,7 +62,10 @@ void on_glfw_error(int code, const char* description) {
     const std::lock_guard lock(errors.mutex);
     errors.last_code = code;
     errors.last_text = text;
-    if (errors.unlogged.size() < 20) errors.unlogged.push_back("GLFW error: " + text);
+    if (errors.kept < GLFW_ERRORS_LOGGED) {
+        ++errors.kept;
+        errors.unlogged.push_back("GLFW error: " + text);
+    }
 }
 
 void log_glfw_errors(AppState& state) {

@@ -31,15 +31,25 @@ public:
         open_ = true;
         changed_.notify_all();
     }
+    // On the worker: says which thread arrived, then waits until the gate opens.
     bool pass() {
         std::unique_lock lock(mutex_);
+        arrived_ = std::this_thread::get_id();
+        changed_.notify_all();
         return changed_.wait_for(lock, std::chrono::seconds(20), [this] { return open_; });
+    }
+    // The thread that arrived at the gate, once one has.
+    std::thread::id arrived() {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, std::chrono::seconds(20), [this] { return arrived_ != std::thread::id(); });
+        return arrived_;
     }
 
 private:
     std::mutex mutex_;
     std::condition_variable changed_;
     bool open_ = false;
+    std::thread::id arrived_;
 };
 
 class ApplyCycleTest : public UiTest {
@@ -49,7 +59,6 @@ protected:
             platform::path_to_utf8(test::write_game_folder(dir.path() / "game", test::standard_game_archive()));
         ui.state.selection.picks = closed_picks({22});
         ui.applies().set_runner([this](const ApplyRequest& request) {
-            worker_thread = std::this_thread::get_id();
             if (gate.pass()) return run_apply(request);
             ApplyOutcome stuck;
             stuck.status = "the test never let the apply go";
@@ -66,7 +75,6 @@ protected:
     }
 
     Gate gate;
-    std::thread::id worker_thread;
 };
 
 struct EndCase {
@@ -111,8 +119,9 @@ TEST_F(ApplyCycleTest, ASlowApplyKeepsTheWindowDrawingAndEditable) {
     EXPECT_EQ(ui.click("Apply Picks").kind, UiAction::Kind::None);  // disabled: no second apply
     EXPECT_EQ(ui.click("Sigils only (skip wrightstones)").kind, UiAction::Kind::SaveSettings);
     EXPECT_FALSE(ui.state.selection.sigil_only);
-    EXPECT_NE(worker_thread, std::thread::id());
-    EXPECT_NE(worker_thread, std::this_thread::get_id());
+    const std::thread::id worker = gate.arrived();
+    EXPECT_NE(worker, std::thread::id());
+    EXPECT_NE(worker, std::this_thread::get_id());
 
     gate.open();
     ui.finish_apply();

@@ -189,8 +189,8 @@ struct PlaceCase {
 
 class PopupPlaceTest : public ::testing::TestWithParam<PlaceCase> {};
 
-// The trait filter's card sits about 600 points down the gacha column: its full list of 72
-// fits below the button only on a tall display. Filtered to one name it would fit anywhere.
+// The trait filter's button sits about 650 points down the gacha column: its full list of 72
+// fits below it only on a tall display. Filtered to one name it would fit anywhere.
 TEST_P(PopupPlaceTest, PlacedOnceForTheFullListAndKeptWhileFiltering) {
     const PlaceCase& c = GetParam();
     UiDriver ui(ImVec2(660, c.display_height));
@@ -199,6 +199,7 @@ TEST_P(PopupPlaceTest, PlacedOnceForTheFullListAndKeptWhileFiltering) {
     ui.state.selection.gacha_mode = true;
     ui.frame();
     ui.open("72 allowed, click to edit");
+    ASSERT_NE(ui.item("72 allowed, click to edit"), nullptr);
     const ImRect button = ui.item("72 allowed, click to edit")->rect;
     ASSERT_NE(ui.item("All"), nullptr);
     const ImRect all = ui.item("All")->rect;
@@ -215,7 +216,7 @@ TEST_P(PopupPlaceTest, PlacedOnceForTheFullListAndKeptWhileFiltering) {
 
 INSTANTIATE_TEST_SUITE_P(Displays, PopupPlaceTest,
                          ::testing::Values(PlaceCase{"tall_display_below", 2400, true},
-                                           PlaceCase{"window_height_above", 760, false}),
+                                           PlaceCase{"short_display_above", 900, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct EscapeCase {

@@ -210,21 +210,40 @@ TEST(MainWindow, LongStatusWrapsFromTheLeftEdgeInsideTheColumn) {
     EXPECT_LE(status->rect.Max.x, 540.0f - 18.0f);
 }
 
-TEST(MainWindow, StatusKeepsItsBottomMarginWhenThePageIsScrolledToTheEnd) {
+// The smallest window with the long gacha column: the status line stays in view, 8 points and
+// the page's bottom margin of 10 above the window's edge, before and after scrolling.
+TEST(MainWindow, StatusStaysInViewAboveItsMarginWhenTheColumnScrolls) {
     for (float scale : {1.0f, 2.0f}) {
-        const ImVec2 display(540.0f * scale, 440.0f * scale);  // the smallest window
+        const ImVec2 display(540.0f * scale, 440.0f * scale);
         UiDriver ui(display, scale);
         test::TempDir dir;
         ui.state = test_state(dir.path());
         ui.state.selection.gacha_mode = true;
         ui.frame();
-        ui.wheel(ImVec2(display.x * 0.5f, display.y * 0.5f), -5.0f, 40);
-        const ShownText* status = ui.text(ui.state.status);
-        ASSERT_NE(status, nullptr);
-        // 8 points after the status row and the page's bottom margin of 10.
-        EXPECT_LE(status->rect.Max.y, display.y - 18.0f * scale) << "scale " << scale;
-        EXPECT_GT(status->rect.Max.y, display.y - 40.0f * scale) << "scale " << scale << ": not scrolled to the end";
+        ui.frame();
+        for (int scrolled = 0; scrolled < 2; ++scrolled) {
+            const ShownText* status = ui.text(ui.state.status);
+            ASSERT_NE(status, nullptr);
+            EXPECT_LE(status->rect.Max.y, display.y - 18.0f * scale) << "scale " << scale;
+            EXPECT_GT(status->rect.Max.y, display.y - 30.0f * scale) << "scale " << scale;
+            ui.wheel(ImVec2(display.x * 0.5f, display.y * 0.5f), -5.0f, 40);
+        }
+        // The apply buttons stay in view right above the status line.
+        const float gap = ui.text("Status:")->rect.Min.y - ui.item("Apply Picks")->rect.Max.y;
+        EXPECT_FLOAT_EQ(gap, 18.0f * scale);
     }
+}
+
+TEST(MainWindow, StatusFollowsTheApplyButtonsWhenTheColumnFits) {
+    UiDriver ui(ImVec2(660, 2400));
+    test::TempDir dir;
+    ui.state = test_state(dir.path());
+    ui.frame();
+    ui.frame();
+    const ShownText* status = ui.text("Status:");
+    ASSERT_NE(status, nullptr);
+    // Space 10 on top of the spacing of 8 between items.
+    EXPECT_FLOAT_EQ(status->rect.Min.y - ui.item("Apply Picks")->rect.Max.y, 18.0f);
 }
 
 TEST(MainWindow, LogoIsRegisteredOnceAndDrawnAt48PointsLeftOfTheTitle) {

@@ -224,12 +224,26 @@ void UiDriver::key(int index) {
 std::vector<ImU32> UiDriver::colours_drawn(const ShownItem& shown) const {
     std::vector<ImU32> colours;
     if (!shown.draw_list) return colours;
-    // Outlines reach a pixel and a half beyond the edge with their anti-aliasing.
-    ImRect area = shown.rect;
-    area.Expand(1.5f);
-    for (const ImDrawVert& v : shown.draw_list->VtxBuffer) {
-        if (!area.Contains(v.pos) || (v.col & IM_COL32_A_MASK) == 0) continue;  // transparent fringes
-        if (std::find(colours.begin(), colours.end(), v.col) == colours.end()) colours.push_back(v.col);
+    const ImDrawList& list = *shown.draw_list;
+    // Corners on the item, of triangles whose middle lies on it, in drawing order: its own shapes
+    // and glyphs, neither a card's fill below it nor the edge of a neighbour that touches it.
+    // Transparent anti-aliasing fringes do not count.
+    for (const ImDrawCmd& cmd : list.CmdBuffer) {
+        for (unsigned e = 0; e + 2 < cmd.ElemCount; e += 3) {
+            const ImDrawVert* corner[3];
+            ImVec2 middle(0.0f, 0.0f);
+            for (unsigned k = 0; k < 3; ++k) {
+                corner[k] = &list.VtxBuffer[static_cast<int>(cmd.VtxOffset +
+                                                             list.IdxBuffer[static_cast<int>(cmd.IdxOffset + e + k)])];
+                middle.x += corner[k]->pos.x / 3.0f;
+                middle.y += corner[k]->pos.y / 3.0f;
+            }
+            if (!shown.rect.Contains(middle)) continue;
+            for (const ImDrawVert* v : corner) {
+                if ((v->col & IM_COL32_A_MASK) == 0 || !shown.rect.Contains(v->pos)) continue;
+                if (std::find(colours.begin(), colours.end(), v->col) == colours.end()) colours.push_back(v->col);
+            }
+        }
     }
     return colours;
 }

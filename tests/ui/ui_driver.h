@@ -87,8 +87,8 @@ public:
     // One press and release of a key (io.KeyMap index), a frame each.
     void key(int index);
 
-    // The colours the last frame drew over an item's rectangle, in drawing order, each once:
-    // for a widget its fill, outline, then the colours of its marks and text.
+    // The colours the last frame drew on an item, in drawing order, each once: for a widget its
+    // fill, outline, then the colours of its marks and text.
     std::vector<ImU32> colours_drawn(const ShownItem& item) const;
 
     const ShownItem* item(std::string_view label, int nth = 0) const;

@@ -28,6 +28,7 @@ constexpr ImU32 DISABLED_TEXT = colour(223, 227, 234, 153);
 // Text-field interiors and the accent buttons' fill.
 constexpr ImU32 FIELD_FILL = colour(14, 15, 21);
 constexpr ImU32 ACCENT_FILL = colour(139, 124, 240);
+constexpr ImU32 SELECTION_FILL = colour(139, 124, 240, 96);
 
 // Colours as rgba(r, g, b, a) texts, so a failure reads as the table does.
 std::vector<std::string> written(const std::vector<ImU32>& colours) {
@@ -45,7 +46,7 @@ constexpr std::string_view PATHS = "Reloaded-II / game paths (auto-detected)";
 constexpr std::string_view GACHA = "Prefer gacha (curate the pool, rolls stay random)";
 constexpr std::string_view SIGILS_ONLY = "Sigils only (skip wrightstones)";
 
-enum class Scene { OnePick, NoPick, EditedPick, PathsOpen, TraitPopup };
+enum class Scene { OnePick, NoPick, EditedPick, PathsOpen, TraitPopup, SigilPopup };
 
 struct LookCase {
     const char* name;
@@ -62,11 +63,12 @@ protected:
         ui.state.selection.picks = closed_picks({22});
         ui.state.paths.reloaded_path = "C:/R2/Reloaded-II.exe";
         if (scene == Scene::NoPick) ui.state.selection.picks.clear();
-        if (scene == Scene::EditedPick) ui.state.selection.picks.front().editing = true;
+        if (scene == Scene::EditedPick || scene == Scene::SigilPopup) ui.state.selection.picks.front().editing = true;
         if (scene == Scene::TraitPopup) ui.state.selection.gacha_mode = true;
         ui.frame();
         if (scene == Scene::PathsOpen) ui.click(PATHS);
         if (scene == Scene::TraitPopup) ui.open("72 allowed, click to edit");
+        if (scene == Scene::SigilPopup) ui.open("Aegis V+");
         ui.rest();
     }
 };
@@ -135,6 +137,22 @@ INSTANTIATE_TEST_SUITE_P(
         LookCase{"combo_hovered", Scene::EditedPick, "Aegis V+", 0, I::Hover, {HOVERED_FILL, HOVERED_OUTLINE, WHITE}},
         LookCase{"combo_pressed", Scene::EditedPick, "Aegis V+", 0, I::Press, {ACTIVE_FILL, ACTIVE_OUTLINE, WHITE}},
         LookCase{"combo_open", Scene::EditedPick, "Aegis V+", 0, I::Open, {OPEN_FILL, OPEN_OUTLINE, TEXT}},
+        // Entries of a single-choice list: only the chosen one and the one under the mouse have a
+        // fill. The sigil list of an Aegis V+ pick starts with Aegis V+ (the button is the first).
+        LookCase{"list_entry", Scene::SigilPopup, "Attack Power V+", 0, I::Rest, {TEXT}},
+        LookCase{"list_entry_chosen", Scene::SigilPopup, "Aegis V+", 1, I::Rest, {SELECTION_FILL, TEXT}},
+        LookCase{"list_entry_hovered",
+                 Scene::SigilPopup,
+                 "Attack Power V+",
+                 0,
+                 I::Hover,
+                 {HOVERED_FILL, HOVERED_OUTLINE, WHITE}},
+        LookCase{"list_entry_pressed",
+                 Scene::SigilPopup,
+                 "Attack Power V+",
+                 0,
+                 I::Press,
+                 {ACTIVE_FILL, ACTIVE_OUTLINE, WHITE}},
         // Collapsible sections: frame, then the arrow and the title in one colour.
         LookCase{"section", Scene::OnePick, PATHS, 0, I::Rest, {INACTIVE_FILL, INACTIVE_OUTLINE, TEXT}},
         LookCase{"section_hovered", Scene::OnePick, PATHS, 0, I::Hover, {HOVERED_FILL, HOVERED_OUTLINE, WHITE}},
