@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <exception>
 
 using namespace vantrell;
@@ -18,6 +19,15 @@ using namespace vantrell;
 int main(int argc, char** argv) {
     if (!std::getenv("DISPLAY")) {
         std::fprintf(stderr, "window_vs_minimal: needs an X display: run under xvfb-run\n");
+        return 1;
+    }
+    // An X server resets when its last client leaves, and a program that connects during the
+    // reset fails to start: this connection stays open for the whole run. libX11 is loaded by
+    // name, as GLFW's dependency, so no X headers are needed to build this.
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW);
+    auto* open_display = x11 ? reinterpret_cast<void* (*)(const char*)>(dlsym(x11, "XOpenDisplay")) : nullptr;
+    if (!open_display || !open_display(nullptr)) {
+        std::fprintf(stderr, "window_vs_minimal: cannot open the X display\n");
         return 1;
     }
     try {
