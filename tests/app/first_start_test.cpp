@@ -112,7 +112,7 @@ TEST(FirstStart, ReadableTablesAreReadOnceAndGiveTheCapacity) {
     AppState state = create(f.mod, test::no_discovery());
 
     ASSERT_TRUE(tables_readable(state.game_tables));
-    EXPECT_EQ(state.lot_capacity, lot_capacity(synthetic_gacha_lot_table()));
+    EXPECT_EQ(state.lot_capacity, test::SYNTHETIC_LOT_CAPACITY);
     // An apply with nothing changed uses the same read.
     const ApplyOutcome outcome = run_apply(apply_request(state, ApplyCaller::ApplyButton));
     EXPECT_TRUE(outcome.applied);
@@ -133,7 +133,7 @@ TEST(FirstStart, FixingTheGamePathThenRecheckingOrLeavingTheFieldReadsTheTablesA
         finish_requirements_check(state);  // read off the frame, taken in at a later one
 
         EXPECT_TRUE(tables_readable(state.game_tables));
-        EXPECT_EQ(state.lot_capacity, lot_capacity(synthetic_gacha_lot_table()));
+        EXPECT_EQ(state.lot_capacity, test::SYNTHETIC_LOT_CAPACITY);
     }
 }
 
