@@ -40,6 +40,8 @@ if(WIN32)
     endif()
   endforeach()
   target_include_directories(vt_headers SYSTEM INTERFACE "${hdr}")
+  # Every file of ours that includes <windows.h> wants it without min/max macros and rarely used parts.
+  target_compile_definitions(vt_headers INTERFACE NOMINMAX WIN32_LEAN_AND_MEAN)
 endif()
 
 # LZ4

@@ -1,7 +1,6 @@
 #include "app/settings.h"
 
 #include "loader/json_file.h"
-#include "platform/move_file.h"
 #include "platform/platform.h"
 
 #include <nlohmann/json.hpp>

@@ -3,10 +3,8 @@
 
 #include "platform/dialogs.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
+#include <objbase.h>
 #include <shobjidl.h>
 
 namespace vantrell::platform {

@@ -1,6 +1,6 @@
 #pragma once
 // Internal to the platform layer: the per-system file steps that the shared code in platform.cpp
-// builds staged writes, set commits and the clean-up of leftovers from.
+// builds staged writes, set commits, the clean-up of leftovers and the lock file from.
 
 #include "platform/platform.h"
 
@@ -31,6 +31,12 @@ bool remove_file(const std::filesystem::path& path);
 
 // Makes renames inside the folder durable where the system needs a separate step for it.
 void flush_folder(const std::filesystem::path& folder);
+
+// The lock file of FileLock, opened (created when missing); -1 and the error when it cannot be.
+std::intptr_t open_lock_file(const std::filesystem::path& lock_file, std::error_code& error);
+enum class LockTry : std::uint8_t { Locked, Held, Failed };
+// One attempt at the exclusive lock, without waiting.
+LockTry try_lock(std::intptr_t handle, std::error_code& error);
 
 // The error the test seam gives for this step, or none.
 std::error_code injected_fault(FileStep step, const std::filesystem::path& target);

@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <set>
+#include <thread>
 #include <utility>
 
 namespace vantrell::platform {
@@ -172,6 +173,30 @@ void remove_leftover_temporaries(const std::filesystem::path& folder) {
         // Our own may be in use on another thread; a running process's are still being written.
         if (!owner || *owner == self || detail::process_running(*owner)) continue;
         detail::remove_file(entry);
+    }
+}
+
+std::error_code move_file_replacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return detail::rename_over(from, to);
+}
+
+FileLock FileLock::acquire(const std::filesystem::path& lock_file, std::chrono::milliseconds wait) {
+    FileLock lock;
+    lock.handle_ = detail::open_lock_file(lock_file, lock.error_);
+    if (lock.handle_ == -1) return lock;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        switch (detail::try_lock(lock.handle_, lock.error_)) {
+        case detail::LockTry::Locked: lock.outcome_ = Outcome::Locked; return lock;
+        case detail::LockTry::Failed: lock.release(); return lock;
+        case detail::LockTry::Held: break;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            lock.outcome_ = Outcome::Busy;
+            lock.release();
+            return lock;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }
 

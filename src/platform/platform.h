@@ -86,6 +86,10 @@ void discard_staged_files(std::span<const StagedFile> files);
 std::error_code replace_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 std::error_code replace_file_atomically(const std::filesystem::path& path, std::string_view text);
 
+// Renames a file over another one in the same folder (replacing it), flushed through on
+// Windows; a file briefly held by a scanner is waited for a moment.
+std::error_code move_file_replacing(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // Removes, from one folder, the temporaries that processes no longer running left behind (a
 // kill or a power cut between writing and renaming). Nothing else is touched: only regular files
 // with our suffix and the id of a process that has ended.

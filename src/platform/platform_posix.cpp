@@ -18,7 +18,6 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -205,36 +204,27 @@ void flush_folder(const std::filesystem::path& folder) {
 // ---------------------------------------------------------------------------------------------
 // Lock files
 
-FileLock FileLock::acquire(const std::filesystem::path& lock_file, std::chrono::milliseconds wait) {
-    FileLock lock;
+namespace detail {
+
+std::intptr_t open_lock_file(const std::filesystem::path& lock_file, std::error_code& error) {
     // Read access is enough to lock, so an existing lock file in a folder we may not write works.
     int fd = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
     if (fd < 0) fd = ::open(lock_file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        lock.error_ = last_error();
-        return lock;
-    }
-    lock.handle_ = fd;
-    const auto deadline = std::chrono::steady_clock::now() + wait;
+    if (fd < 0) error = last_error();
+    return fd;
+}
+
+LockTry try_lock(std::intptr_t handle, std::error_code& error) {
     for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            lock.outcome_ = Outcome::Locked;
-            return lock;
-        }
+        if (::flock(static_cast<int>(handle), LOCK_EX | LOCK_NB) == 0) return LockTry::Locked;
         if (errno == EINTR) continue;
-        if (errno != EWOULDBLOCK) {
-            lock.error_ = last_error();
-            lock.release();
-            return lock;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            lock.outcome_ = Outcome::Busy;
-            lock.release();
-            return lock;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (errno == EWOULDBLOCK) return LockTry::Held;
+        error = last_error();
+        return LockTry::Failed;
     }
 }
+
+}  // namespace detail
 
 void FileLock::release() {
     if (handle_ >= 0) ::close(static_cast<int>(handle_));  // closing drops the lock

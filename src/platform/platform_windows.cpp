@@ -5,12 +5,6 @@
 #include "platform/message_text.h"
 #include "platform/platform.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 #include <shellapi.h>
 
@@ -245,8 +239,9 @@ void flush_folder(const std::filesystem::path&) {}
 // ---------------------------------------------------------------------------------------------
 // Lock files
 
-FileLock FileLock::acquire(const std::filesystem::path& lock_file, std::chrono::milliseconds wait) {
-    FileLock lock;
+namespace detail {
+
+std::intptr_t open_lock_file(const std::filesystem::path& lock_file, std::error_code& error) {
     // Read access is enough to lock, so an existing lock file in a folder we may not write works.
     HANDLE file = ::CreateFileW(lock_file.c_str(), GENERIC_READ | GENERIC_WRITE, SHARE_ALL, nullptr, OPEN_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -255,30 +250,24 @@ FileLock FileLock::acquire(const std::filesystem::path& lock_file, std::chrono::
                              nullptr);
     }
     if (file == INVALID_HANDLE_VALUE) {
-        lock.error_ = last_error();
-        return lock;
+        error = last_error();
+        return -1;
     }
-    lock.handle_ = reinterpret_cast<std::intptr_t>(file);
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    for (;;) {
-        OVERLAPPED at{};
-        if (::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
-            lock.outcome_ = Outcome::Locked;
-            return lock;
-        }
-        if (::GetLastError() != ERROR_LOCK_VIOLATION) {
-            lock.error_ = last_error();
-            lock.release();
-            return lock;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            lock.outcome_ = Outcome::Busy;
-            lock.release();
-            return lock;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    return reinterpret_cast<std::intptr_t>(file);
 }
+
+LockTry try_lock(std::intptr_t handle, std::error_code& error) {
+    OVERLAPPED at{};
+    if (::LockFileEx(reinterpret_cast<HANDLE>(handle), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                     &at)) {
+        return LockTry::Locked;
+    }
+    if (::GetLastError() == ERROR_LOCK_VIOLATION) return LockTry::Held;
+    error = last_error();
+    return LockTry::Failed;
+}
+
+}  // namespace detail
 
 void FileLock::release() {
     // Closing the handle drops its lock.

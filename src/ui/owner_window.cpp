@@ -3,9 +3,6 @@
 
 #ifdef _WIN32
 #define GLFW_EXPOSE_NATIVE_WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <GLFW/glfw3.h>
 #include <GLFW/glfw3native.h>
 #else
