@@ -89,7 +89,8 @@ const std::vector<ReadCase>& read_cases() {
         {"InvalidUtf8InAString", "{\"gacha_mode\": true, \"game_path\": \"C:\\\\\xFF.exe\"}", {}},
         {"OneByteOrderMark", bom(1) + "{\"gacha_mode\": true}", DEFAULTS.with_gacha_mode(true)},
         {"ThreeByteOrderMarks", bom(3) + "{\"gacha_mode\": true}", DEFAULTS.with_gacha_mode(true)},
-        {"ByteOrderMarkAfterSpace", " " + bom(1) + "{\"gacha_mode\": true}", {}},
+        // Built by appending: GCC 12 warns falsely (-Wrestrict) about "text" + std::string.
+        {"ByteOrderMarkAfterSpace", std::string(" ").append(bom(1)).append("{\"gacha_mode\": true}"), {}},
         {"FlagsTaken", "{\"gacha_mode\": true, \"sigil_only\": false}",
          DEFAULTS.with_gacha_mode(true).with_sigil_only(false)},
         {"SigilOnlyAsNumberZero", "{\"sigil_only\": 0}", DEFAULTS.with_sigil_only(true)},

@@ -19,7 +19,8 @@ using test::range;
 
 std::set<std::size_t> as_set(const std::vector<std::size_t>& v) { return {v.begin(), v.end()}; }
 
-std::vector<std::uint8_t> lists_of(const TraitPool& pool) { return {pool.begin(), pool.end()}; }
+// As ints: GCC 12 warns falsely about the byte comparison of vectors of bytes (-Wstringop-overread).
+std::vector<int> lists_of(const TraitPool& pool) { return {pool.begin(), pool.end()}; }
 
 bool is_character_awakening(std::size_t i) { return i >= 56 && (i - 56) % 4 == 3; }
 
@@ -70,7 +71,7 @@ TEST(SigilCatalogue, RandomEntriesUseTheSevenPools) {
     std::vector<std::size_t> character_random;
     for (std::size_t i = 56; i < SIGIL_COUNT; ++i)
         if (!is_character_awakening(i)) character_random.push_back(i);
-    const std::map<std::vector<std::uint8_t>, std::vector<std::size_t>> users{
+    const std::map<std::vector<int>, std::vector<std::size_t>> users{
         {{0, 1, 2, 3, 4, 5}, join(range(0, 5), range(8, 10))},
         {{3, 4}, {22, 38, 39, 42, 43, 44, 50, 51}},
         {{1, 2, 3, 4}, {23, 32, 41, 52}},
@@ -79,7 +80,7 @@ TEST(SigilCatalogue, RandomEntriesUseTheSevenPools) {
         {{2, 3, 4}, join(join(range(26, 31), {33, 36, 49}), {53, 54})},
         {{0, 1, 2, 3, 4}, character_random},
     };
-    std::map<std::vector<std::uint8_t>, std::vector<std::size_t>> actual;
+    std::map<std::vector<int>, std::vector<std::size_t>> actual;
     for (std::size_t i = 0; i < SIGIL_COUNT; ++i)
         if (SIGIL_CATALOGUE[i].second_trait == SecondTraitKind::Random)
             actual[lists_of(SIGIL_CATALOGUE[i].pool)].push_back(i);
