@@ -21,9 +21,11 @@ cp "$build/src/Vantrell.exe" "$mod/"
 cp release/README.txt "$mod/README.txt"
 
 # A headless run in an empty folder writes the manifest. It finds no game here, so it writes no
-# tables and no settings and exits 1; anything else it left behind (but its run log) fails the check below.
+# tables and no settings and exits 1; anything else it left behind (but its run log and its lock
+# file) fails the check below.
 tools/with-wine.sh sh -c "cd '$mod' && wine ./Vantrell.exe --apply" || true
-rm -f "$mod/Vantrell.log"  # that run's own log: every player's first run writes a fresh one
+# That run's own log and the lock file its apply held: every player's first run makes fresh ones.
+rm -f "$mod/Vantrell.log" "$mod/vantrell.lock"
 [ -f "$mod/ModConfig.json" ] || { echo "release: the program wrote no ModConfig.json" >&2; exit 1; }
 extra=$(cd "$mod" && ls -A | grep -v -x -e Vantrell.exe -e README.txt -e ModConfig.json || true)
 [ -z "$extra" ] || { echo "release: unexpected files in the mod folder: $extra" >&2; exit 1; }
