@@ -13,6 +13,8 @@
 namespace vantrell::ui::testing {
 namespace {
 
+using testing::PrintTo;  // cases print as their name
+
 constexpr std::string_view WARNING = "Nothing can be applied yet: Vantrell could not read the game's own tables.";
 constexpr ImU32 WARNING_FILL = IM_COL32(64, 54, 28, 255);
 
