@@ -3,6 +3,9 @@
 #include "app/app_state.h"
 #include "loader/requirement_findings.h"
 
+#include <exception>
+#include <utility>
+
 namespace vantrell {
 namespace {
 
@@ -29,15 +32,32 @@ void start_requirements_check(AppState& state, bool recheck) {
         job.again = true;
         job.recheck = job.recheck || recheck;
     } else {
-        // Copies: the worker never touches the state.
-        job.result = std::async(
-            std::launch::async, [discovery = state.discovery, paths = state.paths, known = state.game_tables] {
-                return CheckResult{check_requirements(discovery, paths), load_game_tables(paths.game_path, known)};
+        // Copies: the worker never touches the state. The result is ready before the wake, so
+        // that the loop it wakes finds it.
+        std::promise<CheckResult> promise;
+        job.result = promise.get_future();
+        job.worker =
+            std::async(std::launch::async, [promise = std::move(promise), wake = job.wake, discovery = state.discovery,
+                                            paths = state.paths, known = state.game_tables]() mutable {
+                try {
+                    promise.set_value(
+                        CheckResult{check_requirements(discovery, paths), load_game_tables(paths.game_path, known)});
+                } catch (...) {
+                    promise.set_exception(std::current_exception());
+                }
+                const std::lock_guard lock(wake->mutex);
+                if (wake->call) wake->call();
             });
         job.recheck = recheck;
         job.again = false;
     }
     if (recheck) state.status = RECHECKING_STATUS;
+}
+
+void set_requirements_wake(AppState& state, std::function<void()> wake) {
+    CheckWake& slot = *state.requirements_job.wake;
+    const std::lock_guard lock(slot.mutex);
+    slot.call = std::move(wake);
 }
 
 bool collect_requirements_check(AppState& state) {

@@ -7,7 +7,10 @@
 #include "loader/mod_paths.h"
 #include "loader/requirements.h"
 
+#include <functional>
 #include <future>
+#include <memory>
+#include <mutex>
 
 namespace vantrell {
 
@@ -22,13 +25,25 @@ struct CheckResult {
     SharedGameTables game_tables;
 };
 
+// What a check calls on its own thread once its result is ready: the window wakes its loop with
+// it. Shared with the checks under way, so that one started before it was set calls it too.
+struct CheckWake {
+    std::mutex mutex;
+    std::function<void()> call;
+};
+
 struct RequirementsJob {
     std::future<CheckResult> result;  // valid from the start of a check until it is taken in
+    std::future<void> worker;         // the check's thread, waited for when replaced or destroyed
     bool recheck = false;             // started by "Re-check": the status line says when it is done
     bool again = false;               // asked for again while running: start anew when it ends
+    std::shared_ptr<CheckWake> wake = std::make_shared<CheckWake>();
 
     bool running() const { return result.valid(); }
 };
+
+// Called on a check's thread each time a result is ready, from then on.
+void set_requirements_wake(AppState& state, std::function<void()> wake);
 
 // Starts a check of the current discovery sources and paths on a worker thread. While one runs,
 // it is only asked to run again when it ends, so a frame never waits for it.

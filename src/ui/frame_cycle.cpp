@@ -38,11 +38,6 @@ UiAction browse(AppState& state, UiResources& res, std::string ModPaths::*target
 
 }  // namespace
 
-AppState make_app(UiResources& resources, const FontSet& fonts, float scale) {
-    install_ui(resources, fonts, scale);
-    return create();
-}
-
 void draw_page(AppState& state, UiAction& action) {
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     UiResources& res = resources();

@@ -17,10 +17,6 @@ inline constexpr std::string_view APPLYING_STATUS = "Applying\u2026";
 // Creates a texture from non-premultiplied RGBA bytes and returns its handle.
 using TextureRegistrar = std::function<std::uintptr_t(const std::uint8_t* rgba, int width, int height)>;
 
-// Sets up the look of the current ImGui context (fonts already in its atlas) and creates the
-// application state. Called once, after the window and its OpenGL context exist.
-AppState make_app(UiResources& resources, const FontSet& fonts, float scale);
-
 // The column in a panel filling the display, scrolling vertically; between NewFrame and Render.
 void draw_page(AppState& state, UiAction& action);
 

@@ -37,6 +37,17 @@ FontSet add_fonts(ImFontAtlas& atlas, float scale) {
     return f;
 }
 
+BakedFonts bake_fonts(float scale) {
+    BakedFonts baked{std::make_unique<ImFontAtlas>(), {}, scale};
+    baked.fonts = add_fonts(*baked.atlas, scale);
+    // The pixels in the form the OpenGL backend uploads, so that it finds them made.
+    unsigned char* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    baked.atlas->GetTexDataAsRGBA32(&pixels, &width, &height);
+    return baked;
+}
+
 void install_ui(UiResources& res, const FontSet& fonts, float scale) {
     res.scale = scale;
     res.fonts = fonts;

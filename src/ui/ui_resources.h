@@ -10,6 +10,7 @@
 #include <imgui.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -29,6 +30,18 @@ struct FontSet {
 // Bakes the fonts into an atlas at the display scale (pixels per point) and returns them; body
 // becomes the atlas' first font, hence ImGui's default.
 FontSet add_fonts(ImFontAtlas& atlas, float scale);
+
+// Fonts baked into an atlas of their own, pixels ready for the texture. Needs no ImGui context,
+// and none may be current while it runs on another thread (ImGui counts its allocations in the
+// current context): the window bakes them on a worker while it opens, then creates its context
+// with this atlas, which must outlive the context.
+struct BakedFonts {
+    std::unique_ptr<ImFontAtlas> atlas;
+    FontSet fonts;
+    float scale = 1.0f;
+};
+
+BakedFonts bake_fonts(float scale);
 
 struct UiResources {
     float scale = 1.0f;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -34,8 +35,6 @@ namespace {
 constexpr int FRAMES_AFTER_EVENT = 4;
 // While a text field has the cursor, wake up often enough for it to blink.
 constexpr double CURSOR_BLINK_WAKE_SECONDS = 0.4;
-// While a check runs off the frame, the loop looks for its result this often.
-constexpr double BACKGROUND_WAKE_SECONDS = 0.05;
 
 // GLFW reports its errors through a callback, on the thread that met them. Each goes to standard
 // error and, once the program runs, the first few to its log; the last one explains a window
@@ -179,6 +178,14 @@ float content_scale(GLFWwindow* window) {
     return x > 0.0f ? x : 1.0f;
 }
 
+// The scale a window opened now will most likely have: the primary monitor's.
+float expected_scale() {
+    float x = 1.0f;
+    float y = 1.0f;
+    if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) glfwGetMonitorContentScale(monitor, &x, &y);
+    return x > 0.0f ? x : 1.0f;
+}
+
 void shut_down(GLFWwindow* window, bool imgui_started) {
     if (imgui_started) {
         ImGui_ImplOpenGL3_Shutdown();
@@ -197,6 +204,9 @@ int run_window() {
         shut_down(nullptr, false);
         return fail(WindowStep::StartWindowSystem);
     }
+    // Baking the fonts takes longer than anything else of the start that needs no window: a worker
+    // bakes them while the window and its OpenGL context are made.
+    std::future<BakedFonts> baking = std::async(std::launch::async, bake_fonts, expected_scale());
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
@@ -218,8 +228,11 @@ int run_window() {
     glfwSetWindowIcon(window, 1, &icon);
 
     watch_events(window);
+    // No ImGui context may exist while the worker bakes.
+    BakedFonts fonts = baking.get();
+    if (fonts.scale != scale) fonts = bake_fonts(scale);
     IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
+    ImGui::CreateContext(fonts.atlas.get());
     ImGui::GetIO().ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
     if (!ImGui_ImplGlfw_InitForOpenGL(window, true)) {
         shut_down(window, false);
@@ -231,10 +244,16 @@ int run_window() {
         return fail(WindowStep::StartDrawing);
     }
 
+    // The window can be drawn in from here on: the application starts (reading its files and
+    // the game's tables) on a worker while the shaders are built and the textures sent.
+    std::future<AppState> starting = std::async(std::launch::async, [] { return create(); });
     Session session;
     session.window = window;
-    const FontSet fonts = add_fonts(*ImGui::GetIO().Fonts, scale);
-    session.state.emplace(make_app(session.resources, fonts, scale));
+    install_ui(session.resources, fonts.fonts, scale);
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    const std::uintptr_t logo = register_texture(LOGO_RGBA.data(), LOGO_SIZE, LOGO_SIZE);
+    session.state.emplace(starting.get());
+    session.state->logo = logo;
     const platform::OwnerWindow owner = owner_window(window);
     session.resources.open_file_dialog = [owner] { return platform::open_file_dialog(owner); };
     log_glfw_errors(*session.state);
@@ -242,8 +261,9 @@ int run_window() {
     glfwSetWindowRefreshCallback(window, on_refresh);
     glfwShowWindow(window);
 
-    // A finished apply wakes the loop from the worker's thread.
+    // A finished apply or requirements check wakes the loop from the worker's thread.
     session.resources.applies.set_wake([] { glfwPostEmptyEvent(); });
+    set_requirements_wake(*session.state, [] { glfwPostEmptyEvent(); });
 
     // Draw only when something happened: a few frames after each event, then sleep until the
     // next one.
@@ -251,9 +271,7 @@ int run_window() {
         if (session.pending_frames > 0) {
             glfwPollEvents();
         } else {
-            if (session.state->requirements_job.running()) {
-                glfwWaitEventsTimeout(BACKGROUND_WAKE_SECONDS);
-            } else if (ImGui::GetIO().WantTextInput) {
+            if (ImGui::GetIO().WantTextInput) {
                 glfwWaitEventsTimeout(CURSOR_BLINK_WAKE_SECONDS);
             } else {
                 glfwWaitEvents();
