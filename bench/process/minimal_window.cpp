@@ -1,6 +1,7 @@
 // The least a GLFW + Dear ImGui program does to show a window: the same window size, context
 // and ImGui build as Vantrell, one line of text in ImGui's default font. The baseline of
-// window_vs_minimal.
+// window_vs_minimal. Its ImGui window has a set place and size: ImGui hides a window that sizes
+// itself for its first frame, which would then show no text at all.
 
 #include <GLFW/glfw3.h>
 #include <imgui.h>
@@ -30,6 +31,8 @@ int main() {
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
         ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(20.0f, 20.0f));
+        ImGui::SetNextWindowSize(ImVec2(200.0f, 80.0f));
         ImGui::Begin("Minimal");
         ImGui::TextUnformatted("Hello");
         ImGui::End();
