@@ -64,6 +64,8 @@ bool collect_requirements_check(AppState& state) {
     RequirementsJob& job = state.requirements_job;
     if (!job.running() || job.result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
     CheckResult found = job.result.get();
+    // Its thread ends right after the wake: no wake comes from it once its result was taken in.
+    job.worker.wait();
     const bool recheck = job.recheck;
     if (job.again) {
         // The paths or the files may have changed since it started: its result would be stale.

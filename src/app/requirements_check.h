@@ -34,7 +34,7 @@ struct CheckWake {
 
 struct RequirementsJob {
     std::future<CheckResult> result;  // valid from the start of a check until it is taken in
-    std::future<void> worker;         // the check's thread, waited for when replaced or destroyed
+    std::future<void> worker;         // the check's thread, waited for once its result is taken in
     bool recheck = false;             // started by "Re-check": the status line says when it is done
     bool again = false;               // asked for again while running: start anew when it ends
     std::shared_ptr<CheckWake> wake = std::make_shared<CheckWake>();

@@ -14,12 +14,16 @@ const ImWchar NARROW_RANGES[] = {0x0020, 0x00FF, 0x2000, 0x206F, 0};
 
 ImFont* add_font(ImFontAtlas& atlas, const unsigned char* data, std::size_t size, float pixels, const ImWchar* ranges) {
     ImFontConfig config;
-    config.FontDataOwnedByAtlas = false;  // the bytes are static
+    // The bytes are static. An atlas copies data it does not own, a few megabytes for all the
+    // fonts: it is handed them as its own, then told they are not its to free.
+    config.FontDataOwnedByAtlas = true;
     config.OversampleH = 2;
     config.OversampleV = 1;
     // ImGui only reads the data, but its interface takes a mutable pointer.
-    return atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(data), static_cast<int>(size), pixels, &config,
-                                      ranges);
+    ImFont* font =
+        atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(data), static_cast<int>(size), pixels, &config, ranges);
+    atlas.ConfigData.back().FontDataOwnedByAtlas = false;
+    return font;
 }
 
 }  // namespace

@@ -11,6 +11,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <vector>
+
 namespace vantrell {
 namespace {
 
@@ -84,6 +90,33 @@ TEST(RequirementsCheck, TheWindowTakesTheCheckInLaterAndKeepsItWithTheStartLines
     }
     EXPECT_EQ(state.log.start_lines, state.log.lines.size());
     EXPECT_EQ(state.status, START_STATUS);  // only a re-check speaks on the status line
+}
+
+// The window's loop sleeps until something happens: a check that has ended calls the wake the
+// window set, on the check's thread, with its result ready to be taken in.
+TEST(RequirementsCheck, AnEndedCheckWakesTheLoopWithItsResultReady) {
+    TroubledMachine m;
+    AppState state = create(m.f.mod, m.sources);
+    finish_requirements_check(state);
+    std::mutex mutex;
+    std::condition_variable woken;
+    std::vector<bool> ready_at_wake;
+    set_requirements_wake(state, [&] {
+        const bool ready = state.requirements_job.result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        const std::lock_guard lock(mutex);
+        ready_at_wake.push_back(ready);
+        woken.notify_all();
+    });
+    run_action(state, {UiAction::Kind::RecheckRequirements});
+    bool fired = false;
+    {
+        std::unique_lock lock(mutex);
+        fired = woken.wait_for(lock, std::chrono::seconds(60), [&] { return !ready_at_wake.empty(); });
+    }
+    ASSERT_TRUE(fired);
+    EXPECT_TRUE(collect_requirements_check(state));
+    EXPECT_EQ(state.status, RECHECKED_STATUS);
+    EXPECT_EQ(ready_at_wake, std::vector<bool>{true});
 }
 
 TEST(RequirementsCheck, AskedAgainWhileRunningItEndsWithTheLatestPaths) {
