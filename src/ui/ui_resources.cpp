@@ -43,6 +43,8 @@ FontSet add_fonts(ImFontAtlas& atlas, float scale) {
 
 BakedFonts bake_fonts(float scale) {
     BakedFonts baked{std::make_unique<ImFontAtlas>(), {}, scale};
+    // The texture only as tall as the glyphs need: about a third less to convert and send.
+    baked.atlas->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     baked.fonts = add_fonts(*baked.atlas, scale);
     // The pixels in the form the OpenGL backend uploads, so that it finds them made.
     unsigned char* pixels = nullptr;
