@@ -73,8 +73,8 @@ TEST(KillDuringApply, EveryFileIsAlwaysOneCompleteVersion) {
     Versions settings;
     for (const Selection& s : selections) settings.allowed.insert(folder.settings_for(s));
 
-    // The shortest of a few runs to the end gives the length of a run (the first one also warms
-    // the caches); kills land anywhere within it.
+    // The shortest of a few runs to the end gives a first length of a run (the first one also
+    // warms the caches); kills land anywhere within it.
     auto run_length = std::chrono::microseconds::max();
     for (const Selection& s : {selections[0], selections[1], selections[0]}) {
         folder.save_selection(s);
@@ -86,8 +86,12 @@ TEST(KillDuringApply, EveryFileIsAlwaysOneCompleteVersion) {
     std::filesystem::remove_all(folder.tables());
     std::filesystem::remove(folder.manifest());
 
+    // Runs in the loop are often shorter than those measured (a flush to disk takes anything from
+    // milliseconds to a tenth of a second here), so the range of the kill follows what happens:
+    // narrower after a run that ended on its own, wider after a kill. It settles where about two
+    // runs in three are cut off, still past the end of a typical run.
     std::mt19937 random(20240611);
-    std::uniform_int_distribution<std::int64_t> delay(0, run_length.count());
+    double range = static_cast<double>(run_length.count());
     int killed = 0;
     int runs = 0;
     const auto deadline = Clock::now() + std::chrono::seconds(4);
@@ -95,12 +99,18 @@ TEST(KillDuringApply, EveryFileIsAlwaysOneCompleteVersion) {
         folder.save_selection(selections[static_cast<std::size_t>(runs) % selections.size()]);
         const pid_t pid = start_apply(folder);
         ASSERT_GT(pid, 0);
+        std::uniform_int_distribution<std::int64_t> delay(0, static_cast<std::int64_t>(range));
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ++runs;
-        if (WIFSIGNALED(status)) ++killed;
+        if (WIFSIGNALED(status)) {
+            ++killed;
+            range *= 1.05;
+        } else {
+            range *= 0.9;
+        }
 
         SCOPED_TRACE(runs);
         for (const auto& [name, versions] : table_versions) {
