@@ -3,6 +3,7 @@
 #include "loader/key_values.h"
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace vantrell {
@@ -89,7 +90,9 @@ SteamGame find_game_in_steam(const std::vector<std::string>& steam_folders) {
             }
             for (const std::string& library : listed.folders) libraries.push_back(platform::path_from_utf8(library));
         }
-        if (libraries.empty()) libraries.push_back(root);
+        // The older layout leaves Steam's own folder out of the list.
+        if (std::find(libraries.begin(), libraries.end(), root) == libraries.end())
+            libraries.insert(libraries.begin(), root);
         if (libraries.size() > MAX_STEAM_LIBRARIES) libraries.resize(MAX_STEAM_LIBRARIES);
 
         for (const std::filesystem::path& library : libraries) {

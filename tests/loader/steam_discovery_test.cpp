@@ -88,6 +88,10 @@ TEST_F(SteamDiscovery, OlderLibraryListLayoutAndSteamsOwnFolder) {
                                       test::vdf_quoted(steam.folder("Old Lib")) + "\n}\n");
     const std::string exe = steam.install_game("Old Lib", "Granblue Fantasy Relink");
     EXPECT_EQ(as_path(detect_paths(sources()).game_path), as_path(exe));
+    // Steam's own folder is searched all the same.
+    std::filesystem::remove_all(home.dir / "Old Lib");
+    const std::string in_steam = steam.install_game("Steam", "Granblue Fantasy Relink");
+    EXPECT_EQ(as_path(detect_paths(sources()).game_path), as_path(in_steam));
 
     // Without a library list Steam's own folder is the one library.
     test::LoaderHome other;
@@ -160,7 +164,8 @@ TEST_F(SteamDiscovery, ReloadedIIsGameWinsWhenItExists) {
     EXPECT_EQ(found.game_source, GamePathSource::Steam);
 
     // With Steam empty too, Reloaded-II's text is kept as it is.
-    steam.write_library_list("Steam", {steam.folder("Nowhere")});
+    std::filesystem::remove_all(home.dir / "Steam/steamapps/common");
+    std::filesystem::remove(home.dir / "Steam/steamapps/appmanifest_881020.acf");
     found = detect_paths(sources());
     EXPECT_EQ(found.game_path, gone);
     EXPECT_EQ(found.game_source, GamePathSource::ReloadedII);
