@@ -25,9 +25,12 @@ Finding game_finding(const GameCheck& game) {
     }
     const std::string found = game.version->text();
     if (!is_supported_game_version(*game.version)) {
+        // A game newer than this program cannot be helped by updating the game.
+        const std::string advice = *game.version < SUPPORTED_GAME_LOWEST
+                                       ? "update the game, or use a Vantrell release made for " + found + "."
+                                       : "use a Vantrell release made for " + found + ".";
         return {FindingTone::Warning, "Game " + found + " found, but this Vantrell is made for " +
-                                          std::string(SUPPORTED_GAME_TEXT) +
-                                          ": update the game, or use a Vantrell release made for " + found + "."};
+                                          std::string(SUPPORTED_GAME_TEXT) + ": " + advice};
     }
     return {FindingTone::Good, "Game " + found + " found."};
 }

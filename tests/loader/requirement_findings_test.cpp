@@ -52,9 +52,7 @@ TEST(RequirementFindings, TextsAndTones) {
            "for 1.3.2."}}},
         {"game 2.1.0",
          status(game("2.1.0")),
-         {{WARNING,
-           "Game 2.1.0 found, but this Vantrell is made for 2.0.x: update the game, or use a Vantrell release made "
-           "for 2.1.0."}}},
+         {{WARNING, "Game 2.1.0 found, but this Vantrell is made for 2.0.x: use a Vantrell release made for 2.1.0."}}},
         {"version unknown",
          status(unknown),
          {{NOTE,
