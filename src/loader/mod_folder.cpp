@@ -64,16 +64,28 @@ std::filesystem::path lock_file_path(const std::filesystem::path& mod_folder) { 
 
 bool is_damaged_manifest(std::string_view text) {
     if (text.size() < MANIFEST_TEXT.size() && MANIFEST_TEXT.starts_with(text)) return true;  // empty or cut short
-    return !parse_json_text(text);
+    if (parse_json_text(text)) return false;
+    // A player's notes in comments do not make it ours to replace. (The parser would end the text
+    // at a NUL byte, which JSON text never holds.)
+    return text.find('\0') != std::string_view::npos || !nlohmann::json::accept(text.begin(), text.end(), true);
+}
+
+bool is_first_release_manifest(std::string_view text) {
+    // The first release sent Reloaded-II to an account that is not the loader's owner for the
+    // loader mod; a player who copied in only the new program would keep that for good.
+    constexpr std::string_view OWNER = "\"UserName\": \"WistfulHopes\"";
+    std::string first(MANIFEST_TEXT);
+    first.replace(first.find(OWNER), OWNER.size(), "\"UserName\": \"Ferrowind\"");
+    return text == first;
 }
 
 void ensure_manifest(const std::filesystem::path& mod_folder) {
     const auto manifest = mod_folder / "ModConfig.json";
     const platform::FileBytes existing = platform::read_file(manifest, JSON_FILE_MAX_BYTES);
     // Anything that is not plainly a manifest of ours gone wrong is the player's and stays.
-    if (existing.outcome != platform::ReadOutcome::Missing && !(existing.ok() && is_damaged_manifest(existing.bytes))) {
-        return;
-    }
+    const bool replace =
+        existing.ok() && (is_damaged_manifest(existing.bytes) || is_first_release_manifest(existing.bytes));
+    if (existing.outcome != platform::ReadOutcome::Missing && !replace) return;
     // A failure only means Reloaded-II will not list the mod; start-up carries on regardless.
     (void)platform::replace_file_atomically(manifest, MANIFEST_TEXT);
 }

@@ -21,12 +21,16 @@ std::filesystem::path table_dir(const std::filesystem::path& mod_folder);
 std::filesystem::path lock_file_path(const std::filesystem::path& mod_folder);
 
 // True for text that a write of ours left unfinished or that no JSON reader accepts: empty, a
-// strict beginning of MANIFEST_TEXT, or not JSON. Such a manifest keeps the mod out of
-// Reloaded-II's list, so it is written again.
+// strict beginning of MANIFEST_TEXT, or not JSON (comments allowed). Such a manifest keeps the
+// mod out of Reloaded-II's list, so it is written again.
 bool is_damaged_manifest(std::string_view text);
 
-// Writes ModConfig.json when nothing of that name exists or it is damaged. Any other content (a
-// player's edit) and anything that is not a readable file is left alone. Failures are silent.
+// True for the manifest of the first release, byte for byte: written again for its loader source.
+bool is_first_release_manifest(std::string_view text);
+
+// Writes ModConfig.json when nothing of that name exists, it is damaged, or it is the first
+// release's. Any other content (a player's edit) and anything that is not a readable file is
+// left alone. Failures are silent.
 void ensure_manifest(const std::filesystem::path& mod_folder);
 
 // Removes what killed runs left in the mod folder and the table directory: temporaries of ours

@@ -72,6 +72,8 @@ TEST(Manifest, ADamagedManifestIsWrittenAgainAndAnyOtherContentStays) {
     const std::string ours(EXPECTED_MANIFEST);
     std::string edited = ours;
     edited.replace(edited.find("1.0.0"), 5, "1.0.1");
+    std::string first_release = ours;
+    first_release.replace(first_release.find("WistfulHopes"), 12, "Ferrowind");
     struct Case {
         const char* name;
         std::string content;
@@ -87,6 +89,8 @@ TEST(Manifest, ADamagedManifestIsWrittenAgainAndAnyOtherContentStays) {
         {"edited by the player", edited, false},
         {"another mod's manifest", "{ \"ModId\": \"hand.edited\" }", false},
         {"with a byte-order mark", "\xEF\xBB\xBF{}", false},
+        {"the first release's, naming another account for the loader", first_release, true},
+        {"with the player's comments", "// mine\n" + ours, false},
         {"larger than any manifest", std::string(2 << 20, ' ') + "{}", false},
     };
     for (const Case& c : cases) {
