@@ -129,6 +129,30 @@ std::string settings_text(const Selection& selection, const ModPaths& paths) {
     return root.dump(2, ' ', false, json::error_handler_t::replace);
 }
 
+namespace {
+
+// Moves the unreadable file aside and gives the name it now has. An older copy that cannot be
+// replaced (read-only, open in an editor, a folder) must not leave this one where the next save
+// overwrites it: it then goes to the first free numbered name.
+std::string keep_unreadable(const std::filesystem::path& file, std::string& error_text) {
+    const std::filesystem::path folder = file.parent_path();
+    std::error_code error =
+        platform::move_file_replacing(file, folder / platform::path_from_utf8(UNREADABLE_SETTINGS_FILE_NAME));
+    if (!error) return std::string(UNREADABLE_SETTINGS_FILE_NAME);
+    for (int n = 2; n < 100; ++n) {
+        const std::string name = "picker_settings.unreadable-" + std::to_string(n) + ".json";
+        const std::filesystem::path candidate = folder / platform::path_from_utf8(name);
+        if (platform::entry_exists(candidate)) continue;
+        // Where this fails too, the file itself cannot be moved, and a save cannot replace it either.
+        if (!platform::move_file_replacing(file, candidate)) return name;
+        break;
+    }
+    error_text = platform::error_text(error);
+    return {};
+}
+
+}  // namespace
+
 SettingsLoad load_settings(Selection& selection, ModPaths& paths) {
     const std::filesystem::path file = settings_path(paths.mod_folder);
     platform::FileBytes read = platform::read_file(file, SETTINGS_MAX_BYTES);
@@ -141,24 +165,17 @@ SettingsLoad load_settings(Selection& selection, ModPaths& paths) {
         load.problem = "it is larger than 1 MB, far more than any selection needs";
     } else if (!text && std::filesystem::is_regular_file(file, ignored)) {
         load.outcome = SettingsLoad::Outcome::Unreadable;
-        load.problem = "it could not be read";
+        load.problem = "the system refused to read the file, or reading it failed";
     }
-    if (load.outcome == SettingsLoad::Outcome::Unreadable) {
-        const std::filesystem::path keep = paths.mod_folder / platform::path_from_utf8(UNREADABLE_SETTINGS_FILE_NAME);
-        if (std::error_code error = platform::move_file_replacing(file, keep)) {
-            load.keep_error = platform::error_text(error);
-        } else {
-            load.kept = true;
-        }
-    }
+    if (load.outcome == SettingsLoad::Outcome::Unreadable) load.kept_as = keep_unreadable(file, load.keep_error);
     return load;
 }
 
 std::string unreadable_settings_status(const SettingsLoad& load) {
     std::string text = "Your picker_settings.json could not be read (" + load.problem + ")";
-    if (load.kept) {
-        return text + ", so Vantrell started from the defaults; your file is kept as " +
-               std::string(UNREADABLE_SETTINGS_FILE_NAME) + " in the mod folder.";
+    if (!load.kept_as.empty()) {
+        return text + ", so Vantrell started from the defaults; your file is kept as " + load.kept_as +
+               " in the mod folder.";
     }
     return text + " and could not be kept as " + std::string(UNREADABLE_SETTINGS_FILE_NAME) + " (" + load.keep_error +
            "); Vantrell started from the defaults.";

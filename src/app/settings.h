@@ -25,7 +25,7 @@ struct SettingsLoad {
     enum class Outcome { Missing, Read, Unreadable };
     Outcome outcome = Outcome::Missing;
     std::string problem;              // Unreadable: why, in words
-    bool kept = false;                // Unreadable: moved to UNREADABLE_SETTINGS_FILE_NAME
+    std::string kept_as;              // Unreadable: the name it was moved to, empty when it stayed
     std::string keep_error;           // Unreadable and not kept: why the move failed
     bool took_reloaded_path = false;  // the file's non-empty path replaced the discovered one
     bool took_game_path = false;
@@ -42,8 +42,9 @@ SettingsLoad apply_settings_text(const std::optional<std::string>& text, Selecti
 std::string settings_text(const Selection& selection, const ModPaths& paths);
 
 // paths.reloaded_path and paths.game_path hold the detected values on entry. A file that exists
-// but cannot be read as JSON is moved to UNREADABLE_SETTINGS_FILE_NAME (replacing an older one),
-// so the player's bytes survive the next save; the selection then starts from the defaults.
+// but cannot be read as JSON is moved to UNREADABLE_SETTINGS_FILE_NAME (replacing an older one,
+// or beside it as picker_settings.unreadable-N.json when that one cannot be replaced), so the
+// player's bytes survive the next save; the selection then starts from the defaults.
 SettingsLoad load_settings(Selection& selection, ModPaths& paths);
 
 // The sentence for the status line and the run log about an unreadable settings file.

@@ -258,6 +258,22 @@ TEST(UnreadableSettings, ASecondDamagedFileReplacesTheFirstCopy) {
     EXPECT_EQ(test::file_content(f.mod / "picker_settings.unreadable.json"), DAMAGED[3].bytes);
 }
 
+TEST(UnreadableSettings, AnOlderCopyThatCannotBeReplacedLeavesTheNewOneBesideIt) {
+    AppFolders f;
+    // A folder of that name cannot be replaced by a file, nor can the numbered name already taken.
+    f.root.write("mod/picker_settings.unreadable.json/note.txt", "in the way");
+    f.root.write("mod/picker_settings.unreadable-2.json", "an older copy");
+    f.root.write("mod/picker_settings.json", DAMAGED[0].bytes);
+
+    AppState state = create(f.mod, test::no_discovery());
+    run_action(state, {Kind::SaveSettings});
+
+    EXPECT_EQ(test::file_content(f.mod / "picker_settings.unreadable-3.json"), DAMAGED[0].bytes);
+    EXPECT_EQ(test::file_content(f.mod / "picker_settings.unreadable-2.json"), "an older copy");
+    EXPECT_NE(state.status.find("kept as picker_settings.unreadable-3.json in the mod folder."), std::string::npos)
+        << state.status;
+}
+
 TEST(UnreadableSettings, WrongTypesAndUnknownNamesAreReadAsWellAsPossibleNotKept) {
     AppFolders f;
     f.root.write("mod/picker_settings.json", R"({"gacha_mode": "yes", "picks": [{"sigil": "No Such Sigil"}]})");
