@@ -47,7 +47,7 @@ ApplyResult apply(const Selection& selection, const ModPaths& paths, const BaseI
 // The same, reading the game's tables first.
 ApplyResult apply(const Selection& selection, const ModPaths& paths);
 
-// Start-up: manifest when missing, and all eight tables when gacha_lot.tbl is missing and the
+// Start-up: manifest when missing or damaged, and all eight tables when gacha_lot.tbl is missing and the
 // game's tables could be read. Exclusions are not applied here; the next apply does that.
 void first_run_setup(const Selection& selection, const ModPaths& paths, const BaseImagesResult& game_tables);
 
@@ -81,8 +81,9 @@ struct ApplyOutcome {
 };
 
 // Touches nothing but files and the started Reloaded-II: safe on a worker thread. Holds the mod
-// folder's lock (unless the request says the caller does) from the write of the first table to
-// the save of the settings, so two runs never mix their tables; waits APPLY_LOCK_WAIT for it.
+// folder's lock (unless the request says the caller does) for the whole apply, from reading the
+// game's tables to starting Reloaded-II, so two runs never mix their tables; waits
+// APPLY_LOCK_WAIT for it.
 ApplyOutcome run_apply(const ApplyRequest& request);
 
 }  // namespace vantrell

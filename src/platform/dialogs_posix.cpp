@@ -27,7 +27,9 @@ struct Attempt {
 Attempt run_dialog(const std::vector<std::string>& arguments) {
     Attempt attempt;
     int fds[2];
-    if (pipe(fds) != 0) return attempt;
+    // Close-on-exec: a program an apply starts meanwhile on another thread (Reloaded-II) must not
+    // inherit the write end, or the read below would wait for that program to exit.
+    if (pipe2(fds, O_CLOEXEC) != 0) return attempt;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);

@@ -172,6 +172,8 @@ void remove_leftover_temporaries(const std::filesystem::path& folder) {
         const auto owner = temporary_owner(path_to_utf8(entry.filename()));
         // Our own may be in use on another thread; a running process's are still being written.
         if (!owner || *owner == self || detail::process_running(*owner)) continue;
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(entry, error))) continue;
         detail::remove_file(entry);
     }
 }

@@ -27,7 +27,7 @@ std::optional<std::string> environment_variable(const char* name);
 bool entry_exists(const std::filesystem::path& path);
 
 // The entries of a folder (full paths) in the order the file system enumerates them; none when
-// it cannot be listed. Entries that cannot be read are skipped.
+// it cannot be listed. An entry that cannot be read ends the list there.
 std::optional<std::vector<std::filesystem::path>> list_directory(const std::filesystem::path& folder);
 
 // What a bounded whole-file read found.

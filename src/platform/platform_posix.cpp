@@ -235,8 +235,8 @@ namespace {
 
 // Children we started and have not yet collected. The program never waits for a child; it
 // collects the ones that have already ended at the next start, so a long session that starts
-// the loader many times leaves at most one zombie per running or just-ended child. Only ever
-// used from the one thread that starts processes.
+// the loader many times leaves at most one zombie per running or just-ended child. Used by one
+// apply at a time: the window's applies run one after another, each worker ended before the next.
 std::vector<pid_t>& started_children() {
     static std::vector<pid_t> children;
     return children;

@@ -270,8 +270,15 @@ LockTry try_lock(std::intptr_t handle, std::error_code& error) {
 }  // namespace detail
 
 void FileLock::release() {
-    // Closing the handle drops its lock.
-    if (handle_ != -1) ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
+    if (handle_ == -1) return;
+    const auto file = reinterpret_cast<HANDLE>(handle_);
+    // Closing the handle alone drops the lock only when the system gets to it, and the next run
+    // could still find it held: it is unlocked first.
+    if (locked()) {
+        OVERLAPPED at{};
+        ::UnlockFileEx(file, 0, 1, 0, &at);
+    }
+    ::CloseHandle(file);
     handle_ = -1;
 }
 
