@@ -4,6 +4,7 @@
 #include "loader/requirement_findings.h"
 
 #include <exception>
+#include <new>
 #include <utility>
 
 namespace vantrell {
@@ -63,7 +64,22 @@ void set_requirements_wake(AppState& state, std::function<void()> wake) {
 bool collect_requirements_check(AppState& state) {
     RequirementsJob& job = state.requirements_job;
     if (!job.running() || job.result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
-    CheckResult found = job.result.get();
+    CheckResult found;
+    try {
+        found = job.result.get();
+    } catch (const std::exception& error) {
+        // Out of memory, most likely: the card keeps what it showed, and the player can retry.
+        job.worker.wait();
+        job.again = false;
+        job.recheck = false;
+        state.status = dynamic_cast<const std::bad_alloc*>(&error)
+                           ? std::string(OUT_OF_MEMORY_STATUS)
+                           : "The requirements check stopped (" + std::string(error.what()) +
+                                 "). Press \"Re-check\" under \"Requirement details\" to try again.";
+        log_line(state.log, state.status);
+        flush_log(state.log);
+        return true;
+    }
     // Its thread ends right after the wake: no wake comes from it once its result was taken in.
     job.worker.wait();
     const bool recheck = job.recheck;

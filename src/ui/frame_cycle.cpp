@@ -1,6 +1,8 @@
 #include "ui/frame_cycle.h"
 
+#include "app/requirements_check.h"
 #include "app/settings.h"
+#include "platform/platform.h"
 #include "ui/logo.h"
 #include "ui/main_window.h"
 #include "ui/paths_panel.h"
@@ -95,7 +97,6 @@ void draw_page(AppState& state, UiAction& action) {
 
 UiAction update(AppState& state, const TextureRegistrar& register_texture) {
     if (!state.logo) state.logo = register_texture(LOGO_RGBA.data(), LOGO_SIZE, LOGO_SIZE);
-    collect_requirements_check(state);
     UiAction action;
     draw_page(state, action);
     return action;
@@ -124,13 +125,20 @@ UiAction after_frame(AppState& state, UiResources& res, const UiAction& recorded
     return action;
 }
 
-bool collect_apply(AppState& state, UiResources& res) {
+bool collect_finished_work(AppState& state, UiResources& res) {
+    bool collected = collect_requirements_check(state);
     std::optional<ApplyOutcome> outcome = res.applies.take();
-    if (!outcome) return false;
+    if (!outcome) return collected;
     finish_apply(state, std::move(*outcome));
     // A successful apply saved the selection it was started with; a newer one saved meanwhile
     // must stay the one on disk.
-    if (std::exchange(res.saved_during_apply, false)) save_settings(state.selection, state.paths);
+    if (std::exchange(res.saved_during_apply, false)) {
+        if (const std::error_code error = save_settings(state.selection, state.paths)) {
+            state.status = unsaved_selection_status(platform::error_text(error));
+            log_line(state.log, state.status);
+            flush_log(state.log);
+        }
+    }
     return true;
 }
 

@@ -29,7 +29,8 @@ UiAction update(AppState& state, const TextureRegistrar& register_texture);
 // runs at once. Returns the action that was carried out or started.
 UiAction after_frame(AppState& state, UiResources& resources, const UiAction& recorded);
 
-// Takes the outcome of an apply that has ended into the state. True when there was one.
-bool collect_apply(AppState& state, UiResources& resources);
+// Before a frame: takes the result of a requirements check and the outcome of an apply that have
+// ended into the state. True when there was one.
+bool collect_finished_work(AppState& state, UiResources& resources);
 
 }  // namespace vantrell::ui

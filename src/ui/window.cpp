@@ -279,18 +279,18 @@ int run_window() {
             session.pending_frames = FRAMES_AFTER_EVENT;
         }
         if (glfwWindowShouldClose(window)) break;
-        if (collect_apply(*session.state, session.resources)) {
+        if (collect_finished_work(*session.state, session.resources)) {
             session.pending_frames = std::max(session.pending_frames, FRAMES_AFTER_EVENT);
         }
         draw_frame(session);
         session.pending_frames = std::max(0, session.pending_frames - 1);
     }
-    // Closing waits for an apply that is still writing, out of sight, so that no table is left
-    // half-written; its outcome still reaches the log.
+    // Closing waits, out of sight, for an apply that is still writing, so that no table is left
+    // half-written (its outcome still reaches the log), and for a requirements check to end.
+    glfwHideWindow(window);
     if (session.resources.applies.busy()) {
-        glfwHideWindow(window);
         session.resources.applies.wait();
-        collect_apply(*session.state, session.resources);
+        collect_finished_work(*session.state, session.resources);
     }
 
     if (session.state->logo) {

@@ -15,6 +15,8 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 namespace vantrell {
@@ -117,6 +119,40 @@ TEST(RequirementsCheck, AnEndedCheckWakesTheLoopWithItsResultReady) {
     EXPECT_TRUE(collect_requirements_check(state));
     EXPECT_EQ(state.status, RECHECKED_STATUS);
     EXPECT_EQ(ready_at_wake, std::vector<bool>{true});
+}
+
+// A check that failed on its thread (out of memory, most likely) becomes a sentence on the status
+// line and in the log; the window carries on with what the card showed.
+TEST(RequirementsCheck, ACheckThatFailedOnItsThreadIsSaidAndEnds) {
+    struct Case {
+        const char* name;
+        std::exception_ptr error;
+        std::string status;
+    };
+    const Case cases[] = {
+        {"out of memory", std::make_exception_ptr(std::bad_alloc()), std::string(OUT_OF_MEMORY_STATUS)},
+        {"anything else", std::make_exception_ptr(std::runtime_error("bad things")),
+         "The requirements check stopped (bad things). Press \"Re-check\" under \"Requirement details\" to try "
+         "again."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TroubledMachine m;
+        AppState state = create(m.f.mod, m.sources);
+        finish_requirements_check(state);
+        const std::size_t shown = state.requirements.required_mods.size();
+        // A check as the worker leaves it: its result set to the failure, its thread done.
+        std::promise<CheckResult> failed;
+        failed.set_exception(c.error);
+        state.requirements_job.result = failed.get_future();
+        state.requirements_job.worker = std::async(std::launch::async, [] {});
+
+        EXPECT_TRUE(collect_requirements_check(state));
+        EXPECT_FALSE(state.requirements_job.running());
+        EXPECT_EQ(state.status, c.status);
+        EXPECT_EQ(state.requirements.required_mods.size(), shown);
+        EXPECT_NE(m.log().find("  " + c.status + "\n"), std::string::npos);
+    }
 }
 
 TEST(RequirementsCheck, AskedAgainWhileRunningItEndsWithTheLatestPaths) {

@@ -96,7 +96,7 @@ UiAction UiDriver::run(const std::function<UiAction()>& body) {
 }
 
 UiAction UiDriver::frame() {
-    collect_apply(state, resources_);
+    collect_finished_work(state, resources_);
     const UiAction recorded = run([this] {
         return update(state, [this](const std::uint8_t*, int, int) {
             ++textures_registered;
