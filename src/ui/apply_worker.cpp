@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <exception>
+#include <string>
 
 namespace vantrell::ui {
 
@@ -19,10 +20,13 @@ void ApplyWorker::start(ApplyRequest request) {
             try {
                 promise.set_value(run(request));
             } catch (const std::exception& error) {
-                // Nothing may escape the thread; the player reads what went wrong instead.
+                // Nothing may escape the thread; the player reads what went wrong instead. Where it
+                // stopped is unknown, so the sentence claims nothing about the tables.
                 ApplyOutcome outcome;
-                outcome.status = apply_failure_status(ApplyError{ApplyError::Kind::WriteTables, error.what()},
-                                                      request.caller == ApplyCaller::ApplyAndRunButton);
+                outcome.status = "The apply stopped unexpectedly (" + std::string(error.what()) +
+                                 "). Apply again; if this keeps happening, show Vantrell.log from the mod folder to "
+                                 "whoever helps you.";
+                outcome.log.push_back(outcome.status);
                 promise.set_value(std::move(outcome));
             }
             if (wake) wake();

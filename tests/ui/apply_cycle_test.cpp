@@ -155,13 +155,16 @@ TEST(ApplyWorker, GoingAwayWaitsForTheRunningApply) {
 
 TEST(ApplyWorker, AFailingApplyBecomesAStatusInsteadOfEndingTheProgram) {
     ApplyWorker worker;
-    worker.set_runner([](const ApplyRequest&) -> ApplyOutcome { throw std::runtime_error("out of memory"); });
+    worker.set_runner([](const ApplyRequest&) -> ApplyOutcome { throw std::runtime_error("vector::reserve"); });
     worker.start(ApplyRequest{});
     worker.wait();
     const std::optional<ApplyOutcome> outcome = worker.take();
     ASSERT_TRUE(outcome.has_value());
     EXPECT_FALSE(outcome->applied);
-    EXPECT_EQ(outcome->status, "Could not write tables: out of memory. Is the game running / folder read-only?");
+    EXPECT_EQ(outcome->status,
+              "The apply stopped unexpectedly (vector::reserve). Apply again; if this keeps happening, show "
+              "Vantrell.log from the mod folder to whoever helps you.");
+    EXPECT_EQ(outcome->log, std::vector<std::string>{outcome->status});
     EXPECT_FALSE(worker.busy());
 }
 
