@@ -43,9 +43,13 @@ void paths_grid(AppState& state, UiAction& action) {
         ImGui::SetCursorScreenPos(ImVec2(x, y + (row_height - ImGui::GetFrameHeight()) * 0.5f));
         ImGui::SetNextItemWidth(field_width);
         text_field("##path", path);
-        // A changed game path is read as soon as the player leaves the field.
-        if (ROWS[r].path == &ModPaths::game_path && ImGui::IsItemDeactivatedAfterEdit()) {
-            action = UiAction{UiAction::Kind::GamePathChanged};
+        // A changed game path is read as soon as the player leaves the field. Typed back to what it
+        // was, or undone with Escape, it is still the path found, not one set by the player.
+        if (ROWS[r].path == &ModPaths::game_path) {
+            if (ImGui::IsItemActivated()) resources().game_path_on_entry = path;
+            if (ImGui::IsItemDeactivatedAfterEdit() && path != resources().game_path_on_entry) {
+                action = UiAction{UiAction::Kind::GamePathChanged};
+            }
         }
         x += field_width + gap;
         ImGui::SetCursorScreenPos(ImVec2(x, y + (row_height - browse_size.y) * 0.5f));

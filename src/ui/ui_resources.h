@@ -52,6 +52,8 @@ struct UiResources {
     };
     // A "Browse" click: the path its dialog fills, once the frame has ended.
     std::string ModPaths::*browse_target = nullptr;
+    // The game path as it was when its field took the cursor.
+    std::string game_path_on_entry;
     // Applies run here; while one runs, both apply buttons are disabled.
     ApplyWorker applies;
     // The settings were saved while an apply ran, which saves its own copy at the end.

@@ -126,9 +126,11 @@ TEST_P(BrowseTest, ChosenFileReplacesTheRowsPathAndSaves) {
     ui.frame();
     EXPECT_NE(ui.text("Reloaded-II.exe"), nullptr);
     EXPECT_NE(ui.text("Game .exe"), nullptr);
-    EXPECT_NE(ui.text("The game path is found through Reloaded-II. Set it by hand only when the game lives elsewhere: "
-                      "Vantrell makes its tables from the game's own files, so nothing can be applied without it."),
-              nullptr);
+    EXPECT_NE(
+        ui.text(
+            "The game path is found through Reloaded-II or Steam. Set it by hand only when the game lives elsewhere: "
+            "Vantrell makes its tables from the game's own files, so nothing can be applied without it."),
+        nullptr);
 
     EXPECT_EQ(ui.click("Browse", c.row).kind, c.action);
     EXPECT_EQ(ui.dialog_calls, 1);
@@ -160,6 +162,34 @@ TEST_F(UiTest, TypingAPathEditsItWithoutSaving) {
     EXPECT_EQ(ui.type("ame.exe").kind, UiAction::Kind::None);
     EXPECT_EQ(ui.state.paths.game_path, "C:/game.exe");
     EXPECT_FALSE(settings_saved());
+}
+
+// A changed path is the player's (TypingOrBrowsingTheGamePathMakesItThePlayers); one left as
+// it was is not.
+TEST_F(UiTest, AGamePathLeftUnchangedIsStillTheOneFound) {
+    ui.state.paths.game_path = "C:/g";
+    ui.state.paths.game_source = GamePathSource::ReloadedII;
+    ui.frame();
+    ui.click("Reloaded-II / game paths (auto-detected)");
+    ui.frame();
+
+    // Typed, then undone with Escape: still the path found.
+    ui.click("##path", 1);
+    ui.type("x");
+    ui.key(KEY_ESCAPE);
+    ui.frame();
+    EXPECT_EQ(ui.state.paths.game_path, "C:/g");
+    EXPECT_EQ(ui.state.paths.game_source, GamePathSource::ReloadedII);
+
+    // Typed back to what it was and left with Enter: the same.
+    for (int i = 0; i < 20; ++i) ui.frame();  // past the double-click time, or the click selects all
+    ui.click("##path", 1);
+    ui.type("x");
+    ui.key(KEY_BACKSPACE);
+    ui.key(KEY_ENTER);
+    ui.frame();
+    EXPECT_EQ(ui.state.paths.game_path, "C:/g");
+    EXPECT_EQ(ui.state.paths.game_source, GamePathSource::ReloadedII);
 }
 
 }  // namespace

@@ -121,7 +121,9 @@ private:
     std::vector<ShownCard> cards_;
 };
 
-inline constexpr int KEY_ESCAPE = 3;  // the driver's io.KeyMap index of Escape
+inline constexpr int KEY_BACKSPACE = 1;  // the driver's io.KeyMap index of Backspace
+inline constexpr int KEY_ENTER = 2;      // the driver's io.KeyMap index of Enter
+inline constexpr int KEY_ESCAPE = 3;     // the driver's io.KeyMap index of Escape
 
 // Parameterised cases print as their name.
 template <typename Case>
