@@ -48,7 +48,7 @@ enum class RunMode { Window, Headless };
 
 struct AppState {
     RunMode mode = RunMode::Window;
-    std::optional<std::uintptr_t> logo;  // GL texture name, registered on the first frame
+    std::optional<std::uintptr_t> logo;  // GL texture name, registered before the first frame
     Selection selection;
     ModPaths paths;
     std::string status{START_STATUS};

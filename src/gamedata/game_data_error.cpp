@@ -14,11 +14,11 @@ std::string describe(const GameDataError& error) {
     const std::string& s = error.subject;
     switch (error.failure) {
     case GameDataFailure::GamePathNotSet:
-        return "The game path is not set: open \"Reloaded-II / game paths\" below and set Game .exe to the full "
+        return "The game path is not set: open \"Reloaded-II / game paths\" and set Game .exe to the full "
                "path of granblue_fantasy_relink.exe.";
     case GameDataFailure::GamePathRelative:
         return "The game path \"" + s +
-               "\" is not a full path: open \"Reloaded-II / game paths\" below and set Game .exe to the full path "
+               "\" is not a full path: open \"Reloaded-II / game paths\" and set Game .exe to the full path "
                "of granblue_fantasy_relink.exe.";
     case GameDataFailure::IndexMissing:
         return "There is no data.i beside the game's executable in \"" + s +

@@ -15,9 +15,10 @@ inline constexpr std::string_view NO_FILE_DIALOG_STATUS =
 #endif
 
 // Vantrell makes its tables from the game's own files, so it needs the game path; discovery finds
-// it for players whose game is registered in Reloaded-II.
+// it for players whose game is registered in Reloaded-II or installed through Steam.
 inline constexpr std::string_view PATHS_HINT =
-    "The game path is found through Reloaded-II. Set it by hand only when the game lives elsewhere: Vantrell makes "
+    "The game path is found through Reloaded-II or Steam. Set it by hand only when the game lives elsewhere: Vantrell "
+    "makes "
     "its tables from the game's own files, so nothing can be applied without it.";
 
 void draw_paths_panel(AppState& state, UiAction& action);

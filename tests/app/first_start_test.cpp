@@ -199,7 +199,7 @@ TEST(ApplyWithoutGamePath, NoGameAnywhereWritesNothingStartsNothingAndSaysWhereT
 
         EXPECT_EQ(state.status,
                   "Could not read the game's tables: The game path is not set: open \"Reloaded-II / game paths\" "
-                  "below and set Game .exe to the full path of granblue_fantasy_relink.exe.");
+                  "and set Game .exe to the full path of granblue_fantasy_relink.exe.");
         EXPECT_FALSE(std::filesystem::exists(f.mod / "GBFR"));
         EXPECT_FALSE(f.settings_file());
         EXPECT_FALSE(std::filesystem::exists(f.root / "r2" / test::RECORDED_ARGS_FILE));

@@ -266,7 +266,7 @@ TEST(HeadlessApply, NoGameAnywhereWritesNoTableExitsOneAndTheLogSaysWhy) {
     EXPECT_FALSE(m.settings_file());
     const std::string log = log_of(m);
     const std::string why =
-        "The game path is not set: open \"Reloaded-II / game paths\" below and set Game .exe to the "
+        "The game path is not set: open \"Reloaded-II / game paths\" and set Game .exe to the "
         "full path of granblue_fantasy_relink.exe.";
     EXPECT_NE(log.find("  Game: not found. Steam was not found.\n"), std::string::npos) << log;
     EXPECT_NE(log.find("  The game's tables could not be read: " + why + "\n"), std::string::npos) << log;

@@ -183,15 +183,15 @@ TEST(GameTables, AGamePathThatIsEmptyOrNotAFullPathSaysWhereToSetIt) {
         const char* sentence;
     } cases[] = {
         {"",
-         "The game path is not set: open \"Reloaded-II / game paths\" below and set Game .exe to the full path of "
+         "The game path is not set: open \"Reloaded-II / game paths\" and set Game .exe to the full path of "
          "granblue_fantasy_relink.exe."},
         // Relative to wherever Vantrell happened to be started: never what the player meant.
         {"granblue_fantasy_relink.exe",
-         "The game path \"granblue_fantasy_relink.exe\" is not a full path: open \"Reloaded-II / game paths\" below "
-         "and set Game .exe to the full path of granblue_fantasy_relink.exe."},
+         "The game path \"granblue_fantasy_relink.exe\" is not a full path: open \"Reloaded-II / game paths\" and "
+         "set Game .exe to the full path of granblue_fantasy_relink.exe."},
         {"Games/GBFR/granblue_fantasy_relink.exe",
          "The game path \"Games/GBFR/granblue_fantasy_relink.exe\" is not a full path: open \"Reloaded-II / game "
-         "paths\" below and set Game .exe to the full path of granblue_fantasy_relink.exe."},
+         "paths\" and set Game .exe to the full path of granblue_fantasy_relink.exe."},
     };
     for (const auto& c : cases) EXPECT_EQ(read_base_images(c.path).error, c.sentence) << c.path;
 }
