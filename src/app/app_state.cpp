@@ -37,18 +37,17 @@ std::string game_path_line(const ModPaths& paths, bool from_settings) {
     return "Game: " + paths.game_path + " (found " + std::string(game_source_words(paths.game_source)) + ")";
 }
 
-// The player's own choice of game path; an emptied one is nobody's.
-void game_path_set_by_player(ModPaths& paths) {
-    paths.game_source = paths.game_path.empty() ? GamePathSource::None : GamePathSource::Player;
-    paths.game_search_note.clear();
-}
-
 std::string game_tables_line(const SharedGameTables& tables) {
     if (tables_readable(tables)) return "The game's tables were read.";
     return "The game's tables could not be read: " + tables->result.error;
 }
 
 }  // namespace
+
+void game_path_set_by_player(ModPaths& paths) {
+    paths.game_source = paths.game_path.empty() ? GamePathSource::None : GamePathSource::Player;
+    paths.game_search_note.clear();
+}
 
 // main stops the program before this when the executable's folder cannot be had.
 AppState create(RunMode mode) { return create(current_mod_folder().value(), system_discovery_sources(), mode); }
@@ -139,14 +138,14 @@ void take_game_tables(AppState& state, SharedGameTables tables) {
     log_line(state.log, game_tables_line(state.game_tables));
 }
 
-namespace {
-
-void save_or_say_why(AppState& state) {
+void save_selection(AppState& state) {
     if (const std::error_code error = save_settings(state.selection, state.paths)) {
         state.status = unsaved_selection_status(platform::error_text(error));
         log_line(state.log, state.status);
     }
 }
+
+namespace {
 
 void run_action_unguarded(AppState& state, const UiAction& action) {
     using Kind = UiAction::Kind;
@@ -155,7 +154,7 @@ void run_action_unguarded(AppState& state, const UiAction& action) {
     case Kind::Apply: finish_apply(state, run_apply(apply_request(state, ApplyCaller::ApplyButton))); break;
     case Kind::ApplyAndRun: finish_apply(state, run_apply(apply_request(state, ApplyCaller::ApplyAndRunButton))); break;
     case Kind::SaveSettings:
-        save_or_say_why(state);
+        save_selection(state);
         // A browsed game path is read at once, off the frame.
         if (!state.game_tables || state.game_tables->game_path != state.paths.game_path) {
             start_requirements_check(state, false);
@@ -165,12 +164,12 @@ void run_action_unguarded(AppState& state, const UiAction& action) {
     case Kind::AddPick: add_pick(state.selection.picks, action.group); break;
     case Kind::RemovePick:
         remove_pick(state.selection.picks, action.position);
-        save_or_say_why(state);
+        save_selection(state);
         break;
     case Kind::EditPick: begin_edit(state.selection.picks, action.position); break;
     case Kind::SavePick:
         end_edit(state.selection.picks, action.position);
-        save_or_say_why(state);
+        save_selection(state);
         break;
     case Kind::GamePathChanged:
         game_path_set_by_player(state.paths);

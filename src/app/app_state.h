@@ -70,6 +70,12 @@ AppState create(const std::filesystem::path& mod_folder, const DiscoverySources&
 // Carries out the action a frame recorded.
 void run_action(AppState& state, const UiAction& action);
 
+// Saves the selection and paths; a failure goes to the status line and the run log.
+void save_selection(AppState& state);
+
+// The player's own choice of game path; an emptied one is nobody's.
+void game_path_set_by_player(ModPaths& paths);
+
 // An apply of the current selection and paths, to run with run_apply (on any thread).
 ApplyRequest apply_request(const AppState& state, ApplyCaller caller);
 // Takes an apply's outcome into the state: status line, game tables, lot capacity, run log.

@@ -1,8 +1,6 @@
 #include "ui/frame_cycle.h"
 
 #include "app/requirements_check.h"
-#include "app/settings.h"
-#include "platform/platform.h"
 #include "ui/logo.h"
 #include "ui/main_window.h"
 #include "ui/paths_panel.h"
@@ -27,10 +25,7 @@ UiAction browse(AppState& state, UiResources& res, std::string ModPaths::*target
     switch (result.outcome) {
     case platform::FileDialogResult::Outcome::Chosen:
         state.paths.*target = result.path;
-        if (target == &ModPaths::game_path) {
-            state.paths.game_source = GamePathSource::Player;
-            state.paths.game_search_note.clear();
-        }
+        if (target == &ModPaths::game_path) game_path_set_by_player(state.paths);
         return UiAction{UiAction::Kind::SaveSettings};
     case platform::FileDialogResult::Outcome::Cancelled: break;
     case platform::FileDialogResult::Outcome::Unavailable: state.status = std::string(NO_FILE_DIALOG_STATUS); break;
@@ -133,11 +128,8 @@ bool collect_finished_work(AppState& state, UiResources& res) {
     // A successful apply saved the selection it was started with; a newer one saved meanwhile
     // must stay the one on disk.
     if (std::exchange(res.saved_during_apply, false)) {
-        if (const std::error_code error = save_settings(state.selection, state.paths)) {
-            state.status = unsaved_selection_status(platform::error_text(error));
-            log_line(state.log, state.status);
-            flush_log(state.log);
-        }
+        save_selection(state);
+        flush_log(state.log);
     }
     return true;
 }
