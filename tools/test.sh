@@ -62,7 +62,10 @@ run_phase() {
     windows)
       configure_and_build build/windows -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DVANTRELL_BENCH=OFF
-      run_ctest tools/with-wine.sh ctest --test-dir build/windows --output-on-failure -j 1
+      # Once in a long while Wine fails to start a test program at all: it ends at once, before the
+      # test's own main, with no output. A test that fails is run once more; the first failure's
+      # output stays in the log, and a test that fails twice fails the phase.
+      run_ctest tools/with-wine.sh ctest --test-dir build/windows --output-on-failure -j 1 --repeat until-pass:2
       ;;
     gui)
       for scale in 1 2; do
