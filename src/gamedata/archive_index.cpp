@@ -73,9 +73,14 @@ public:
     // An object of `length` bytes at `offset`. As the verifier has it: shorter than the buffer.
     bool fits(std::uint64_t offset, std::uint64_t length) const { return length < size_ && offset <= size_ - length; }
 
+    // A scalar's place: aligned to its size, and inside.
+    bool scalar_fits(std::uint64_t offset, std::uint64_t size) const {
+        return offset % size == 0 && fits(offset, size);
+    }
+
     template <typename T>
     Failure scalar_at(std::uint64_t offset, T& value) const {
-        if (offset % sizeof(T) != 0 || !fits(offset, sizeof(T))) {
+        if (!scalar_fits(offset, sizeof(T))) {
             return GameDataFailure::IndexInvalid;
         }
         return read_scalar(source_, offset, value);
@@ -160,10 +165,10 @@ std::variant<ArchiveIndex, GameDataFailure> ArchiveIndex::open(std::unique_ptr<I
         return *failure;
     }
     const std::int64_t vtable = static_cast<std::int64_t>(table) - to_vtable;
-    std::uint16_t vtable_size = 0;
     if (vtable < 0) {
         return GameDataFailure::IndexInvalid;
     }
+    std::uint16_t vtable_size = 0;
     if (Failure failure = check.scalar_at(static_cast<std::uint64_t>(vtable), vtable_size)) {
         return *failure;
     }
@@ -194,9 +199,9 @@ std::variant<ArchiveIndex, GameDataFailure> ArchiveIndex::open(std::unique_ptr<I
     if (const auto at = field(fb::IndexFile::VT_NUM_ARCHIVES)) {
         if (Failure failure = check.scalar_at(*at, index.num_archives_)) return *failure;
     }
+    // Every tool hashes with seed 0 whatever this says, so only its place is checked.
     if (const auto at = field(fb::IndexFile::VT_XXHASH_SEED)) {
-        std::uint16_t seed = 0;
-        if (Failure failure = check.scalar_at(*at, seed)) return *failure;
+        if (!check.scalar_fits(*at, sizeof(std::uint16_t))) return GameDataFailure::IndexInvalid;
     }
     ArchiveIndex::List external_sizes;
     ArchiveIndex::List cached_chunks;
