@@ -310,7 +310,8 @@ ShareCodeDecode decode_share_code(std::string_view text) {
     for (std::uint32_t id : parsed->pool) {
         const std::optional<std::size_t> entry = plain_entry(id);
         if (!entry) return failed(ShareCodeFailure{.problem = ShareCodeProblem::UnknownSigil, .sigil_id = id});
-        selection.gacha_pool[*entry] = true;
+        // The encoder leaves these out; one a later release lets the gacha roll changes nothing here.
+        if (SIGIL_CATALOGUE[*entry].gacha_eligible) selection.gacha_pool[*entry] = true;
     }
     for (std::uint32_t id : parsed->excluded) {
         const std::optional<std::size_t> trait = trait_by_id(id);

@@ -42,7 +42,8 @@ inline constexpr unsigned SHARE_CODE_VERSION = 1;
 inline constexpr std::size_t SHARE_CODE_MAX_TEXT = 4096;
 
 // The code of a selection's content (see selection_content). Pool flags on entries the gacha
-// never rolls (not gacha-eligible) are left out: they change nothing the game receives.
+// never rolls (not gacha-eligible) are left out, written and read: they change nothing the game
+// receives.
 std::string encode_share_code(const Selection& selection);
 
 enum class ShareCodeProblem : std::uint8_t {

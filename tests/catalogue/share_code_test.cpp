@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,65 @@ TEST(ShareCode, TheTestsOwnWriterMatchesTheLiteralCodes) {
     put(b, 0x05F2ECDC);
     put(b, NONE_ID);
     EXPECT_EQ(code_of_body(b), literal_cases()[0].code);
+}
+
+TEST(ShareCode, ReadsNoPoolFlagForAnEntryTheGachaNeverRolls) {
+    // Pool: Natural Defenses, War Elemental+, the Immortal Shell+ id.
+    const ShareCodeDecode decoded =
+        decode_share_code(code_of_body(body({0x0A, 0, 3}, {0xF2C84D4F, 0x2D85102A, 0x66CB28BA})));
+    ASSERT_TRUE(decoded.ok());
+    Selection expected = gacha({WAR_ELEMENTAL}, {}, true);
+    expected.gacha_mode = false;
+    expected.picks.clear();
+    EXPECT_EQ(*decoded.selection, expected);
+}
+
+// Bodies that are nearly right, each wrapped with a valid checksum: mostly catalogue ids, sometimes
+// strange ones, random flags and pins, and now and then a byte too many or too few. Whatever the
+// decoder accepts must come back unchanged from its own code.
+TEST(ShareCode, AcceptsOnlyWhatItCanWriteBackAmongManyNearlyRightBodies) {
+    std::mt19937 random(20240611);
+    const auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
+    const auto sigil_id = [&] {
+        return chance(90) ? SIGIL_CATALOGUE[random() % SIGIL_COUNT].sigil_id : static_cast<std::uint32_t>(random());
+    };
+    const auto trait_id = [&] {
+        if (chance(10)) return chance(50) ? NONE_ID : static_cast<std::uint32_t>(random());
+        return ALL_TRAITS[random() % TRAIT_COUNT].trait_id;
+    };
+    int accepted = 0;
+    for (int round = 0; round < 20000; ++round) {
+        const std::uint8_t flags = static_cast<std::uint8_t>(chance(95) ? random() % 32 : random() % 256);
+        const std::size_t count = random() % 12;
+        std::vector<std::uint8_t> b{flags, static_cast<std::uint8_t>(count)};
+        for (std::size_t i = 0; i < count; ++i) put(b, sigil_id());
+        if ((flags & 4) != 0) {
+            std::size_t pins = 0;
+            for (std::size_t byte = 0; byte < (count + 7) / 8; ++byte) {
+                std::uint8_t bits = static_cast<std::uint8_t>(random() % 256);
+                if (chance(90) && byte == count / 8) bits = static_cast<std::uint8_t>(bits & ((1u << (count % 8)) - 1));
+                for (int bit = 0; bit < 8; ++bit) pins += (bits >> bit) & 1;
+                b.push_back(bits);
+            }
+            for (std::size_t i = 0; i < pins; ++i) put(b, trait_id());
+        }
+        for (std::uint8_t section : {std::uint8_t{8}, std::uint8_t{16}}) {
+            if ((flags & section) == 0) continue;
+            const std::size_t n = random() % 6;
+            b.push_back(static_cast<std::uint8_t>(n));
+            for (std::size_t i = 0; i < n; ++i) put(b, section == 8 ? sigil_id() : trait_id());
+        }
+        if (chance(5)) b.push_back(static_cast<std::uint8_t>(random()));
+        if (chance(5) && !b.empty()) b.pop_back();
+
+        const ShareCodeDecode decoded = decode_share_code(code_of_body(b));
+        if (!decoded.ok()) continue;
+        ++accepted;
+        const ShareCodeDecode again = decode_share_code(encode_share_code(*decoded.selection));
+        ASSERT_TRUE(again.ok()) << code_of_body(b);
+        EXPECT_EQ(*again.selection, *decoded.selection) << code_of_body(b);
+    }
+    EXPECT_GT(accepted, 1000);  // the bodies reach the end of the decoder, not only its first checks
 }
 
 struct FailureCase {
