@@ -164,11 +164,6 @@ std::optional<std::size_t> trait_by_id(std::uint32_t id) {
     return std::nullopt;
 }
 
-bool has_sigil_id(std::uint32_t id) {
-    return std::any_of(SIGIL_CATALOGUE.begin(), SIGIL_CATALOGUE.end(),
-                       [&](const SigilDef& entry) { return entry.sigil_id == id; });
-}
-
 // The entry of a sigil id that the game is given as is: not the one whose leftover trait is
 // removed, where an id has both; else the first of the id.
 std::optional<std::size_t> plain_entry(std::uint32_t id) {
@@ -187,9 +182,9 @@ struct PickOrFailure {
 };
 
 PickOrFailure resolve_pick(std::uint32_t sigil_id, std::optional<std::uint32_t> trait_id) {
-    if (!has_sigil_id(sigil_id))
-        return {{}, ShareCodeFailure{.problem = ShareCodeProblem::UnknownSigil, .sigil_id = sigil_id}};
-    if (!trait_id) return {Pick{*plain_entry(sigil_id), 0, false}, std::nullopt};
+    const std::optional<std::size_t> plain = plain_entry(sigil_id);
+    if (!plain) return {{}, ShareCodeFailure{.problem = ShareCodeProblem::UnknownSigil, .sigil_id = sigil_id}};
+    if (!trait_id) return {Pick{*plain, 0, false}, std::nullopt};
     const ShareCodeFailure not_in_pool{
         .problem = ShareCodeProblem::TraitNotInPool, .sigil_id = sigil_id, .trait_id = *trait_id};
     if (*trait_id == NONE_ID) {
