@@ -61,7 +61,7 @@ AppState create(const std::filesystem::path& mod_folder, const DiscoverySources&
     log_line(state.log, std::string("Vantrell ") + VANTRELL_VERSION + (mode == RunMode::Headless ? " --apply" : "") +
                             " in " + platform::path_to_utf8(mod_folder));
     // What killed runs left behind; a run still going keeps its own.
-    remove_leftover_temporaries(mod_folder);
+    remove_killed_runs_leftovers(mod_folder);
     // The window's first-run tables must not cross another run's apply. The headless run holds the
     // lock from before this to its last write.
     std::optional<platform::FileLock> lock;

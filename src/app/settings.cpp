@@ -125,7 +125,7 @@ std::error_code save_settings(const Selection& selection, const ModPaths& paths)
     // than a flushed replace.
     const platform::FileBytes current = platform::read_file(file, SETTINGS_MAX_BYTES);
     if (current.ok() && current.bytes == text) return {};
-    return platform::replace_file_atomically(file, text);
+    return platform::replace_file(file, text);
 }
 
 std::string unsaved_selection_status(const std::string& error) {

@@ -1,48 +1,85 @@
 #include "loader/mod_folder.h"
 
 #include "loader/json_file.h"
+#include "loader/mod_ids.h"
 #include "platform/platform.h"
+
+#include <array>
+#include <span>
+#include <string>
 
 namespace vantrell {
 
+namespace {
+
+std::string quoted_list(std::span<const std::string_view> items) {
+    std::string out = "[ ";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) out += ", ";
+        out += "\"" + std::string(items[i]) + "\"";
+    }
+    return out + " ]";
+}
+
 // Written byte for byte (not by a JSON writer) so every machine gets the identical file.
-const std::string_view MANIFEST_TEXT =
-    "{\n"
-    "  \"ModId\": \"gbfr.vantrell\",\n"
-    "  \"ModName\": \"Vantrell\",\n"
-    "  \"ModAuthor\": \"Dalmorn\",\n"
-    "  \"ModVersion\": \"1.0.0\",\n"
-    "  \"ModDescription\": \"Pick which sigil(s) Transmarvel gives you. Unique sigils: War Elemental+, "
-    "Untouchable+, Flight over Fight+, Potent Greens+, Auto Potion+, Roll of the Die+, the echo sigils, "
-    "Alpha/Beta/Gamma+, the Celestials, Divergence, Fatebreaker, plus the one-of-a-kind event sigils (Immortal "
-    "Shell, In a Pinch, Sumo Force, the crab set; the game blocks duplicates of most of these, the app warns "
-    "you). Character sigils: the three + sigils and the Awakening+ of every character. Transmarvel sigils: the "
-    "26 standard V+ sigils of the vanilla pool. For sigils with a random 2nd trait you can pin the trait you "
-    "want (always a natural roll for that sigil). With several picks set, Transmarvel splits evenly between "
-    "them. Or turn on gacha mode: check every sigil you want in the pool and Transmarvel rolls randomly among "
-    "them, 2nd traits stay random. Gacha mode can also exclude traits from the random 2nd-trait roll (this "
-    "filter applies to every sigil that rolls a random 2nd trait, not only Transmarvel ones). By default it "
-    "also skips wrightstones so every Transmarvel is a sigil (can be turned off in the GUI). Note: some unique "
-    "picks (marked in the GUI) are real game sigils that the vanilla Transmarvel pool does not contain; this "
-    "mod adds them to it. Set it up with the included Vantrell.exe. See README.txt.\",\n"
-    "  \"ModDll\": \"\",\n"
-    "  \"ModIcon\": \"\",\n"
-    "  \"IsLibrary\": false,\n"
-    "  \"ReleaseMetadataFileName\": \"gbfr.vantrell.ReleaseMetadata.json\",\n"
-    "  \"IgnoreRegexes\": [ \".*\\\\.json\" ],\n"
-    "  \"IncludeRegexes\": [ \"\\\\.deps\\\\.json\", \"\\\\.runtimeconfig\\\\.json\", \"ModConfig\\\\.json\" ],\n"
-    "  \"PluginData\": { \"GitHubDependencies\": { \"IdToConfigMap\": { \"gbfrelink.utility.manager\": { "
-    "\"Config\": { \"UserName\": \"WistfulHopes\", \"RepositoryName\": \"gbfrelink.utility.manager\", "
-    "\"UseReleaseTag\": true, \"AssetFileName\": \"Mod.zip\" }, \"ReleaseMetadataName\": "
-    "\"gbfrelink.utility.manager.ReleaseMetadata.json\" } } } },\n"
-    "  \"IsUniversalMod\": false,\n"
-    "  \"ModDependencies\": [ \"gbfrelink.utility.manager\" ],\n"
-    "  \"OptionalDependencies\": [],\n"
-    "  \"SupportedAppId\": [ \"granblue_fantasy_relink.exe\", "
-    "\"granblue_fantasy_relink_endless_ragnarok_beta_test.exe\", "
-    "\"granblue_fantasy_relink_endless_ragnarok_demo.exe\" ],\n"
-    "  \"ProjectUrl\": \"\"\n"
-    "}\n";
+std::string build_manifest_text() {
+    const std::string loader(LOADER_MOD_ID);
+    return "{\n"
+           "  \"ModId\": \"" +
+           std::string(OUR_MOD_ID) +
+           "\",\n"
+           "  \"ModName\": \"Vantrell\",\n"
+           "  \"ModAuthor\": \"Dalmorn\",\n"
+           "  \"ModVersion\": \"1.0.0\",\n"
+           "  \"ModDescription\": \"Pick which sigil(s) Transmarvel gives you. Unique sigils: War Elemental+, "
+           "Untouchable+, Flight over Fight+, Potent Greens+, Auto Potion+, Roll of the Die+, the echo sigils, "
+           "Alpha/Beta/Gamma+, the Celestials, Divergence, Fatebreaker, plus the one-of-a-kind event sigils (Immortal "
+           "Shell, In a Pinch, Sumo Force, the crab set; the game blocks duplicates of most of these, the app warns "
+           "you). Character sigils: the three + sigils and the Awakening+ of every character. Transmarvel sigils: the "
+           "26 standard V+ sigils of the vanilla pool. For sigils with a random 2nd trait you can pin the trait you "
+           "want (always a natural roll for that sigil). With several picks set, Transmarvel splits evenly between "
+           "them. Or turn on gacha mode: check every sigil you want in the pool and Transmarvel rolls randomly among "
+           "them, 2nd traits stay random. Gacha mode can also exclude traits from the random 2nd-trait roll (this "
+           "filter applies to every sigil that rolls a random 2nd trait, not only Transmarvel ones). By default it "
+           "also skips wrightstones so every Transmarvel is a sigil (can be turned off in the GUI). Note: some unique "
+           "picks (marked in the GUI) are real game sigils that the vanilla Transmarvel pool does not contain; this "
+           "mod adds them to it. Set it up with the included Vantrell.exe. See README.txt.\",\n"
+           "  \"ModDll\": \"\",\n"
+           "  \"ModIcon\": \"\",\n"
+           "  \"IsLibrary\": false,\n"
+           "  \"ReleaseMetadataFileName\": \"" +
+           std::string(OUR_MOD_ID) +
+           ".ReleaseMetadata.json\",\n"
+           "  \"IgnoreRegexes\": [ \".*\\\\.json\" ],\n"
+           "  \"IncludeRegexes\": [ \"\\\\.deps\\\\.json\", \"\\\\.runtimeconfig\\\\.json\", \"ModConfig\\\\.json\" "
+           "],\n"
+           "  \"PluginData\": { \"GitHubDependencies\": { \"IdToConfigMap\": { \"" +
+           loader +
+           "\": { "
+           "\"Config\": { \"UserName\": \"" +
+           std::string(LOADER_GITHUB_OWNER) + "\", \"RepositoryName\": \"" + loader +
+           "\", \"UseReleaseTag\": true, \"AssetFileName\": \"Mod.zip\" }, \"ReleaseMetadataName\": "
+           "\"" +
+           loader +
+           ".ReleaseMetadata.json\" } } } },\n"
+           "  \"IsUniversalMod\": false,\n"
+           "  \"ModDependencies\": " +
+           quoted_list(std::array{LOADER_MOD_ID}) +
+           ",\n"
+           "  \"OptionalDependencies\": [],\n"
+           "  \"SupportedAppId\": " +
+           quoted_list(GAME_EXE_NAMES) +
+           ",\n"
+           "  \"ProjectUrl\": \"\"\n"
+           "}\n";
+}
+
+}  // namespace
+
+std::string_view manifest_text() {
+    static const std::string text = build_manifest_text();
+    return text;
+}
 
 std::optional<std::filesystem::path> mod_folder_of(const std::filesystem::path& executable) {
     auto folder = executable.parent_path();
@@ -63,7 +100,7 @@ std::filesystem::path table_dir(const std::filesystem::path& mod_folder) {
 std::filesystem::path lock_file_path(const std::filesystem::path& mod_folder) { return mod_folder / "vantrell.lock"; }
 
 bool is_damaged_manifest(std::string_view text) {
-    if (text.size() < MANIFEST_TEXT.size() && MANIFEST_TEXT.starts_with(text)) return true;  // empty or cut short
+    if (text.size() < manifest_text().size() && manifest_text().starts_with(text)) return true;  // empty or cut short
     if (parse_json_text(text)) return false;
     // A player's notes in comments do not make it ours to replace. (The parser would end the text
     // at a NUL byte, which JSON text never holds.)
@@ -73,9 +110,9 @@ bool is_damaged_manifest(std::string_view text) {
 bool is_first_release_manifest(std::string_view text) {
     // The first release sent Reloaded-II to an account that is not the loader's owner for the
     // loader mod; a player who copied in only the new program would keep that for good.
-    constexpr std::string_view OWNER = "\"UserName\": \"WistfulHopes\"";
-    std::string first(MANIFEST_TEXT);
-    first.replace(first.find(OWNER), OWNER.size(), "\"UserName\": \"Ferrowind\"");
+    const std::string owner = "\"UserName\": \"" + std::string(LOADER_GITHUB_OWNER) + "\"";
+    std::string first(manifest_text());
+    first.replace(first.find(owner), owner.size(), "\"UserName\": \"Ferrowind\"");
     return text == first;
 }
 
@@ -87,12 +124,12 @@ void ensure_manifest(const std::filesystem::path& mod_folder) {
         existing.ok() && (is_damaged_manifest(existing.bytes) || is_first_release_manifest(existing.bytes));
     if (existing.outcome != platform::ReadOutcome::Missing && !replace) return;
     // A failure only means Reloaded-II will not list the mod; start-up carries on regardless.
-    (void)platform::replace_file_atomically(manifest, MANIFEST_TEXT);
+    (void)platform::replace_file(manifest, manifest_text());
 }
 
-void remove_leftover_temporaries(const std::filesystem::path& mod_folder) {
-    platform::remove_leftover_temporaries(mod_folder);
-    platform::remove_leftover_temporaries(table_dir(mod_folder));
+void remove_killed_runs_leftovers(const std::filesystem::path& mod_folder) {
+    platform::remove_dead_temporaries(mod_folder);
+    platform::remove_dead_temporaries(table_dir(mod_folder));
 }
 
 }  // namespace vantrell

@@ -8,7 +8,8 @@
 
 namespace vantrell {
 
-extern const std::string_view MANIFEST_TEXT;
+// Our ModConfig.json, byte for byte.
+std::string_view manifest_text();
 
 // Folder of the running executable; none when its path cannot be had or has no folder part. The
 // program then stops: writing into whatever the current folder is would scatter the mod's files.
@@ -21,7 +22,7 @@ std::filesystem::path table_dir(const std::filesystem::path& mod_folder);
 std::filesystem::path lock_file_path(const std::filesystem::path& mod_folder);
 
 // True for text that a write of ours left unfinished or that no JSON reader accepts: empty, a
-// strict beginning of MANIFEST_TEXT, or not JSON (comments allowed). Such a manifest keeps the
+// strict beginning of manifest_text(), or not JSON (comments allowed). Such a manifest keeps the
 // mod out of Reloaded-II's list, so it is written again.
 bool is_damaged_manifest(std::string_view text);
 
@@ -35,6 +36,6 @@ void ensure_manifest(const std::filesystem::path& mod_folder);
 
 // Removes what killed runs left in the mod folder and the table directory: temporaries of ours
 // whose process has ended. Call at start-up.
-void remove_leftover_temporaries(const std::filesystem::path& mod_folder);
+void remove_killed_runs_leftovers(const std::filesystem::path& mod_folder);
 
 }  // namespace vantrell

@@ -1,6 +1,7 @@
 #pragma once
 // Is the loader mod gbfrelink.utility.manager, with its dependencies, installed in Reloaded-II?
 
+#include "loader/mod_ids.h"
 #include "loader/mod_paths.h"
 #include "loader/table_conflicts.h"
 #include "loader/version_number.h"
@@ -12,7 +13,6 @@
 
 namespace vantrell {
 
-inline constexpr std::string_view LOADER_MOD_ID = "gbfrelink.utility.manager";
 // The first loader version that serves the 2.0.x game (Endless Ragnarok).
 inline const VersionNumber LOWEST_LOADER_VERSION{{2, 0, 1}};
 

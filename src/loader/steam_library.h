@@ -3,14 +3,14 @@
 // lists every library folder; a library that has the game holds steamapps/appmanifest_881020.acf,
 // whose installdir names the game's folder under steamapps/common.
 
+#include "loader/mod_ids.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vantrell {
 
-inline constexpr std::string_view GAME_STEAM_APP_ID = "881020";
-inline constexpr std::string_view GAME_EXE_NAME = "granblue_fantasy_relink.exe";
 // Libraries looked at per Steam folder; Steam itself offers a handful.
 inline constexpr std::size_t MAX_STEAM_LIBRARIES = 64;
 

@@ -1,6 +1,7 @@
 #include "loader/table_conflicts.h"
 
 #include "loader/json_file.h"
+#include "loader/mod_folder.h"
 #include "patch/table_file.h"
 #include "platform/platform.h"
 #include "platform/unicode_text.h"
@@ -71,7 +72,7 @@ private:
 // The eight tables that this mod's folder ships, in the program's table order. File names are
 // matched without regard to case, as Windows and the game's path hashing do.
 std::vector<std::string> tables_shipped(const std::filesystem::path& mod_folder, bool& cut_short) {
-    const std::filesystem::path folder = mod_folder / "GBFR" / "data" / "system" / "table";
+    const std::filesystem::path folder = table_dir(mod_folder);
     const auto entries = platform::list_directory(folder, MAX_TABLE_FOLDER_ENTRIES + 1);
     if (!entries) return {};
     if (entries->size() > MAX_TABLE_FOLDER_ENTRIES) cut_short = true;

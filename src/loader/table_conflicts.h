@@ -2,6 +2,8 @@
 // Other enabled mods that ship one of the tables this program writes. The loader serves one
 // file per game path, so only one of the two mods' tables takes effect.
 
+#include "loader/mod_ids.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -10,7 +12,6 @@
 
 namespace vantrell {
 
-inline constexpr std::string_view OUR_MOD_ID = "gbfr.vantrell";
 // Bounds on the work, so a huge Mods folder or a long mod list cannot take unbounded time.
 inline constexpr std::size_t MAX_MOD_FOLDERS_EXAMINED = 1000;
 inline constexpr std::size_t MAX_ENABLED_MODS_EXAMINED = 1000;

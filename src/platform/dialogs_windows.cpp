@@ -2,34 +2,13 @@
 #ifdef _WIN32
 
 #include "platform/dialogs.h"
+#include "platform/wide_text.h"
 
 #include <windows.h>
 #include <objbase.h>
 #include <shobjidl.h>
 
 namespace vantrell::platform {
-namespace {
-
-std::string utf8_from_wide(const wchar_t* text) {
-    const int wide_length = static_cast<int>(wcslen(text));
-    if (wide_length == 0) return {};
-    // Without WC_ERR_INVALID_CHARS, unpaired surrogates become U+FFFD.
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, wide_length, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, wide_length, out.data(), size, nullptr, nullptr);
-    return out;
-}
-
-std::wstring wide_from_utf8(std::string_view text) {
-    if (text.empty()) return {};
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
-
-}  // namespace
-
 std::vector<std::vector<std::string>> file_dialog_programs(OwnerWindow) { return {}; }  // the shell's dialog
 
 FileDialogResult open_file_dialog(OwnerWindow owner) {
@@ -46,7 +25,8 @@ FileDialogResult open_file_dialog(OwnerWindow owner) {
         if (SUCCEEDED(dialog->Show(reinterpret_cast<HWND>(owner.handle))) && SUCCEEDED(dialog->GetResult(&item))) {
             PWSTR path = nullptr;
             if (SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
-                result = {FileDialogResult::Outcome::Chosen, utf8_from_wide(path)};
+                result = {FileDialogResult::Outcome::Chosen,
+                          utf8_from_wide(path, Surrogates::Replace).value_or(std::string())};
                 CoTaskMemFree(path);
             }
             item->Release();

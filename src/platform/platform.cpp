@@ -160,11 +160,11 @@ std::error_code replace_file(const std::filesystem::path& path, std::span<const 
     return commit_staged_files(std::span(&staged, 1));
 }
 
-std::error_code replace_file_atomically(const std::filesystem::path& path, std::string_view text) {
+std::error_code replace_file(const std::filesystem::path& path, std::string_view text) {
     return replace_file(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-void remove_leftover_temporaries(const std::filesystem::path& folder) {
+void remove_dead_temporaries(const std::filesystem::path& folder) {
     const auto entries = list_directory(folder);
     if (!entries) return;
     const std::uint64_t self = detail::current_process_id();

@@ -84,7 +84,7 @@ void discard_staged_files(std::span<const StagedFile> files);
 // Replaces one file whole: a reader, a crash or a full disk sees the old file or the new one,
 // never a part.
 std::error_code replace_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
-std::error_code replace_file_atomically(const std::filesystem::path& path, std::string_view text);
+std::error_code replace_file(const std::filesystem::path& path, std::string_view text);
 
 // Renames a file over another one in the same folder (replacing it), flushed through on
 // Windows; a file briefly held by a scanner is waited for a moment.
@@ -93,7 +93,7 @@ std::error_code move_file_replacing(const std::filesystem::path& from, const std
 // Removes, from one folder, the temporaries that processes no longer running left behind (a
 // kill or a power cut between writing and renaming). Nothing else is touched: only regular files
 // with our suffix and the id of a process that has ended.
-void remove_leftover_temporaries(const std::filesystem::path& folder);
+void remove_dead_temporaries(const std::filesystem::path& folder);
 
 // An exclusive lock on a lock file, held for as long as the object lives. Each lock opens the
 // file anew, so it excludes other processes and other threads of this one alike, and it may be

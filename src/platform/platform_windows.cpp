@@ -4,6 +4,7 @@
 #include "platform/file_steps.h"
 #include "platform/message_text.h"
 #include "platform/platform.h"
+#include "platform/wide_text.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -16,27 +17,6 @@ namespace vantrell::platform {
 namespace {
 
 std::error_code last_error() { return {static_cast<int>(::GetLastError()), std::system_category()}; }
-
-std::wstring to_wide(std::string_view text) {
-    if (text.empty()) return {};
-    // Malformed bytes become U+FFFD rather than failing: a path that cannot be converted
-    // then simply names nothing.
-    const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
-
-std::optional<std::string> to_utf8(std::wstring_view wide, DWORD flags) {
-    if (wide.empty()) return std::string();
-    const int length =
-        ::WideCharToMultiByte(CP_UTF8, flags, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-    if (length <= 0) return std::nullopt;
-    std::string text(static_cast<std::size_t>(length), '\0');
-    ::WideCharToMultiByte(CP_UTF8, flags, wide.data(), static_cast<int>(wide.size()), text.data(), length, nullptr,
-                          nullptr);
-    return text;
-}
 
 class Handle {
 public:
@@ -74,11 +54,11 @@ bool is_missing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == 
 
 }  // namespace
 
-std::filesystem::path path_from_utf8(std::string_view text) { return std::filesystem::path(to_wide(text)); }
+std::filesystem::path path_from_utf8(std::string_view text) { return std::filesystem::path(wide_from_utf8(text)); }
 
 std::string path_to_utf8(const std::filesystem::path& path) {
     // A lone surrogate in a file name has no UTF-8 form; it becomes U+FFFD.
-    return to_utf8(path.native(), 0).value_or(std::string());
+    return utf8_from_wide(path.native(), Surrogates::Replace).value_or(std::string());
 }
 
 std::optional<std::filesystem::path> executable_path() {
@@ -97,7 +77,7 @@ std::optional<std::filesystem::path> executable_path() {
 
 std::optional<std::string> environment_variable(const char* name) {
     // Read from the process environment block, which also sees changes made after start-up.
-    const std::wstring wide_name = to_wide(name);
+    const std::wstring wide_name = wide_from_utf8(name);
     std::wstring value(256, L'\0');
     for (;;) {
         ::SetLastError(ERROR_SUCCESS);
@@ -113,12 +93,12 @@ std::optional<std::string> environment_variable(const char* name) {
         }
         value.resize(length);
     }
-    return to_utf8(value, WC_ERR_INVALID_CHARS);
+    return utf8_from_wide(value, Surrogates::Refuse);
 }
 
 bool set_environment_variable(const char* name, const std::optional<std::string>& value) {
-    const std::wstring wide_name = to_wide(name);
-    return ::SetEnvironmentVariableW(wide_name.c_str(), value ? to_wide(*value).c_str() : nullptr) != 0;
+    const std::wstring wide_name = wide_from_utf8(name);
+    return ::SetEnvironmentVariableW(wide_name.c_str(), value ? wide_from_utf8(*value).c_str() : nullptr) != 0;
 }
 
 bool entry_exists(const std::filesystem::path& path) {
@@ -285,7 +265,7 @@ void FileLock::release() {
 std::error_code start_process(const std::filesystem::path& executable, const std::vector<std::string>& arguments) {
     std::vector<std::wstring> wide_arguments;
     wide_arguments.reserve(arguments.size());
-    for (const auto& argument : arguments) wide_arguments.push_back(to_wide(argument));
+    for (const auto& argument : arguments) wide_arguments.push_back(wide_from_utf8(argument));
     std::wstring command_line = windows_command_line(executable.native(), wide_arguments);
 
     STARTUPINFOW startup{};
@@ -308,7 +288,7 @@ void report_fatal_error(std::string_view text, bool dialog) {
     if (error_output != nullptr && error_output != INVALID_HANDLE_VALUE) {
         ::WriteFile(error_output, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
     }
-    if (dialog) ::MessageBoxW(nullptr, to_wide(text).c_str(), L"Vantrell", MB_OK | MB_ICONERROR);
+    if (dialog) ::MessageBoxW(nullptr, wide_from_utf8(text).c_str(), L"Vantrell", MB_OK | MB_ICONERROR);
 }
 
 std::string error_text(const std::error_code& error) {
@@ -318,7 +298,8 @@ std::string error_text(const std::error_code& error) {
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
         static_cast<DWORD>(error.value()), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     std::string text;
-    if (length > 0 && buffer != nullptr) text = to_utf8(std::wstring_view(buffer, length), 0).value_or(std::string());
+    if (length > 0 && buffer != nullptr)
+        text = utf8_from_wide(std::wstring_view(buffer, length), Surrogates::Replace).value_or(std::string());
     if (buffer != nullptr) ::LocalFree(buffer);
     return one_line_message(std::move(text), error.value());
 }
@@ -328,7 +309,8 @@ std::vector<std::string> program_arguments(int argc, char** argv) {
     wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
     if (wide == nullptr) return std::vector<std::string>(argv, argv + argc);
     std::vector<std::string> arguments;
-    for (int i = 0; i < count; ++i) arguments.push_back(to_utf8(wide[i], 0).value_or(std::string()));
+    for (int i = 0; i < count; ++i)
+        arguments.push_back(utf8_from_wide(wide[i], Surrogates::Replace).value_or(std::string()));
     ::LocalFree(wide);
     return arguments;
 }

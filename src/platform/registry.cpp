@@ -1,6 +1,7 @@
 // Reading the Windows registry (only the current user's text values); nothing on other systems.
 
 #include "platform/platform.h"
+#include "platform/wide_text.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -10,22 +11,14 @@
 namespace vantrell::platform {
 namespace {
 
-std::wstring wide(std::string_view text) {
-    if (text.empty()) return {};
-    const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length);
-    return out;
-}
-
 // A registry value is small; anything larger is not the path we want.
 constexpr DWORD MAX_VALUE_BYTES = 64 * 1024;
 
 }  // namespace
 
 std::optional<std::string> user_registry_text(std::string_view key, std::string_view value_name) {
-    const std::wstring wide_key = wide(key);
-    const std::wstring wide_name = wide(value_name);
+    const std::wstring wide_key = wide_from_utf8(key);
+    const std::wstring wide_name = wide_from_utf8(value_name);
     const DWORD flags = RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND;
     DWORD bytes = 0;
     if (::RegGetValueW(HKEY_CURRENT_USER, wide_key.c_str(), wide_name.c_str(), flags, nullptr, nullptr, &bytes) !=
@@ -40,14 +33,7 @@ std::optional<std::string> user_registry_text(std::string_view key, std::string_
         return std::nullopt;
     }
     value.resize(::wcsnlen(value.data(), value.size()));
-    if (value.empty()) return std::string();
-    const int length = ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, value.data(),
-                                             static_cast<int>(value.size()), nullptr, 0, nullptr, nullptr);
-    if (length <= 0) return std::nullopt;
-    std::string text(static_cast<std::size_t>(length), '\0');
-    ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, value.data(), static_cast<int>(value.size()), text.data(),
-                          length, nullptr, nullptr);
-    return text;
+    return utf8_from_wide(value, Surrogates::Refuse);
 }
 
 }  // namespace vantrell::platform

@@ -54,7 +54,7 @@ TEST(Create, FirstStartDetectsPathsWritesManifestAndTablesAndChecksRequirements)
     EXPECT_TRUE(state.requirements.all_installed);
     EXPECT_EQ(state.requirements.required_mods.size(), 2u);
 
-    EXPECT_EQ(test::file_content(f.manifest()), std::string(MANIFEST_TEXT));
+    EXPECT_EQ(test::file_content(f.manifest()), std::string(manifest_text()));
     EXPECT_EQ(read_table_set(f.tables()), test::expected_tables({.placed = {{test::WAR_ELEMENTAL_PLUS, 15}}}));
     // Start-up reads the settings but never writes them.
     EXPECT_FALSE(std::filesystem::exists(f.settings()));

@@ -142,7 +142,7 @@ TEST(Apply, AFailedSaveIsReportedAfterTheTablesWereWritten) {
     const ApplyResult result = apply(s, f.paths());
     ASSERT_TRUE(result.error);
     EXPECT_EQ(result.error->kind, ApplyError::Kind::SaveSettings);
-    EXPECT_EQ(result.error->text, platform::error_text(platform::replace_file_atomically(f.settings(), "{}")));
+    EXPECT_EQ(result.error->text, platform::error_text(platform::replace_file(f.settings(), "{}")));
     EXPECT_TRUE(result.tables_written());
     EXPECT_EQ(read_table_set(f.tables()), expected_tables({.placed = {{test::AEGIS_V_PLUS, 15}}}));
 
@@ -180,7 +180,7 @@ TEST(FirstRunSetup, EmptyFolderGetsManifestAndAllTablesFromTheSelection) {
     Selection s;  // the default single pick, sigils only
     first_run_setup(s, f.paths(), read_base_images(f.paths().game_path));
 
-    EXPECT_EQ(test::file_content(f.manifest()), std::string(MANIFEST_TEXT));
+    EXPECT_EQ(test::file_content(f.manifest()), std::string(manifest_text()));
     EXPECT_EQ(read_table_set(f.tables()), expected_tables({.placed = {{test::WAR_ELEMENTAL_PLUS, 15}}}));
     EXPECT_FALSE(std::filesystem::exists(f.settings()));
 }
@@ -207,13 +207,13 @@ TEST(FirstRunSetup, PresentGachaLotMeansNoTableIsWritten) {
     EXPECT_EQ(tables["gacha.tbl"], "old gacha");
     EXPECT_FALSE(tables["gem.tbl"]);
     // An empty manifest is one a write of ours left unfinished: it is written again.
-    EXPECT_EQ(test::file_content(f.manifest()), std::string(MANIFEST_TEXT));
+    EXPECT_EQ(test::file_content(f.manifest()), std::string(manifest_text()));
 }
 
 TEST(FirstRunSetup, UnreadableGameTablesGiveTheManifestOnly) {
     AppFolders f;
     first_run_setup(Selection{}, f.paths_without_game(), read_base_images(f.paths_without_game().game_path));
-    EXPECT_EQ(test::file_content(f.manifest()), std::string(MANIFEST_TEXT));
+    EXPECT_EQ(test::file_content(f.manifest()), std::string(manifest_text()));
     EXPECT_FALSE(std::filesystem::exists(f.mod / "GBFR"));
 }
 

@@ -160,7 +160,7 @@ TEST(FirstStart, TheHeadlessStartLeavesTheTablesToItsApply) {
     AppState state = create(f.mod, test::no_discovery(), RunMode::Headless);
 
     EXPECT_TRUE(tables_readable(state.game_tables));
-    EXPECT_EQ(test::file_content(f.manifest()), std::string(MANIFEST_TEXT));
+    EXPECT_EQ(test::file_content(f.manifest()), std::string(manifest_text()));
     EXPECT_FALSE(std::filesystem::exists(f.mod / "GBFR"));
 }
 

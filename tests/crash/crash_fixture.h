@@ -63,7 +63,7 @@ struct RunFolder {
     }
     // Replaced whole, so a run starting at the same moment never reads half of it.
     void save_selection(const Selection& s) const {
-        if (platform::replace_file_atomically(settings(), settings_for(s))) throw std::runtime_error("settings");
+        if (platform::replace_file(settings(), settings_for(s))) throw std::runtime_error("settings");
     }
     std::vector<std::pair<std::string, std::string>> environment() const {
         return {{"APPDATA", platform::path_to_utf8(appdata)}};

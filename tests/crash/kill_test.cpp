@@ -69,7 +69,7 @@ TEST(KillDuringApply, EveryFileIsAlwaysOneCompleteVersion) {
             table_versions[name].allowed.insert(std::nullopt);
         }
     }
-    Versions manifest{{std::nullopt, std::string(MANIFEST_TEXT)}};
+    Versions manifest{{std::nullopt, std::string(manifest_text())}};
     Versions settings;
     for (const Selection& s : selections) settings.allowed.insert(folder.settings_for(s));
 
@@ -136,7 +136,7 @@ TEST(KillDuringApply, EveryFileIsAlwaysOneCompleteVersion) {
     EXPECT_EQ(folder.temporaries(), std::vector<std::string>{});
     EXPECT_EQ(test::read_table_set(folder.tables()),
               test::tables_as_generated(build_patch_picks(selections[1]), true, all_traits_allowed()));
-    EXPECT_EQ(test::file_content(folder.manifest()), std::string(MANIFEST_TEXT));
+    EXPECT_EQ(test::file_content(folder.manifest()), std::string(manifest_text()));
 }
 
 #endif

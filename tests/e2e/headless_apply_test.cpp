@@ -95,7 +95,7 @@ TEST(HeadlessApply, FirstStartInAnEmptyFolderWritesManifestTablesAndSettings) {
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.output, "");
 
-    EXPECT_EQ(m.manifest_file(), std::string(MANIFEST_TEXT));
+    EXPECT_EQ(m.manifest_file(), std::string(manifest_text()));
     EXPECT_EQ(read_table_set(m.tables()), test::expected_tables({.placed = {{test::WAR_ELEMENTAL_PLUS, 15}}}));
     // The detected paths become saved ones.
     EXPECT_EQ(m.settings_file(), settings_text(Selection{}, ModPaths{utf8(m.reloaded_exe), utf8(m.game_exe), m.mod}));
@@ -243,7 +243,7 @@ TEST(HeadlessApply, FirstStartWithoutTheGameWritesOnlyTheManifestAndTheLog) {
     ASSERT_TRUE(run.started);
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.output, "");
-    EXPECT_EQ(m.manifest_file(), std::string(MANIFEST_TEXT));
+    EXPECT_EQ(m.manifest_file(), std::string(manifest_text()));
     EXPECT_EQ(m.mod_entries(),
               (std::vector<std::string>{"ModConfig.json", utf8(m.exe.filename()), "Vantrell.log", "vantrell.lock"}));
 }

@@ -55,10 +55,10 @@ TEST(TableDir, IsGbfrDataSystemTableUnderTheModFolder) {
 }
 
 TEST(Manifest, TheTextIsTheNineteenLinesReloadedIIReads) {
-    EXPECT_EQ(MANIFEST_TEXT, EXPECTED_MANIFEST);
-    EXPECT_EQ(std::count(MANIFEST_TEXT.begin(), MANIFEST_TEXT.end(), '\n'), 19);
-    EXPECT_EQ(MANIFEST_TEXT.find('\r'), std::string_view::npos);
-    for (const char c : MANIFEST_TEXT) ASSERT_LT(static_cast<unsigned char>(c), 0x80);
+    EXPECT_EQ(manifest_text(), EXPECTED_MANIFEST);
+    EXPECT_EQ(std::count(manifest_text().begin(), manifest_text().end(), '\n'), 19);
+    EXPECT_EQ(manifest_text().find('\r'), std::string_view::npos);
+    for (const char c : manifest_text()) ASSERT_LT(static_cast<unsigned char>(c), 0x80);
 }
 
 TEST(Manifest, IsWrittenIntoAnEmptyModFolder) {
@@ -108,11 +108,11 @@ TEST(Manifest, ADamagedManifestIsWrittenAgainAndAnyOtherContentStays) {
 
 TEST(Manifest, DamagedMeansEmptyCutShortOrNotJson) {
     EXPECT_TRUE(is_damaged_manifest(""));
-    EXPECT_TRUE(is_damaged_manifest(MANIFEST_TEXT.substr(0, 1)));
-    EXPECT_TRUE(is_damaged_manifest(MANIFEST_TEXT.substr(0, MANIFEST_TEXT.size() - 1)));
+    EXPECT_TRUE(is_damaged_manifest(manifest_text().substr(0, 1)));
+    EXPECT_TRUE(is_damaged_manifest(manifest_text().substr(0, manifest_text().size() - 1)));
     EXPECT_TRUE(is_damaged_manifest("{\"ModId\": 1}\n{"));
     EXPECT_TRUE(is_damaged_manifest(std::string("{}\0", 3)));
-    EXPECT_FALSE(is_damaged_manifest(MANIFEST_TEXT));
+    EXPECT_FALSE(is_damaged_manifest(manifest_text()));
     EXPECT_FALSE(is_damaged_manifest("[]"));
 }
 
@@ -123,7 +123,7 @@ TEST(LeftoverTemporaries, AreRemovedFromTheModFolderAndTheTableDirectory) {
     dir.write("ModConfig.json" + leftover, "");
     dir.write("GBFR/data/system/table/gem.tbl" + leftover, "half");
     dir.write("GBFR/data/system/table/gem.tbl", "whole");
-    remove_leftover_temporaries(dir.path());
+    remove_killed_runs_leftovers(dir.path());
     EXPECT_EQ(platform::list_directory(dir.path())->size(), 1u);  // GBFR
     EXPECT_EQ(*platform::list_directory(table_dir(dir.path())), std::vector{dir / "GBFR/data/system/table/gem.tbl"});
 }

@@ -123,9 +123,9 @@ TEST(ReadWriteFile, FailuresGiveNoValueOrTheOperatingSystemsError) {
 TEST(ReplaceFileAtomically, CreatesOrReplacesAndLeavesNoTemporaryFile) {
     TempDir dir;
     const auto path = dir / "picker_settings.json";
-    ASSERT_FALSE(replace_file_atomically(path, "first version, rather long"));
+    ASSERT_FALSE(replace_file(path, "first version, rather long"));
     EXPECT_EQ(test::file_content(path), "first version, rather long");
-    ASSERT_FALSE(replace_file_atomically(path, "second"));
+    ASSERT_FALSE(replace_file(path, "second"));
     EXPECT_EQ(test::file_content(path), "second");
     EXPECT_EQ(list_directory(dir.path())->size(), 1u);
 }
@@ -135,11 +135,11 @@ TEST(ReplaceFileAtomically, AFailedReplaceReportsTheErrorAndCleansUp) {
     // A folder under the name cannot be replaced by a file.
     const auto target = dir.make_dir("settings.json");
     dir.write("settings.json/keep.txt", "kept");
-    EXPECT_TRUE(replace_file_atomically(target, "new"));
+    EXPECT_TRUE(replace_file(target, "new"));
     EXPECT_EQ(test::file_content(dir / "settings.json/keep.txt"), "kept");
     EXPECT_EQ(list_directory(dir.path())->size(), 1u);
 
-    EXPECT_TRUE(replace_file_atomically(dir / "missing/settings.json", "new"));
+    EXPECT_TRUE(replace_file(dir / "missing/settings.json", "new"));
     EXPECT_FALSE(entry_exists(dir / "missing"));
 }
 

@@ -221,17 +221,17 @@ TEST(LeftoverTemporaries, OnlyOursOfEndedProcessesAreRemoved) {
     for (const auto& name : kept) dir.write(name, "x");
     dir.make_dir("folder." + ended + "-1.vantrell-tmp");
 
-    remove_leftover_temporaries(dir.path());
+    remove_dead_temporaries(dir.path());
     std::vector<std::string> expected = kept;
     expected.push_back("folder." + ended + "-1.vantrell-tmp");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names_in(dir.path()), expected);
 #ifndef _WIN32
     dir.write("gem.tbl.1-1.vantrell-tmp", "x");  // process 1 always runs
-    remove_leftover_temporaries(dir.path());
+    remove_dead_temporaries(dir.path());
     EXPECT_TRUE(entry_exists(dir / "gem.tbl.1-1.vantrell-tmp"));
 #endif
-    remove_leftover_temporaries(dir / "missing");  // nothing to do, no failure
+    remove_dead_temporaries(dir / "missing");  // nothing to do, no failure
 }
 
 // --- FileLock ---
