@@ -76,7 +76,7 @@ std::string keep_copy(const std::filesystem::path& folder, const std::string& by
             if (kept.ok() && kept.bytes == bytes) return name;
             continue;
         }
-        error = platform::replace_file_atomically(candidate, bytes);
+        error = platform::replace_file(candidate, bytes);
         return error ? std::string() : name;
     }
     error = std::make_error_code(std::errc::file_exists);
@@ -284,7 +284,7 @@ PresetsSave save_presets(const std::filesystem::path& mod_folder, PresetStore& s
         }
         store.keep_file_before_save = false;
     }
-    save.error = platform::replace_file_atomically(file, text);
+    save.error = platform::replace_file(file, text);
     if (save.error) save.outcome = PresetsSave::Outcome::WriteFailed;
     return save;
 }
