@@ -1,6 +1,7 @@
 #include "app/app_state.h"
 
 #include "app/apply.h"
+#include "app/requirements_check.h"
 #include "app/settings.h"
 #include "gamedata/game_tables.h"
 #include "loader/mod_folder.h"
@@ -9,14 +10,45 @@
 
 #include <new>
 #include <optional>
-
-#ifndef VANTRELL_VERSION
-#define VANTRELL_VERSION "unknown"
-#endif
+#include <utility>
 
 namespace vantrell {
 
-namespace {
+//-----------------------------------------------------------------------------------------------
+// Jobs
+
+bool run_job(AppState& state, JobKind kind, JobWork work) {
+    const bool accepted = state.jobs->submit(kind, std::move(work));
+    if (state.jobs->mode() == JobRunner::Mode::InPlace) state.jobs->take_finished(state);
+    return accepted;
+}
+
+void take_failed_job(AppState& state, JobKind kind, const std::string& what) {
+    if (what.empty()) {
+        state.status = std::string(OUT_OF_MEMORY_STATUS);
+    } else {
+        switch (kind) {
+        case JobKind::Apply:
+        case JobKind::Remove:
+            // Where it stopped is unknown, so the sentence claims nothing about the tables.
+            state.status = "The apply stopped unexpectedly (" + what +
+                           "). Apply again; if this keeps happening, show Vantrell.log from the mod folder to whoever "
+                           "helps you.";
+            break;
+        case JobKind::Save: state.status = unsaved_selection_status(what); break;
+        case JobKind::Check:
+            state.status = "The requirements check stopped (" + what +
+                           "). Press \"Re-check\" under \"Requirement details\" to try again.";
+            break;
+        }
+    }
+    if (kind == JobKind::Check) state.recheck_asked = false;
+    log_line(state.log, state.status);
+    flush_log(state.log);
+}
+
+//-----------------------------------------------------------------------------------------------
+// The game's tables
 
 void keep_game_tables(AppState& state, SharedGameTables tables) {
     state.game_tables = std::move(tables);
@@ -24,95 +56,40 @@ void keep_game_tables(AppState& state, SharedGameTables tables) {
         state.lot_capacity = lot_capacity(state.game_tables->result.images[TableId::GachaLot]);
 }
 
-std::string path_line(std::string_view what, const std::string& path, bool from_settings) {
-    if (path.empty()) return std::string(what) + ": not found";
-    return std::string(what) + ": " + path + (from_settings ? " (from picker_settings.json)" : " (found by discovery)");
-}
-
-std::string game_path_line(const ModPaths& paths, bool from_settings) {
-    if (paths.game_path.empty()) {
-        return "Game: not found" + (paths.game_search_note.empty() ? "" : ". " + paths.game_search_note);
-    }
-    if (from_settings) return path_line("Game", paths.game_path, true);
-    return "Game: " + paths.game_path + " (found " + std::string(game_source_words(paths.game_source)) + ")";
-}
-
 std::string game_tables_line(const SharedGameTables& tables) {
     if (tables_readable(tables)) return "The game's tables were read.";
     return "The game's tables could not be read: " + tables->result.error;
 }
 
-}  // namespace
+void take_game_tables(AppState& state, SharedGameTables tables) {
+    if (!tables || tables->game_path != state.paths.game_path) return;
+    const bool changed = tables != state.game_tables;
+    keep_game_tables(state, std::move(tables));
+    if (!changed) return;
+    log_line(state.log, "Game: " + (state.paths.game_path.empty() ? std::string("not set") : state.paths.game_path));
+    log_line(state.log, game_tables_line(state.game_tables));
+}
 
 void game_path_set_by_player(ModPaths& paths) {
     paths.game_source = paths.game_path.empty() ? GamePathSource::None : GamePathSource::Player;
     paths.game_search_note.clear();
 }
 
-// main stops the program before this when the executable's folder cannot be had.
-AppState create(RunMode mode) { return create(current_mod_folder().value(), system_discovery_sources(), mode); }
-
-AppState create(const std::filesystem::path& mod_folder, const DiscoverySources& discovery, RunMode mode) {
-    AppState state;
-    state.mode = mode;
-    state.discovery = discovery;
-    state.paths.mod_folder = mod_folder;
-    state.log = run_log_in(mod_folder);
-    log_line(state.log, std::string("Vantrell ") + VANTRELL_VERSION + (mode == RunMode::Headless ? " --apply" : "") +
-                            " in " + platform::path_to_utf8(mod_folder));
-    // What killed runs left behind; a run still going keeps its own.
-    remove_killed_runs_leftovers(mod_folder);
-    // The window's first-run tables must not cross another run's apply. The headless run holds the
-    // lock from before this to its last write.
-    std::optional<platform::FileLock> lock;
-    if (mode == RunMode::Window) lock.emplace(platform::FileLock::acquire(lock_file_path(mod_folder), APPLY_LOCK_WAIT));
-    DetectedPaths detected = detect_paths(discovery);
-    state.paths.reloaded_path = std::move(detected.reloaded_path);
-    state.paths.game_path = std::move(detected.game_path);
-    state.paths.game_source = detected.game_source;
-    state.paths.game_search_note = std::move(detected.steam_problem);
-    const SettingsLoad settings = load_settings(state.selection, state.paths);
-    if (settings.took_game_path) game_path_set_by_player(state.paths);
-    log_line(state.log, path_line("Reloaded-II", state.paths.reloaded_path, settings.took_reloaded_path));
-    log_line(state.log, game_path_line(state.paths, settings.took_game_path));
-
-    // Read once: the first-run write, the warning card, the lot capacity and the applies share it.
-    keep_game_tables(state, load_game_tables(state.paths.game_path));
-    log_line(state.log, game_tables_line(state.game_tables));
-    if (mode == RunMode::Headless || lock->outcome() == platform::FileLock::Outcome::Busy) {
-        ensure_manifest(mod_folder);
-    } else {
-        first_run_setup(state.selection, state.paths, state.game_tables->result);
-    }
-    lock.reset();
-
-    switch (settings.outcome) {
-    case SettingsLoad::Outcome::Missing:
-        state.status = START_STATUS;
-        log_line(state.log, "No picker_settings.json yet: starting from the defaults.");
-        break;
-    case SettingsLoad::Outcome::Read:
-        state.status = START_STATUS;
-        log_line(state.log, "Settings read from picker_settings.json.");
-        break;
-    case SettingsLoad::Outcome::Unreadable:
-        state.status = unreadable_settings_status(settings);
-        log_line(state.log, state.status);
-        break;
-    }
-    // The window takes the check in at a later frame (and keeps its lines then); --apply waits.
-    if (mode == RunMode::Headless) {
-        check_requirements_now(state);
-    } else {
-        start_requirements_check(state, false);
-    }
-    keep_start_lines(state.log);
-    flush_log(state.log);
-    return state;
-}
+//-----------------------------------------------------------------------------------------------
+// Applies and saves
 
 ApplyRequest apply_request(const AppState& state, ApplyCaller caller) {
     return ApplyRequest{caller, state.selection, state.paths, state.discovery, state.game_tables};
+}
+
+void start_apply(AppState& state, ApplyCaller caller, bool folder_locked) {
+    if (state.jobs->busy(JobKind::Apply)) return;  // its buttons are disabled; a click of the same frame comes late
+    ApplyRequest request = apply_request(state, caller);
+    request.folder_locked = folder_locked;
+    state.status = std::string(APPLYING_STATUS);
+    run_job(state, JobKind::Apply, [request = std::move(request)] {
+        return JobFold([outcome = run_apply(request)](AppState& s) mutable { finish_apply(s, std::move(outcome)); });
+    });
 }
 
 void finish_apply(AppState& state, ApplyOutcome outcome) {
@@ -125,25 +102,32 @@ void finish_apply(AppState& state, ApplyOutcome outcome) {
     }
     take_game_tables(state, std::move(outcome.tables));
     state.status = std::move(outcome.status);
+    state.last_apply = ApplyEnd{outcome.applied, outcome.saved};
     for (const std::string& line : outcome.log) log_line(state.log, line);
     flush_log(state.log);
 }
 
-void take_game_tables(AppState& state, SharedGameTables tables) {
-    if (!tables || tables->game_path != state.paths.game_path) return;
-    const bool changed = tables != state.game_tables;
-    keep_game_tables(state, std::move(tables));
-    if (!changed) return;
-    log_line(state.log, "Game: " + (state.paths.game_path.empty() ? std::string("not set") : state.paths.game_path));
-    log_line(state.log, game_tables_line(state.game_tables));
+void save_selection(AppState& state) {
+    run_job(state, JobKind::Save, [selection = state.selection, paths = state.paths] {
+        // An --apply started meanwhile in the same folder must not have its selection saved over.
+        const platform::FileLock lock = platform::FileLock::acquire(lock_file_path(paths.mod_folder), APPLY_LOCK_WAIT);
+        std::string failure;
+        if (lock.outcome() == platform::FileLock::Outcome::Busy) {
+            failure = "another Vantrell is applying in this folder";
+        } else if (const std::error_code error = save_settings(selection, paths)) {
+            failure = platform::error_text(error);
+        }
+        return JobFold([failure](AppState& s) {
+            if (failure.empty()) return;
+            s.status = unsaved_selection_status(failure);
+            log_line(s.log, s.status);
+            flush_log(s.log);
+        });
+    });
 }
 
-void save_selection(AppState& state) {
-    if (const std::error_code error = save_settings(state.selection, state.paths)) {
-        state.status = unsaved_selection_status(platform::error_text(error));
-        log_line(state.log, state.status);
-    }
-}
+//-----------------------------------------------------------------------------------------------
+// Actions
 
 namespace {
 
@@ -151,8 +135,8 @@ void run_action_unguarded(AppState& state, const UiAction& action) {
     using Kind = UiAction::Kind;
     switch (action.kind) {
     case Kind::None: break;
-    case Kind::Apply: finish_apply(state, run_apply(apply_request(state, ApplyCaller::ApplyButton))); break;
-    case Kind::ApplyAndRun: finish_apply(state, run_apply(apply_request(state, ApplyCaller::ApplyAndRunButton))); break;
+    case Kind::Apply: start_apply(state, ApplyCaller::ApplyButton); break;
+    case Kind::ApplyAndRun: start_apply(state, ApplyCaller::ApplyAndRunButton); break;
     case Kind::SaveSettings:
         save_selection(state);
         // A browsed game path is read at once, off the frame.

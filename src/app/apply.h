@@ -15,6 +15,7 @@
 
 namespace vantrell {
 
+inline constexpr std::string_view APPLYING_STATUS = "Applying\u2026";
 inline constexpr std::string_view APPLIED_STATUS =
     "Applied. Enable ONLY this mod in Reloaded-II, then (re)launch the game.";
 

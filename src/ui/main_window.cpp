@@ -77,7 +77,7 @@ void sigil_only_card(AppState& state, UiAction& action) {
 void apply_row(const AppState& state, std::size_t n, UiAction& action) {
     const std::size_t blocked =
         state.selection.gacha_mode ? pools_without_allowed_trait(state.selection.trait_allowed).size() : 0;
-    const bool enabled = n > 0 && blocked == 0 && !resources().applies.busy();
+    const bool enabled = n > 0 && blocked == 0 && !state.jobs->busy(JobKind::Apply);
     const ImVec2 apply_size = button_size("Apply Picks", ButtonKind::Plain, ImVec2(150, 34));
     const ImVec2 run_size = button_size("Apply & Run Game", ButtonKind::Accent, ImVec2(220, 34));
     Row row(std::max(apply_size.y, run_size.y));

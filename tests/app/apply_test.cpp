@@ -2,6 +2,7 @@
 
 #include "app/apply.h"
 #include "app/settings.h"
+#include "app/start_up.h"
 #include "app_fixture.h"
 #include "gamedata/game_tables.h"
 
@@ -156,6 +157,7 @@ TEST(Apply, AFailedSaveIsReportedAfterTheTablesWereWritten) {
 
     // The same for a save of its own in the window.
     run_action(state, UiAction{UiAction::Kind::SaveSettings});
+    state.jobs->settle(state);
     EXPECT_TRUE(state.status.starts_with("The selection could not be saved: ")) << state.status;
 }
 

@@ -167,7 +167,7 @@ TEST_F(UiTest, ApplyButtonsRecordTheirActions) {
     ui.frame();
     EXPECT_EQ(ui.click("Apply Picks").kind, UiAction::Kind::Apply);
     EXPECT_NE(ui.state.status, START_STATUS);
-    ui.finish_apply();  // the failed apply brought the warning card in, which moved the buttons down
+    ui.finish_jobs();  // the failed apply brought the warning card in, which moved the buttons down
     EXPECT_EQ(ui.click("Apply & Run Game").kind, UiAction::Kind::ApplyAndRun);
 }
 
