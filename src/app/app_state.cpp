@@ -1,6 +1,8 @@
 #include "app/app_state.h"
 
 #include "app/apply.h"
+#include "app/sentences_apply.h"
+#include "app/sentences_start.h"
 #include "app/settings.h"
 #include "gamedata/game_tables.h"
 #include "loader/mod_folder.h"
@@ -24,29 +26,11 @@ void keep_game_tables(AppState& state, SharedGameTables tables) {
         state.lot_capacity = lot_capacity(state.game_tables->result.images[TableId::GachaLot]);
 }
 
-std::string path_line(std::string_view what, const std::string& path, bool from_settings) {
-    if (path.empty()) return std::string(what) + ": not found";
-    return std::string(what) + ": " + path + (from_settings ? " (from picker_settings.json)" : " (found by discovery)");
-}
-
-std::string game_path_line(const ModPaths& paths, bool from_settings) {
-    if (paths.game_path.empty()) {
-        return "Game: not found" + (paths.game_search_note.empty() ? "" : ". " + paths.game_search_note);
-    }
-    if (from_settings) return path_line("Game", paths.game_path, true);
-    return "Game: " + paths.game_path + " (found " + std::string(game_source_words(paths.game_source)) + ")";
-}
-
-std::string game_tables_line(const SharedGameTables& tables) {
-    if (tables_readable(tables)) return "The game's tables were read.";
-    return "The game's tables could not be read: " + tables->result.error;
-}
-
 }  // namespace
 
 void game_path_set_by_player(ModPaths& paths) {
     paths.game_source = paths.game_path.empty() ? GamePathSource::None : GamePathSource::Player;
-    paths.game_search_note.clear();
+    paths.game_search = {};
 }
 
 // main stops the program before this when the executable's folder cannot be had.
@@ -58,8 +42,7 @@ AppState create(const std::filesystem::path& mod_folder, const DiscoverySources&
     state.discovery = discovery;
     state.paths.mod_folder = mod_folder;
     state.log = run_log_in(mod_folder);
-    log_line(state.log, std::string("Vantrell ") + VANTRELL_VERSION + (mode == RunMode::Headless ? " --apply" : "") +
-                            " in " + platform::path_to_utf8(mod_folder));
+    log_line(state.log, run_start_line(VANTRELL_VERSION, mode == RunMode::Headless, mod_folder));
     // What killed runs left behind; a run still going keeps its own.
     remove_killed_runs_leftovers(mod_folder);
     // The window's first-run tables must not cross another run's apply. The headless run holds the
@@ -70,7 +53,7 @@ AppState create(const std::filesystem::path& mod_folder, const DiscoverySources&
     state.paths.reloaded_path = std::move(detected.reloaded_path);
     state.paths.game_path = std::move(detected.game_path);
     state.paths.game_source = detected.game_source;
-    state.paths.game_search_note = std::move(detected.steam_problem);
+    state.paths.game_search = std::move(detected.steam_problem);
     const SettingsLoad settings = load_settings(state.selection, state.paths);
     if (settings.took_game_path) game_path_set_by_player(state.paths);
     log_line(state.log, path_line("Reloaded-II", state.paths.reloaded_path, settings.took_reloaded_path));
@@ -89,11 +72,11 @@ AppState create(const std::filesystem::path& mod_folder, const DiscoverySources&
     switch (settings.outcome) {
     case SettingsLoad::Outcome::Missing:
         state.status = START_STATUS;
-        log_line(state.log, "No picker_settings.json yet: starting from the defaults.");
+        log_line(state.log, settings_line(settings));
         break;
     case SettingsLoad::Outcome::Read:
         state.status = START_STATUS;
-        log_line(state.log, "Settings read from picker_settings.json.");
+        log_line(state.log, settings_line(settings));
         break;
     case SettingsLoad::Outcome::Unreadable:
         state.status = unreadable_settings_status(settings);
@@ -120,7 +103,7 @@ void finish_apply(AppState& state, ApplyOutcome outcome) {
     if (outcome.found_game_path && state.paths.game_path.empty()) {
         state.paths.game_path = *outcome.found_game_path;
         state.paths.game_source = outcome.found_game_source;
-        state.paths.game_search_note.clear();
+        state.paths.game_search = {};
         if (state.mode == RunMode::Window) start_requirements_check(state, false);
     }
     take_game_tables(state, std::move(outcome.tables));
@@ -134,7 +117,7 @@ void take_game_tables(AppState& state, SharedGameTables tables) {
     const bool changed = tables != state.game_tables;
     keep_game_tables(state, std::move(tables));
     if (!changed) return;
-    log_line(state.log, "Game: " + (state.paths.game_path.empty() ? std::string("not set") : state.paths.game_path));
+    log_line(state.log, game_changed_line(state.paths.game_path));
     log_line(state.log, game_tables_line(state.game_tables));
 }
 

@@ -5,6 +5,7 @@
 #include "app/loaded_game_tables.h"
 #include "app/requirements_check.h"
 #include "app/run_log.h"
+#include "app/sentences_start.h"
 #include "catalogue/selection.h"
 #include "loader/mod_paths.h"
 #include "loader/requirements.h"
@@ -17,9 +18,6 @@
 #include <string_view>
 
 namespace vantrell {
-
-inline constexpr std::string_view START_STATUS = "Add the sigil(s) you want from Transmarvel, then Apply.";
-inline constexpr std::string_view RECHECKED_STATUS = "Re-checked requirements.";
 
 // Transmarvel lot rows of the supported game version, used until the game's own table is read.
 inline constexpr std::size_t DEFAULT_LOT_CAPACITY = 162;

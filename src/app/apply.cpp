@@ -1,6 +1,8 @@
 #include "app/apply.h"
 
 #include "app/patch_picks.h"
+#include "app/sentences_apply.h"
+#include "app/sentences_start.h"
 #include "app/settings.h"
 #include "loader/launch.h"
 #include "loader/mod_folder.h"
@@ -16,7 +18,7 @@ namespace vantrell {
 ApplyResult apply(const Selection& selection, const ModPaths& paths, const BaseImagesResult& game) {
     ApplyResult result;
     if (!game.ok()) {
-        result.error = ApplyError{ApplyError::Kind::ReadTables, game.error};
+        result.error = ApplyError{ApplyError::Kind::ReadTables, {}, *game.error};
         return result;
     }
     result.lot_capacity = lot_capacity(game.images[TableId::GachaLot]);
@@ -56,28 +58,7 @@ void first_run_setup(const Selection& selection, const ModPaths& paths, const Ba
     (void)write_tables(game_tables.images, input);
 }
 
-std::string apply_failure_status(const ApplyError& error, bool and_run) {
-    if (error.kind == ApplyError::Kind::ReadTables) return "Could not read the game's tables: " + error.text;
-    if (error.kind == ApplyError::Kind::SaveSettings) {
-        return "Applied, but the selection could not be saved: " + error.text +
-               ". The game gets these picks, but Vantrell will start without them: make sure the mod folder can "
-               "be written to, then apply again.";
-    }
-    std::string status = "Could not write tables: " + error.text;
-    if (!and_run) status += ". Is the game running / folder read-only?";
-    return status;
-}
-
 namespace {
-
-std::string_view caller_name(ApplyCaller caller) {
-    switch (caller) {
-    case ApplyCaller::ApplyButton: return "Apply Picks";
-    case ApplyCaller::ApplyAndRunButton: return "Apply & Run Game";
-    case ApplyCaller::Headless: return "--apply";
-    }
-    return "Apply";
-}
 
 ApplyOutcome run_apply_in_folder(const ApplyRequest& request) {
     ApplyOutcome outcome;
@@ -86,8 +67,7 @@ ApplyOutcome run_apply_in_folder(const ApplyRequest& request) {
     if (paths.game_path.empty()) {
         DetectedPaths detected = detect_paths(request.discovery);
         if (!detected.game_path.empty()) {
-            outcome.log.push_back("The game path was empty; found the game " +
-                                  std::string(game_source_words(detected.game_source)) + " at " + detected.game_path);
+            outcome.log.push_back(found_game_line(detected.game_source, detected.game_path));
             paths.game_path = detected.game_path;
             outcome.found_game_path = std::move(detected.game_path);
             outcome.found_game_source = detected.game_source;
@@ -101,14 +81,16 @@ ApplyOutcome run_apply_in_folder(const ApplyRequest& request) {
     outcome.saved = result.ok();
     if (!result.ok()) {
         // A failed save still starts the game with the new tables; the status says what was lost.
-        if (and_run && outcome.applied) outcome.log.push_back("Apply & Run Game: " + start_reloaded(paths));
+        if (and_run && outcome.applied) {
+            outcome.log.push_back(apply_log_line(request.caller, launch_status(start_reloaded(paths))));
+        }
         outcome.status = apply_failure_status(*result.error, and_run);
     } else if (and_run) {
-        outcome.status = start_reloaded(paths);
+        outcome.status = launch_status(start_reloaded(paths));
     } else {
         outcome.status = std::string(APPLIED_STATUS);
     }
-    outcome.log.push_back(std::string(caller_name(request.caller)) + ": " + outcome.status);
+    outcome.log.push_back(apply_log_line(request.caller, outcome.status));
     return outcome;
 }
 
@@ -122,7 +104,7 @@ ApplyOutcome run_apply(const ApplyRequest& request) {
             if (lock->outcome() == platform::FileLock::Outcome::Busy) {
                 ApplyOutcome busy;
                 busy.status = std::string(BUSY_STATUS);
-                busy.log.push_back(std::string(caller_name(request.caller)) + ": " + busy.status);
+                busy.log.push_back(apply_log_line(request.caller, busy.status));
                 return busy;
             }
             // Without a lock file (a read-only folder) the writes fail and say why.
@@ -131,7 +113,7 @@ ApplyOutcome run_apply(const ApplyRequest& request) {
     } catch (const std::bad_alloc&) {
         ApplyOutcome failed;
         failed.status = std::string(OUT_OF_MEMORY_STATUS);
-        failed.log.push_back(std::string(caller_name(request.caller)) + ": " + failed.status);
+        failed.log.push_back(apply_log_line(request.caller, failed.status));
         return failed;
     }
 }

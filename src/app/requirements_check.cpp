@@ -1,7 +1,8 @@
 #include "app/requirements_check.h"
 
 #include "app/app_state.h"
-#include "loader/requirement_findings.h"
+#include "app/sentences_apply.h"
+#include "app/sentences_requirements.h"
 
 #include <exception>
 #include <new>
@@ -14,11 +15,7 @@ void take_in(AppState& state, CheckResult result, bool recheck) {
     const bool first = state.requirements.required_mods.empty();
     take_game_tables(state, std::move(result.game_tables));
     state.requirements = std::move(result.requirements);
-    const std::string prefix = recheck ? "Re-check: " : "Requirements: ";
-    log_line(state.log, prefix + requirements_summary(state.requirements).text);
-    for (const Finding& finding : requirement_findings(state.requirements)) {
-        log_line(state.log, prefix + (finding.tone == FindingTone::Warning ? "warning: " : "") + finding.text);
-    }
+    for (const std::string& line : requirements_log_lines(state.requirements, recheck)) log_line(state.log, line);
     if (recheck) state.status = RECHECKED_STATUS;
     // The first result belongs with the start-up lines.
     if (first) keep_start_lines(state.log);
@@ -72,10 +69,8 @@ bool collect_requirements_check(AppState& state) {
         job.worker.wait();
         job.again = false;
         job.recheck = false;
-        state.status = dynamic_cast<const std::bad_alloc*>(&error)
-                           ? std::string(OUT_OF_MEMORY_STATUS)
-                           : "The requirements check stopped (" + std::string(error.what()) +
-                                 "). Press \"Re-check\" under \"Requirement details\" to try again.";
+        state.status = dynamic_cast<const std::bad_alloc*>(&error) ? std::string(OUT_OF_MEMORY_STATUS)
+                                                                   : check_stopped_status(error.what());
         log_line(state.log, state.status);
         flush_log(state.log);
         return true;

@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/apply.h"
+#include "app/sentences_apply.h"
 #include "loader/mod_folder.h"
 #include "platform/platform.h"
 
@@ -35,7 +36,7 @@ int run_headless() {
     request.folder_locked = lock.locked();
     ApplyOutcome outcome = run_apply(request);
     const int status = outcome.applied && outcome.saved ? 0 : 1;
-    outcome.log.push_back("Exit status " + std::to_string(status));
+    outcome.log.push_back(exit_status_line(status));
     finish_apply(state, std::move(outcome));  // writes the run log once more
     return status;
 }

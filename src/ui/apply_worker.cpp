@@ -1,5 +1,7 @@
 #include "ui/apply_worker.h"
 
+#include "app/sentences_apply.h"
+
 #include <chrono>
 #include <exception>
 #include <string>
@@ -23,9 +25,7 @@ void ApplyWorker::start(ApplyRequest request) {
                 // Nothing may escape the thread; the player reads what went wrong instead. Where it
                 // stopped is unknown, so the sentence claims nothing about the tables.
                 ApplyOutcome outcome;
-                outcome.status = "The apply stopped unexpectedly (" + std::string(error.what()) +
-                                 "). Apply again; if this keeps happening, show Vantrell.log from the mod folder to "
-                                 "whoever helps you.";
+                outcome.status = apply_stopped_status(error.what());
                 outcome.log.push_back(outcome.status);
                 promise.set_value(std::move(outcome));
             }

@@ -1,6 +1,7 @@
 #include "ui/frame_cycle.h"
 
 #include "app/requirements_check.h"
+#include "app/sentences_apply.h"
 #include "ui/logo.h"
 #include "ui/main_window.h"
 #include "ui/paths_panel.h"

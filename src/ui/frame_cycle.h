@@ -12,8 +12,6 @@
 
 namespace vantrell::ui {
 
-inline constexpr std::string_view APPLYING_STATUS = "Applying\u2026";
-
 // Creates a texture from non-premultiplied RGBA bytes and returns its handle.
 using TextureRegistrar = std::function<std::uintptr_t(const std::uint8_t* rgba, int width, int height)>;
 
