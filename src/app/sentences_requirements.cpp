@@ -12,8 +12,7 @@ constexpr std::string_view PATHS_SECTION = "\"Reloaded-II / game paths\"";
 Finding game_finding(const GameCheck& game) {
     if (game.path.empty()) {
         std::string text = "Game not found: set the game's .exe under " + std::string(PATHS_SECTION) + ".";
-        if (game.search_problem.kind != SteamProblemKind::None)
-            text += " " + steam_problem_sentence(game.search_problem);
+        if (const std::string why = steam_problem_sentence(game.search_problem); !why.empty()) text += " " + why;
         return {FindingTone::Warning, std::move(text)};
     }
     if (!game.found) {
