@@ -1,7 +1,9 @@
 #include "app/app_state.h"
 
 #include "app/apply.h"
+#include "app/requirements_check.h"
 #include "app/sentences_apply.h"
+#include "app/sentences_requirements.h"
 #include "app/sentences_start.h"
 #include "app/settings.h"
 #include "gamedata/game_tables.h"
@@ -11,105 +13,45 @@
 
 #include <new>
 #include <optional>
-
-#ifndef VANTRELL_VERSION
-#define VANTRELL_VERSION "unknown"
-#endif
+#include <utility>
 
 namespace vantrell {
 
-namespace {
+//-----------------------------------------------------------------------------------------------
+// Jobs
+
+bool run_job(AppState& state, JobKind kind, JobWork work) {
+    const bool accepted = state.jobs->submit(kind, std::move(work));
+    if (state.jobs->mode() == JobRunner::Mode::InPlace) state.jobs->take_finished(state);
+    return accepted;
+}
+
+void take_failed_job(AppState& state, JobKind kind, const std::string& what) {
+    if (what.empty()) {
+        state.status = std::string(OUT_OF_MEMORY_STATUS);
+    } else {
+        switch (kind) {
+        case JobKind::Apply:
+        case JobKind::Remove:
+            // Where it stopped is unknown, so the sentence claims nothing about the tables.
+            state.status = apply_stopped_status(what);
+            break;
+        case JobKind::Save: state.status = unsaved_selection_status(what); break;
+        case JobKind::Check: state.status = check_stopped_status(what); break;
+        }
+    }
+    if (kind == JobKind::Check) state.recheck_asked = false;
+    log_line(state.log, state.status);
+    flush_log(state.log);
+}
+
+//-----------------------------------------------------------------------------------------------
+// The game's tables
 
 void keep_game_tables(AppState& state, SharedGameTables tables) {
     state.game_tables = std::move(tables);
     if (tables_readable(state.game_tables))
         state.lot_capacity = lot_capacity(state.game_tables->result.images[TableId::GachaLot]);
-}
-
-}  // namespace
-
-void game_path_set_by_player(ModPaths& paths) {
-    paths.game_source = paths.game_path.empty() ? GamePathSource::None : GamePathSource::Player;
-    paths.game_search = {};
-}
-
-// main stops the program before this when the executable's folder cannot be had.
-AppState create(RunMode mode) { return create(current_mod_folder().value(), system_discovery_sources(), mode); }
-
-AppState create(const std::filesystem::path& mod_folder, const DiscoverySources& discovery, RunMode mode) {
-    AppState state;
-    state.mode = mode;
-    state.discovery = discovery;
-    state.paths.mod_folder = mod_folder;
-    state.log = run_log_in(mod_folder);
-    log_line(state.log, run_start_line(VANTRELL_VERSION, mode == RunMode::Headless, mod_folder));
-    // What killed runs left behind; a run still going keeps its own.
-    remove_killed_runs_leftovers(mod_folder);
-    // The window's first-run tables must not cross another run's apply. The headless run holds the
-    // lock from before this to its last write.
-    std::optional<platform::FileLock> lock;
-    if (mode == RunMode::Window) lock.emplace(platform::FileLock::acquire(lock_file_path(mod_folder), APPLY_LOCK_WAIT));
-    DetectedPaths detected = detect_paths(discovery);
-    state.paths.reloaded_path = std::move(detected.reloaded_path);
-    state.paths.game_path = std::move(detected.game_path);
-    state.paths.game_source = detected.game_source;
-    state.paths.game_search = std::move(detected.steam_problem);
-    const SettingsLoad settings = load_settings(state.selection, state.paths);
-    if (settings.took_game_path) game_path_set_by_player(state.paths);
-    log_line(state.log, path_line("Reloaded-II", state.paths.reloaded_path, settings.took_reloaded_path));
-    log_line(state.log, game_path_line(state.paths, settings.took_game_path));
-
-    // Read once: the first-run write, the warning card, the lot capacity and the applies share it.
-    keep_game_tables(state, load_game_tables(state.paths.game_path));
-    log_line(state.log, game_tables_line(state.game_tables));
-    if (mode == RunMode::Headless || lock->outcome() == platform::FileLock::Outcome::Busy) {
-        ensure_manifest(mod_folder);
-    } else {
-        first_run_setup(state.selection, state.paths, state.game_tables->result);
-    }
-    lock.reset();
-
-    switch (settings.outcome) {
-    case SettingsLoad::Outcome::Missing:
-        state.status = START_STATUS;
-        log_line(state.log, settings_line(settings));
-        break;
-    case SettingsLoad::Outcome::Read:
-        state.status = START_STATUS;
-        log_line(state.log, settings_line(settings));
-        break;
-    case SettingsLoad::Outcome::Unreadable:
-        state.status = unreadable_settings_status(settings);
-        log_line(state.log, state.status);
-        break;
-    }
-    // The window takes the check in at a later frame (and keeps its lines then); --apply waits.
-    if (mode == RunMode::Headless) {
-        check_requirements_now(state);
-    } else {
-        start_requirements_check(state, false);
-    }
-    keep_start_lines(state.log);
-    flush_log(state.log);
-    return state;
-}
-
-ApplyRequest apply_request(const AppState& state, ApplyCaller caller) {
-    return ApplyRequest{caller, state.selection, state.paths, state.discovery, state.game_tables};
-}
-
-void finish_apply(AppState& state, ApplyOutcome outcome) {
-    // The player may have typed a path meanwhile; that one wins.
-    if (outcome.found_game_path && state.paths.game_path.empty()) {
-        state.paths.game_path = *outcome.found_game_path;
-        state.paths.game_source = outcome.found_game_source;
-        state.paths.game_search = {};
-        if (state.mode == RunMode::Window) start_requirements_check(state, false);
-    }
-    take_game_tables(state, std::move(outcome.tables));
-    state.status = std::move(outcome.status);
-    for (const std::string& line : outcome.log) log_line(state.log, line);
-    flush_log(state.log);
 }
 
 void take_game_tables(AppState& state, SharedGameTables tables) {
@@ -121,12 +63,84 @@ void take_game_tables(AppState& state, SharedGameTables tables) {
     log_line(state.log, game_tables_line(state.game_tables));
 }
 
-void save_selection(AppState& state) {
-    if (const std::error_code error = save_settings(state.selection, state.paths)) {
-        state.status = unsaved_selection_status(platform::error_text(error));
-        log_line(state.log, state.status);
-    }
+void game_path_set_by_player(ModPaths& paths) {
+    paths.game_source = paths.game_path.empty() ? GamePathSource::None : GamePathSource::Player;
+    paths.game_search = {};
 }
+
+//-----------------------------------------------------------------------------------------------
+// Applies and saves
+
+ApplyRequest apply_request(const AppState& state, ApplyCaller caller) {
+    return ApplyRequest{caller, state.selection, state.paths, state.discovery, state.game_tables, state.disk.record};
+}
+
+AppliedState current_applied_state(const AppState& state) {
+    return applied_state(state.disk, state.game_tables, state.selection);
+}
+
+bool reapply_after_game_update(AppState& state) {
+    if (!game_changed_since_record(state.disk, state.game_tables)) return false;
+    if (state.disk.files != state.disk.record->written_tables) return false;  // not ours as they are: left alone
+    const Selection& applied = state.disk.record->selection;
+    if (!plan_apply(applied, state.paths.mod_folder, &state.game_tables->result).ok()) return false;
+    if (state.jobs->busy(JobKind::Apply)) return false;
+    ApplyRequest request = apply_request(state, ApplyCaller::Reapply);
+    request.selection = applied;
+    state.status = std::string(APPLYING_STATUS);
+    return run_job(state, JobKind::Apply, [request = std::move(request)] {
+        return JobFold([outcome = run_apply(request)](AppState& s) mutable { finish_apply(s, std::move(outcome)); });
+    });
+}
+
+void start_apply(AppState& state, ApplyCaller caller, bool folder_locked) {
+    if (state.jobs->busy(JobKind::Apply)) return;  // its buttons are disabled; a click of the same frame comes late
+    ApplyRequest request = apply_request(state, caller);
+    request.folder_locked = folder_locked;
+    state.status = std::string(APPLYING_STATUS);
+    run_job(state, JobKind::Apply, [request = std::move(request)] {
+        return JobFold([outcome = run_apply(request)](AppState& s) mutable { finish_apply(s, std::move(outcome)); });
+    });
+}
+
+void finish_apply(AppState& state, ApplyOutcome outcome) {
+    // The player may have typed a path meanwhile; that one wins.
+    if (outcome.found_game_path && state.paths.game_path.empty()) {
+        state.paths.game_path = *outcome.found_game_path;
+        state.paths.game_source = outcome.found_game_source;
+        state.paths.game_search = {};
+        if (state.mode == RunMode::Window) start_requirements_check(state, false);
+    }
+    take_game_tables(state, std::move(outcome.tables));
+    if (outcome.disk) state.disk = std::move(*outcome.disk);
+    ++state.disk_changes;
+    state.status = std::move(outcome.status);
+    state.last_apply = ApplyEnd{outcome.applied, outcome.saved, outcome.refused};
+    for (const std::string& line : outcome.log) log_line(state.log, line);
+    flush_log(state.log);
+}
+
+void save_selection(AppState& state) {
+    run_job(state, JobKind::Save, [selection = state.selection, paths = state.paths] {
+        // An --apply started meanwhile in the same folder must not have its selection saved over.
+        const platform::FileLock lock = platform::FileLock::acquire(lock_file_path(paths.mod_folder), APPLY_LOCK_WAIT);
+        std::string failure;
+        if (lock.outcome() == platform::FileLock::Outcome::Busy) {
+            failure = FOLDER_BUSY_CLAUSE;
+        } else if (const std::error_code error = save_settings(selection, paths)) {
+            failure = platform::error_text(error);
+        }
+        return JobFold([failure](AppState& s) {
+            if (failure.empty()) return;
+            s.status = unsaved_selection_status(failure);
+            log_line(s.log, s.status);
+            flush_log(s.log);
+        });
+    });
+}
+
+//-----------------------------------------------------------------------------------------------
+// Actions
 
 namespace {
 
@@ -134,8 +148,8 @@ void run_action_unguarded(AppState& state, const UiAction& action) {
     using Kind = UiAction::Kind;
     switch (action.kind) {
     case Kind::None: break;
-    case Kind::Apply: finish_apply(state, run_apply(apply_request(state, ApplyCaller::ApplyButton))); break;
-    case Kind::ApplyAndRun: finish_apply(state, run_apply(apply_request(state, ApplyCaller::ApplyAndRunButton))); break;
+    case Kind::Apply: start_apply(state, ApplyCaller::ApplyButton); break;
+    case Kind::ApplyAndRun: start_apply(state, ApplyCaller::ApplyAndRunButton); break;
     case Kind::SaveSettings:
         save_selection(state);
         // A browsed game path is read at once, off the frame.

@@ -1,7 +1,11 @@
 #pragma once
-// The application object and the action step of each frame.
+// The application object, what each action of a frame does to it, and how the outcome of each
+// job comes back into it. Owns the state of one run; draws nothing (the window, src/ui, does),
+// and never writes a file or reads the game on the UI thread: that work goes through the job
+// runner (app/jobs.h).
 
 #include "app/apply.h"
+#include "app/jobs.h"
 #include "app/loaded_game_tables.h"
 #include "app/requirements_check.h"
 #include "app/run_log.h"
@@ -13,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +49,13 @@ struct UiAction {
 
 enum class RunMode { Window, Headless };
 
+// How the last apply taken in ended; the headless run's exit status.
+struct ApplyEnd {
+    bool applied = false;  // the tables were written
+    bool saved = false;    // and the selection saved
+    bool refused = false;  // the rule refused the selection: nothing was written
+};
+
 struct AppState {
     RunMode mode = RunMode::Window;
     std::optional<std::uintptr_t> logo;  // GL texture name, registered before the first frame
@@ -55,20 +67,26 @@ struct AppState {
     DiscoverySources discovery;                       // where start-up and "Re-check" look for Reloaded-II
     SharedGameTables game_tables;                     // the game's own tables, or why they cannot be read
     RunLog log;                                       // Vantrell.log
-    RequirementsJob requirements_job;                 // the requirements check running off the frame
+    // Applies, saves and checks. In place until create() gives the window workers.
+    std::unique_ptr<JobRunner> jobs = std::make_unique<JobRunner>(JobRunner::Mode::InPlace);
+    bool recheck_asked = false;          // "Re-check" was pressed: its result speaks on the status line
+    std::optional<ApplyEnd> last_apply;  // none until an apply was taken in
+    DiskTables disk;                     // the record of the last write and the tables as last read
+    unsigned disk_changes = 0;           // applies and removals taken in: a read made before one is stale
 };
 
-// Start-up with the running executable's folder and the real machine's discovery sources.
-AppState create(RunMode mode = RunMode::Window);
-// The same start-up for a given mod folder and discovery sources. Never fails. In the headless
-// mode the tables are not written at start-up, since the apply that follows writes them.
-AppState create(const std::filesystem::path& mod_folder, const DiscoverySources& discovery,
-                RunMode mode = RunMode::Window);
+// Submits a job to the state's runner. Run in place, it is done and taken in when this returns.
+bool run_job(AppState& state, JobKind kind, JobWork work);
 
-// Carries out the action a frame recorded.
+// Carries out the action a frame recorded: quick ones at once, the rest as jobs.
 void run_action(AppState& state, const UiAction& action);
 
-// Saves the selection and paths; a failure goes to the status line and the run log.
+// Starts an apply of the current selection and paths (nothing while one runs); the status line
+// says "Applying…" until it is taken in. The headless run already holds the folder's lock.
+void start_apply(AppState& state, ApplyCaller caller, bool folder_locked = false);
+
+// Saves the selection and paths off the frame, a burst of changes as one write; a failure goes
+// to the status line and the run log.
 void save_selection(AppState& state);
 
 // The player's own choice of game path; an emptied one is nobody's.
@@ -78,6 +96,16 @@ void game_path_set_by_player(ModPaths& paths);
 ApplyRequest apply_request(const AppState& state, ApplyCaller caller);
 // Takes an apply's outcome into the state: status line, game tables, lot capacity, run log.
 void finish_apply(AppState& state, ApplyOutcome outcome);
+
+// Keeps the game's tables and the lot capacity they give.
+void keep_game_tables(AppState& state, SharedGameTables tables);
+
+// Whether the game gets the picks shown, by the last read of the disk and the game's tables.
+AppliedState current_applied_state(const AppState& state);
+
+// Applies the picks of the last apply again when the game's own tables changed since (an
+// update), the tables on disk are ours and the rule lets them. True when an apply was started.
+bool reapply_after_game_update(AppState& state);
 
 // Takes the game's tables as read for the current game path (a read for another path is
 // dropped), with the lot capacity they give; a change goes into the run log.

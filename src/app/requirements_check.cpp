@@ -1,103 +1,62 @@
 #include "app/requirements_check.h"
 
 #include "app/app_state.h"
-#include "app/sentences_apply.h"
 #include "app/sentences_requirements.h"
+#include "app/sentences_start.h"
 
-#include <exception>
-#include <new>
 #include <utility>
 
 namespace vantrell {
-namespace {
 
-void take_in(AppState& state, CheckResult result, bool recheck) {
+void take_requirements_check(AppState& state, CheckResult result) {
     const bool first = state.requirements.required_mods.empty();
+    // The player may have typed a path meanwhile; that one wins.
+    if (result.found_game_path && state.paths.game_path.empty()) {
+        state.paths.game_path = *result.found_game_path;
+        state.paths.game_source = result.found_game_source;
+        state.paths.game_search = {};
+        log_line(state.log, found_game_line(result.found_game_source, state.paths.game_path));
+    }
     take_game_tables(state, std::move(result.game_tables));
+    // An apply taken in since the check read the disk knows better.
+    if (result.disk_changes == state.disk_changes) state.disk = std::move(result.disk);
     state.requirements = std::move(result.requirements);
+    const bool recheck = std::exchange(state.recheck_asked, false);
     for (const std::string& line : requirements_log_lines(state.requirements, recheck)) log_line(state.log, line);
     if (recheck) state.status = RECHECKED_STATUS;
     // The first result belongs with the start-up lines.
     if (first) keep_start_lines(state.log);
     flush_log(state.log);
+    if (state.mode == RunMode::Window) reapply_after_game_update(state);
 }
-
-}  // namespace
 
 void start_requirements_check(AppState& state, bool recheck) {
-    RequirementsJob& job = state.requirements_job;
-    if (job.running()) {
-        job.again = true;
-        job.recheck = job.recheck || recheck;
-    } else {
-        // Copies: the worker never touches the state. The result is ready before the wake, so
-        // that the loop it wakes finds it.
-        std::promise<CheckResult> promise;
-        job.result = promise.get_future();
-        job.worker =
-            std::async(std::launch::async, [promise = std::move(promise), wake = job.wake, discovery = state.discovery,
-                                            paths = state.paths, known = state.game_tables]() mutable {
-                try {
-                    promise.set_value(
-                        CheckResult{check_requirements(discovery, paths), load_game_tables(paths.game_path, known)});
-                } catch (...) {
-                    promise.set_exception(std::current_exception());
+    if (recheck) {
+        state.recheck_asked = true;
+        state.status = RECHECKING_STATUS;
+    }
+    // Copies: the work never touches the state.
+    run_job(
+        state, JobKind::Check,
+        [discovery = state.discovery, paths = state.paths, known = state.game_tables, changes = state.disk_changes] {
+            CheckResult result;
+            result.disk_changes = changes;
+            ModPaths checked = paths;
+            // Reloaded-II or Steam may know the game by now.
+            if (checked.game_path.empty()) {
+                DetectedPaths detected = detect_paths(discovery);
+                if (!detected.game_path.empty()) {
+                    checked.game_path = detected.game_path;
+                    result.found_game_path = std::move(detected.game_path);
+                    result.found_game_source = detected.game_source;
                 }
-                const std::lock_guard lock(wake->mutex);
-                if (wake->call) wake->call();
-            });
-        job.recheck = recheck;
-        job.again = false;
-    }
-    if (recheck) state.status = RECHECKING_STATUS;
-}
-
-void set_requirements_wake(AppState& state, std::function<void()> wake) {
-    CheckWake& slot = *state.requirements_job.wake;
-    const std::lock_guard lock(slot.mutex);
-    slot.call = std::move(wake);
-}
-
-bool collect_requirements_check(AppState& state) {
-    RequirementsJob& job = state.requirements_job;
-    if (!job.running() || job.result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
-    CheckResult found;
-    try {
-        found = job.result.get();
-    } catch (const std::exception& error) {
-        // Out of memory, most likely: the card keeps what it showed, and the player can retry.
-        job.worker.wait();
-        job.again = false;
-        job.recheck = false;
-        state.status = dynamic_cast<const std::bad_alloc*>(&error) ? std::string(OUT_OF_MEMORY_STATUS)
-                                                                   : check_stopped_status(error.what());
-        log_line(state.log, state.status);
-        flush_log(state.log);
-        return true;
-    }
-    // Its thread ends right after the wake: no wake comes from it once its result was taken in.
-    job.worker.wait();
-    const bool recheck = job.recheck;
-    if (job.again) {
-        // The paths or the files may have changed since it started: its result would be stale.
-        start_requirements_check(state, false);
-        job.recheck = recheck;
-        return false;
-    }
-    job.recheck = false;
-    take_in(state, std::move(found), recheck);
-    return true;
-}
-
-void finish_requirements_check(AppState& state) {
-    while (state.requirements_job.running()) {
-        state.requirements_job.result.wait();
-        collect_requirements_check(state);
-    }
-}
-
-void check_requirements_now(AppState& state) {
-    take_in(state, {check_requirements(state.discovery, state.paths), state.game_tables}, false);
+            }
+            result.requirements = check_requirements(discovery, checked);
+            result.game_tables = load_game_tables(checked.game_path, known);
+            result.disk = read_disk_tables(checked.mod_folder);
+            return JobFold(
+                [result = std::move(result)](AppState& s) mutable { take_requirements_check(s, std::move(result)); });
+        });
 }
 
 }  // namespace vantrell

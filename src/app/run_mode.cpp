@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/apply.h"
 #include "app/sentences_apply.h"
+#include "app/start_up.h"
 #include "loader/mod_folder.h"
 #include "platform/platform.h"
 
@@ -32,12 +33,12 @@ int run_headless() {
         return 1;
     }
     AppState state = create(*mod_folder, system_discovery_sources(), RunMode::Headless);
-    ApplyRequest request = apply_request(state, ApplyCaller::Headless);
-    request.folder_locked = lock.locked();
-    ApplyOutcome outcome = run_apply(request);
-    const int status = outcome.applied && outcome.saved ? 0 : 1;
-    outcome.log.push_back(exit_status_line(status));
-    finish_apply(state, std::move(outcome));  // writes the run log once more
+    start_apply(state, ApplyCaller::Headless, lock.locked());  // in place: done when it returns
+    const int status = state.last_apply && state.last_apply->applied && state.last_apply->saved ? 0 : 1;
+    // Refused: nothing was written, and the one who ran it needs to know why.
+    if (state.last_apply && state.last_apply->refused) platform::report_fatal_error(state.status, false);
+    log_line(state.log, exit_status_line(status));
+    flush_log(state.log);
     return status;
 }
 

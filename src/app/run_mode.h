@@ -13,7 +13,8 @@ bool headless_requested(const std::vector<std::string>& arguments);
 
 // Start-up, one apply of the saved selection, and the exit status: 0 when the tables were written
 // and the selection saved, 1 otherwise. Prints nothing, except for the reasons that stop it
-// before it can start or apply: no mod folder, or another run applying in the folder.
+// before it can start or apply: no mod folder, another run applying in the folder, or a
+// selection (or game) that nothing can be applied from.
 int run_headless();
 
 // The whole program: the headless run or the window. Stops with a sentence and exit status 1

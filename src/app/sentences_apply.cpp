@@ -1,7 +1,7 @@
 #include "app/sentences_apply.h"
 
 #include "app/run_log.h"
-#include "app/sentences_game_data.h"
+#include "app/sentences_applied.h"
 #include "platform/platform.h"
 
 namespace vantrell {
@@ -9,7 +9,10 @@ namespace vantrell {
 std::string apply_failure_status(const ApplyError& error, bool and_run) {
     const std::string& os_text = error.text;
     switch (error.kind) {
-    case ApplyError::Kind::ReadTables: return "Could not read the game's tables: " + game_data_sentence(error.tables);
+    case ApplyError::Kind::ReadTables:
+    case ApplyError::Kind::Refused:
+        if (error.refusal) return refusal_text(*error.refusal);
+        return "Nothing was applied.";
     case ApplyError::Kind::SaveSettings:
         return "Applied, but the selection could not be saved: " + os_text +
                ". The game gets these picks, but Vantrell will start without them: make sure the mod folder can "
@@ -52,6 +55,7 @@ std::string_view caller_name(ApplyCaller caller) {
     case ApplyCaller::ApplyButton: return "Apply Picks";
     case ApplyCaller::ApplyAndRunButton: return "Apply & Run Game";
     case ApplyCaller::Headless: return "--apply";
+    case ApplyCaller::Reapply: return "Apply after a game update";
     }
     return "Apply";
 }
@@ -63,5 +67,9 @@ std::string apply_log_line(ApplyCaller caller, std::string_view status) {
 }
 
 std::string exit_status_line(int status) { return "Exit status " + std::to_string(status); }
+
+std::string record_unsaved_line(std::string_view error) {
+    return "The record of the tables written could not be saved: " + std::string(error);
+}
 
 }  // namespace vantrell

@@ -31,15 +31,21 @@ inline constexpr std::string_view NO_FILE_DIALOG_STATUS =
     "No file dialog is available: install zenity or kdialog, or type the path.";
 #endif
 
-// The status line for a failed apply; and_run: "Apply & Run Game" was pressed.
+// The status line for a failed apply; and_run: "Apply & Run Game" was pressed. A refused apply
+// says why in the rule's words (sentences_applied.h).
 std::string apply_failure_status(const ApplyError& error, bool and_run);
 
 // The status line after "Apply & Run Game" applied and tried to start Reloaded-II.
 std::string launch_status(const LaunchResult& result);
 
-// The status line for a save outside an apply that failed, with the operating system's message.
+// Why a save outside an apply did not happen, when the folder's lock was held by another run.
+inline constexpr std::string_view FOLDER_BUSY_CLAUSE = "another Vantrell is applying in this folder";
+// The status line for a save outside an apply that failed, with the operating system's message
+// or FOLDER_BUSY_CLAUSE.
 std::string unsaved_selection_status(std::string_view error);
 
+// What a job that ended with an exception says of it when the exception says nothing.
+inline constexpr std::string_view UNKNOWN_ERROR_CLAUSE = "an unknown error";
 // An apply that ended with an exception (what() of it): nothing is known of the tables.
 std::string apply_stopped_status(std::string_view what);
 
@@ -48,5 +54,8 @@ std::string apply_log_line(ApplyCaller caller, std::string_view status);
 
 // "Exit status 1": the headless run's last line.
 std::string exit_status_line(int status);
+
+// The tables were written, the record of them (beside the manifest) was not; the system's message.
+std::string record_unsaved_line(std::string_view error);
 
 }  // namespace vantrell

@@ -1,6 +1,5 @@
 #include "ui/frame_cycle.h"
 
-#include "app/requirements_check.h"
 #include "app/sentences_apply.h"
 #include "ui/logo.h"
 #include "ui/main_window.h"
@@ -14,11 +13,6 @@
 
 namespace vantrell::ui {
 namespace {
-
-bool saves_settings(UiAction::Kind kind) {
-    using Kind = UiAction::Kind;
-    return kind == Kind::SaveSettings || kind == Kind::RemovePick || kind == Kind::SavePick;
-}
 
 // The dialog of a "Browse" click, modal to the window; a chosen file replaces that path.
 UiAction browse(AppState& state, UiResources& res, std::string ModPaths::*target) {
@@ -103,36 +97,10 @@ UiAction after_frame(AppState& state, UiResources& res, const UiAction& recorded
     if (std::string ModPaths::*target = std::exchange(res.browse_target, nullptr)) {
         action = browse(state, res, target);
     }
-    switch (action.kind) {
-    case UiAction::Kind::None: break;
-    case UiAction::Kind::Apply:
-    case UiAction::Kind::ApplyAndRun:
-        if (res.applies.busy()) return {};  // its buttons are disabled; a click of the same frame comes late
-        res.applies.start(apply_request(
-            state, action.kind == UiAction::Kind::Apply ? ApplyCaller::ApplyButton : ApplyCaller::ApplyAndRunButton));
-        state.status = std::string(APPLYING_STATUS);
-        res.saved_during_apply = false;
-        break;
-    default:
-        run_action(state, action);
-        if (res.applies.busy() && saves_settings(action.kind)) res.saved_during_apply = true;
-        break;
-    }
+    run_action(state, action);
     return action;
 }
 
-bool collect_finished_work(AppState& state, UiResources& res) {
-    bool collected = collect_requirements_check(state);
-    std::optional<ApplyOutcome> outcome = res.applies.take();
-    if (!outcome) return collected;
-    finish_apply(state, std::move(*outcome));
-    // A successful apply saved the selection it was started with; a newer one saved meanwhile
-    // must stay the one on disk.
-    if (std::exchange(res.saved_during_apply, false)) {
-        save_selection(state);
-        flush_log(state.log);
-    }
-    return true;
-}
+bool collect_finished_work(AppState& state) { return state.jobs->take_finished(state); }
 
 }  // namespace vantrell::ui

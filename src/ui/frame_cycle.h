@@ -1,7 +1,7 @@
 #pragma once
 // The window's cycle: a frame draws the column and records what the player asked for; between
-// frames, on the UI thread, that request is carried out (the file dialog, the quick actions),
-// applies go to the worker, and a finished apply comes back into the state.
+// frames, on the UI thread, that request is carried out (the file dialog, the quick actions) or
+// handed to the job runner, and finished jobs come back into the state.
 
 #include "app/app_state.h"
 #include "ui/ui_resources.h"
@@ -22,13 +22,11 @@ void draw_page(AppState& state, UiAction& action);
 // Returns what the frame recorded; nothing of it has run yet.
 UiAction update(AppState& state, const TextureRegistrar& register_texture);
 
-// After the frame: a "Browse" opens the file dialog and its choice is saved; "Apply Picks" and
-// "Apply & Run Game" start an apply on the worker, with the status "Applying…"; any other action
-// runs at once. Returns the action that was carried out or started.
+// After the frame: a "Browse" opens the file dialog and its choice is saved; any other action is
+// carried out or started as a job (app_state.h). Returns the action that was carried out.
 UiAction after_frame(AppState& state, UiResources& resources, const UiAction& recorded);
 
-// Before a frame: takes the result of a requirements check and the outcome of an apply that have
-// ended into the state. True when there was one.
-bool collect_finished_work(AppState& state, UiResources& resources);
+// Before a frame: takes the jobs that have ended into the state. True when there was one.
+bool collect_finished_work(AppState& state);
 
 }  // namespace vantrell::ui

@@ -1,11 +1,10 @@
 #pragma once
 // What the drawing code needs besides the application state: the fonts of each text role, the
-// display scale, the combos' per-identifier memory, the file dialog and the apply worker. One per
+// display scale, the combos' per-identifier memory and the file dialog. One per
 // ImGui context, reached through io.UserData.
 
 #include "loader/mod_paths.h"
 #include "platform/dialogs.h"
-#include "ui/apply_worker.h"
 
 #include <imgui.h>
 
@@ -54,10 +53,6 @@ struct UiResources {
     std::string ModPaths::*browse_target = nullptr;
     // The game path as it was when its field took the cursor.
     std::string game_path_on_entry;
-    // Applies run here; while one runs, both apply buttons are disabled.
-    ApplyWorker applies;
-    // The settings were saved while an apply ran, which saves its own copy at the end.
-    bool saved_during_apply = false;
     // Heights of the last frame's column and of the apply buttons and status line below it.
     float column_height = 0.0f;
     float footer_height = 0.0f;

@@ -1,5 +1,6 @@
 #include "ui/window.h"
 
+#include "app/start_up.h"
 #include "platform/dialogs.h"
 #include "ui/frame_cycle.h"
 #include "ui/logo.h"
@@ -261,9 +262,8 @@ int run_window() {
     glfwSetWindowRefreshCallback(window, on_refresh);
     glfwShowWindow(window);
 
-    // A finished apply or requirements check wakes the loop from the worker's thread.
-    session.resources.applies.set_wake([] { glfwPostEmptyEvent(); });
-    set_requirements_wake(*session.state, [] { glfwPostEmptyEvent(); });
+    // A finished job wakes the loop from its worker's thread.
+    session.state->jobs->set_wake([] { glfwPostEmptyEvent(); });
 
     // Draw only when something happened: a few frames after each event, then sleep until the
     // next one.
@@ -279,26 +279,24 @@ int run_window() {
             session.pending_frames = FRAMES_AFTER_EVENT;
         }
         if (glfwWindowShouldClose(window)) break;
-        if (collect_finished_work(*session.state, session.resources)) {
+        if (collect_finished_work(*session.state)) {
             session.pending_frames = std::max(session.pending_frames, FRAMES_AFTER_EVENT);
         }
         draw_frame(session);
         session.pending_frames = std::max(0, session.pending_frames - 1);
     }
-    // Closing waits, out of sight, for an apply that is still writing, so that no table is left
-    // half-written (its outcome still reaches the log), and for a requirements check to end.
+    // Closing waits, out of sight, for an apply that is still writing and writes the last change
+    // of the selection; its outcome still reaches the log. A check under way is dropped.
     glfwHideWindow(window);
-    if (session.resources.applies.busy()) {
-        session.resources.applies.wait();
-        collect_finished_work(*session.state, session.resources);
-    }
+    session.state->jobs->close(*session.state);
+    session.state->jobs->set_wake(nullptr);
 
     if (session.state->logo) {
         const auto texture = static_cast<GLuint>(*session.state->logo);
         glDeleteTextures(1, &texture);
     }
     glfwSetWindowUserPointer(window, nullptr);
-    session.state.reset();  // nothing is saved at exit
+    session.state.reset();
     shut_down(window, true);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "app/sentences_game_data.h"
 #include "app/sentences_requirements.h"
 #include "app/settings.h"
+#include "app/start_up.h"
 #include "app_fixture.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ TEST(Create, FirstStartDetectsPathsWritesManifestAndTablesAndChecksRequirements)
     DiscoverySources discovery = write_reloaded_config(f.root, f.game_exe);
 
     AppState state = create(f.mod, discovery);
-    finish_requirements_check(state);  // the window takes it in at a later frame
+    state.jobs->settle(state);  // the window takes it in at a later frame
 
     EXPECT_EQ(state.paths.mod_folder, f.mod);
     EXPECT_EQ(state.paths.reloaded_path, utf8(f.root / "reloaded/Reloaded-II.exe"));
@@ -157,10 +158,11 @@ TEST(RunAction, RecheckReplacesRequirementsAndStatusWithoutSaving) {
     ActionFixture x;
     x.state.requirements = RequirementStatus{};
     x.state.discovery = write_reloaded_config(x.f.root, x.f.game_exe);
+    x.state.jobs = std::make_unique<JobRunner>(JobRunner::Mode::Workers);  // as in the window
 
     run_action(x.state, {Kind::RecheckRequirements});
     EXPECT_EQ(x.state.status, RECHECKING_STATUS);
-    finish_requirements_check(x.state);
+    x.state.jobs->settle(x.state);
 
     EXPECT_EQ(x.state.status, RECHECKED_STATUS);
     EXPECT_TRUE(x.state.requirements.all_installed);

@@ -3,6 +3,7 @@
 #include "app/apply.h"
 #include "app/sentences_apply.h"
 #include "app/settings.h"
+#include "app/start_up.h"
 #include "app_fixture.h"
 #include "gamedata/game_tables.h"
 
@@ -83,8 +84,9 @@ TEST(Apply, UnreadableGameTablesWriteNothing) {
 
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error->kind, ApplyError::Kind::ReadTables);
-    EXPECT_EQ(result.error->tables, read_base_images(f.paths_without_game().game_path).error);
-    EXPECT_EQ(result.error->tables.failure, GameDataFailure::IndexMissing);
+    ASSERT_TRUE(result.error->refusal);
+    EXPECT_EQ(result.error->refusal->tables_error, read_base_images(f.paths_without_game().game_path).error);
+    EXPECT_EQ(result.error->refusal->tables_error->failure, GameDataFailure::IndexMissing);
     EXPECT_FALSE(result.lot_capacity);
     EXPECT_FALSE(std::filesystem::exists(f.mod / "GBFR"));
     EXPECT_EQ(f.settings_file(), "old settings");
@@ -132,6 +134,7 @@ TEST(Apply, AFailedSaveIsReportedAfterTheTablesWereWritten) {
 
     // The same for a save of its own in the window.
     run_action(state, UiAction{UiAction::Kind::SaveSettings});
+    state.jobs->settle(state);
     EXPECT_TRUE(state.status.starts_with("The selection could not be saved: ")) << state.status;
 }
 
@@ -161,13 +164,23 @@ TEST(FirstRunSetup, EmptyFolderGetsManifestAndAllTablesFromTheSelection) {
     EXPECT_FALSE(std::filesystem::exists(f.settings()));
 }
 
-TEST(FirstRunSetup, GachaExclusionsAreNotAppliedAtStartUp) {
-    AppFolders f;
-    Selection s = gacha_selection_with_exclusions();
-    first_run_setup(s, f.paths(), read_base_images(f.paths().game_path));
-    EXPECT_EQ(
-        read_table_set(f.tables()),
-        expected_tables({.placed = {{test::AEGIS_V_PLUS, 15}, {test::STRONGHOLD_V_PLUS, 15}}, .sigil_only = false}));
+// The first start writes what an apply of the same selection writes, exclusions included.
+TEST(FirstRunSetup, WritesTheSameBytesAsAnApplyOfTheSelection) {
+    AppFolders first;
+    AppFolders applied;
+    const Selection s = gacha_selection_with_exclusions();
+    const DiskTables disk = first_run_setup(s, first.paths(), read_base_images(first.paths().game_path));
+    ASSERT_TRUE(apply(s, applied.paths()).ok());
+    const test::TableSet tables = read_table_set(first.tables());
+    EXPECT_EQ(tables, read_table_set(applied.tables()));
+    EXPECT_EQ(tables, expected_tables(
+                          {.placed = {{test::AEGIS_V_PLUS, 15}, {test::STRONGHOLD_V_PLUS, 15}},
+                           .sigil_only = false,
+                           .excluded = {{test::HP_TRAIT, 0}, {test::AEGIS_TRAIT, 2}, {test::STRONGHOLD_TRAIT, 5}}}));
+    ASSERT_TRUE(disk.record.has_value());
+    EXPECT_EQ(disk.files, hash_table_files(first.mod));
+    EXPECT_EQ(disk.record->written_tables, disk.files);
+    EXPECT_FALSE(std::filesystem::exists(first.settings()));
 }
 
 TEST(FirstRunSetup, PresentGachaLotMeansNoTableIsWritten) {

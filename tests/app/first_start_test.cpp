@@ -6,6 +6,7 @@
 #include "app/sentences_apply.h"
 #include "app/sentences_game_data.h"
 #include "app/settings.h"
+#include "app/start_up.h"
 #include "app_fixture.h"
 #include "fixtures/recorded_args.h"
 #include "patch/gacha_tables.h"
@@ -131,7 +132,7 @@ TEST(FirstStart, FixingTheGamePathThenRecheckingOrLeavingTheFieldReadsTheTablesA
 
         state.paths.game_path = utf8(f.game_exe);
         run_action(state, {kind});
-        finish_requirements_check(state);  // read off the frame, taken in at a later one
+        state.jobs->settle(state);  // read off the frame, taken in at a later one
 
         EXPECT_TRUE(tables_readable(state.game_tables));
         EXPECT_EQ(state.lot_capacity, test::SYNTHETIC_LOT_CAPACITY);
@@ -149,7 +150,7 @@ TEST(FirstStart, ARepairedGameFolderIsReadAgainAtRecheck) {
 
     ASSERT_FALSE(platform::write_file(index, good));  // "Verify integrity of game files"
     run_action(state, {Kind::RecheckRequirements});
-    finish_requirements_check(state);
+    state.jobs->settle(state);
 
     EXPECT_TRUE(tables_readable(state.game_tables));
 }
@@ -178,6 +179,7 @@ TEST(ApplyWithoutGamePath, AGameRegisteredInReloadedAfterStartUpIsFoundAndUsed) 
 
         reloaded.register_game(f.game_exe);
         run_action(state, {kind});
+        state.jobs->settle(state);
 
         EXPECT_EQ(state.paths.game_path, utf8(f.game_exe));
         EXPECT_TRUE(tables_readable(state.game_tables));
@@ -197,6 +199,7 @@ TEST(ApplyWithoutGamePath, NoGameAnywhereWritesNothingStartsNothingAndSaysWhereT
         state.paths.reloaded_path = utf8(test::install_record_args(f.root.make_dir("r2"), "Reloaded-II"));
 
         run_action(state, {kind});
+        state.jobs->settle(state);
 
         EXPECT_EQ(state.status,
                   "Could not read the game's tables: The game path is not set: open \"Reloaded-II / game paths\" "
@@ -243,6 +246,7 @@ TEST(UnreadableSettings, AreKeptAsTheirOwnFileAndTheStatusSaysWhyAndWhere) {
 
         // The defaults are what the next save writes.
         run_action(state, {Kind::SaveSettings});
+        state.jobs->settle(state);
         EXPECT_EQ(f.settings_file(), settings_text(Selection{{{0, 0, true}}}, state.paths));
         EXPECT_EQ(test::file_content(f.mod / "picker_settings.unreadable.json"), c.bytes);
     }
@@ -294,6 +298,7 @@ TEST(RunLog, SaysWhereThePathsCameFromAndEveryApplyResultWithATime) {
     reloaded.register_game(f.game_exe);
     AppState state = create(f.mod, reloaded.sources);
     run_action(state, {Kind::Apply});
+    state.jobs->settle(state);
 
     const std::string log = log_text(f);
     const std::string lines[] = {

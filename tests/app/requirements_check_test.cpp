@@ -6,6 +6,7 @@
 #include "app/apply.h"
 #include "app/sentences_apply.h"
 #include "app/sentences_requirements.h"
+#include "app/start_up.h"
 #include "app_fixture.h"
 #include "fixtures/pe_image.h"
 #include "loader/steam_fixture.h"
@@ -71,7 +72,7 @@ const std::string FINDING_LINES[] = {
 TEST(RequirementsCheck, HeadlessRunsLogTheFindingsAndApplyAllTheSame) {
     TroubledMachine m;
     AppState state = create(m.f.mod, m.sources, RunMode::Headless);
-    EXPECT_FALSE(state.requirements_job.running());
+    EXPECT_FALSE(state.jobs->busy(JobKind::Check));
     EXPECT_EQ(state.paths.game_source, GamePathSource::ReloadedII);
     for (const std::string& line : FINDING_LINES) {
         EXPECT_NE(m.log().find("  " + line + "\n"), std::string::npos) << line << "\n" << m.log();
@@ -87,7 +88,7 @@ TEST(RequirementsCheck, TheWindowTakesTheCheckInLaterAndKeepsItWithTheStartLines
     AppState state = create(m.f.mod, m.sources);
     EXPECT_TRUE(state.requirements.required_mods.empty());  // not taken in yet
     EXPECT_EQ(m.log().find("Requirements: "), std::string::npos);
-    finish_requirements_check(state);
+    state.jobs->settle(state);
     ASSERT_EQ(state.requirements.required_mods.size(), 1u);
     for (const std::string& line : FINDING_LINES) {
         EXPECT_NE(m.log().find("  " + line + "\n"), std::string::npos) << line;
@@ -101,26 +102,25 @@ TEST(RequirementsCheck, TheWindowTakesTheCheckInLaterAndKeepsItWithTheStartLines
 TEST(RequirementsCheck, AnEndedCheckWakesTheLoopWithItsResultReady) {
     TroubledMachine m;
     AppState state = create(m.f.mod, m.sources);
-    finish_requirements_check(state);
+    state.jobs->settle(state);
     std::mutex mutex;
     std::condition_variable woken;
-    std::vector<bool> ready_at_wake;
-    set_requirements_wake(state, [&] {
-        const bool ready = state.requirements_job.result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    int wakes = 0;
+    state.jobs->set_wake([&] {
         const std::lock_guard lock(mutex);
-        ready_at_wake.push_back(ready);
+        ++wakes;
         woken.notify_all();
     });
     run_action(state, {UiAction::Kind::RecheckRequirements});
     bool fired = false;
     {
         std::unique_lock lock(mutex);
-        fired = woken.wait_for(lock, std::chrono::seconds(60), [&] { return !ready_at_wake.empty(); });
+        fired = woken.wait_for(lock, std::chrono::seconds(60), [&] { return wakes > 0; });
     }
     ASSERT_TRUE(fired);
-    EXPECT_TRUE(collect_requirements_check(state));
+    EXPECT_TRUE(state.jobs->take_finished(state));
     EXPECT_EQ(state.status, RECHECKED_STATUS);
-    EXPECT_EQ(ready_at_wake, std::vector<bool>{true});
+    EXPECT_EQ(wakes, 1);
 }
 
 // A check that failed on its thread (out of memory, most likely) becomes a sentence on the status
@@ -141,16 +141,14 @@ TEST(RequirementsCheck, ACheckThatFailedOnItsThreadIsSaidAndEnds) {
         SCOPED_TRACE(c.name);
         TroubledMachine m;
         AppState state = create(m.f.mod, m.sources);
-        finish_requirements_check(state);
+        state.jobs->settle(state);
         const std::size_t shown = state.requirements.required_mods.size();
-        // A check as the worker leaves it: its result set to the failure, its thread done.
-        std::promise<CheckResult> failed;
-        failed.set_exception(c.error);
-        state.requirements_job.result = failed.get_future();
-        state.requirements_job.worker = std::async(std::launch::async, [] {});
+        state.recheck_asked = true;
+        ASSERT_TRUE(state.jobs->submit(JobKind::Check, [&c]() -> JobFold { std::rethrow_exception(c.error); }));
+        state.jobs->settle(state);
 
-        EXPECT_TRUE(collect_requirements_check(state));
-        EXPECT_FALSE(state.requirements_job.running());
+        EXPECT_FALSE(state.jobs->busy(JobKind::Check));
+        EXPECT_FALSE(state.recheck_asked);
         EXPECT_EQ(state.status, c.status);
         EXPECT_EQ(state.requirements.required_mods.size(), shown);
         EXPECT_NE(m.log().find("  " + c.status + "\n"), std::string::npos);
@@ -163,8 +161,8 @@ TEST(RequirementsCheck, AskedAgainWhileRunningItEndsWithTheLatestPaths) {
     state.paths.game_path = utf8(m.f.root / "elsewhere/granblue_fantasy_relink.exe");
     run_action(state, {UiAction::Kind::RecheckRequirements});
     EXPECT_EQ(state.status, RECHECKING_STATUS);
-    EXPECT_TRUE(state.requirements_job.running());
-    finish_requirements_check(state);
+    EXPECT_TRUE(state.jobs->busy(JobKind::Check));
+    state.jobs->settle(state);
     EXPECT_EQ(state.requirements.game.path, state.paths.game_path);
     EXPECT_FALSE(state.requirements.game.found);
     EXPECT_EQ(state.status, RECHECKED_STATUS);

@@ -15,7 +15,12 @@ TEST(ApplyFailureStatus, TextsByCauseAndCaller) {
         bool and_run;
         const char* expected;
     };
-    const ApplyError no_index{ApplyError::Kind::ReadTables, {}, {GameDataFailure::IndexMissing, "C:/Games/GBFR"}};
+    const ApplyError no_index{
+        ApplyError::Kind::ReadTables,
+        {},
+        ApplyRefusal{
+            ApplyRefusal::Kind::TablesUnreadable, {}, GameDataError{GameDataFailure::IndexMissing, "C:/Games/GBFR"}}};
+    const ApplyError no_picks{ApplyError::Kind::Refused, {}, ApplyRefusal{ApplyRefusal::Kind::NoPicks}};
     const char* const no_index_status =
         "Could not read the game's tables: There is no data.i beside the game's executable in \"C:/Games/GBFR\". "
         "Check the game path in the paths section.";
@@ -26,6 +31,7 @@ TEST(ApplyFailureStatus, TextsByCauseAndCaller) {
         {{ApplyError::Kind::WriteTables, "Access is denied"}, true, "Could not write tables: Access is denied"},
         {no_index, false, no_index_status},
         {no_index, true, no_index_status},
+        {no_picks, false, "Nothing to apply: there is no pick. Add at least one sigil."},
         {{ApplyError::Kind::SaveSettings, "No space left on device"},
          false,
          "Applied, but the selection could not be saved: No space left on device. The game gets these picks, but "

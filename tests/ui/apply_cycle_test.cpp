@@ -1,11 +1,12 @@
-// Applies run on the worker while the window goes on drawing: "Applying…", both apply buttons
-// disabled, then the outcome's status; the worker itself waits for a running apply when it goes.
+// Applies run on the job runner's worker while the window goes on drawing: "Applying…", both
+// apply buttons disabled, then the outcome's status.
 
 #include "ui/ui_driver.h"
 
+#include "app/jobs.h"
 #include "fixtures/game_folder_fixture.h"
+#include "fixtures/gate.h"
 #include "platform/platform.h"
-#include "ui/apply_worker.h"
 
 #include <nlohmann/json.hpp>
 
@@ -22,49 +23,21 @@ using testing::PrintTo;  // cases print as their name
 
 constexpr std::string_view APPLYING = "Applying\u2026";
 
-// Holds an apply inside the worker until the test lets it go (or gives up after a while, so
-// that an apply wrongly run on the test's own thread fails instead of hanging).
-class Gate {
-public:
-    void open() {
-        const std::lock_guard lock(mutex_);
-        open_ = true;
-        changed_.notify_all();
-    }
-    // On the worker: says which thread arrived, then waits until the gate opens.
-    bool pass() {
-        std::unique_lock lock(mutex_);
-        arrived_ = std::this_thread::get_id();
-        changed_.notify_all();
-        return changed_.wait_for(lock, std::chrono::seconds(20), [this] { return open_; });
-    }
-    // The thread that arrived at the gate, once one has.
-    std::thread::id arrived() {
-        std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, std::chrono::seconds(20), [this] { return arrived_ != std::thread::id(); });
-        return arrived_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool open_ = false;
-    std::thread::id arrived_;
-};
-
 class ApplyCycleTest : public UiTest {
 protected:
     ApplyCycleTest() {
         ui.state.paths.game_path =
             platform::path_to_utf8(test::write_game_folder(dir.path() / "game", test::standard_game_archive()));
         ui.state.selection.picks = closed_picks({22});
-        ui.applies().set_runner([this](const ApplyRequest& request) {
-            if (gate.pass()) return run_apply(request);
-            ApplyOutcome stuck;
-            stuck.status = "the test never let the apply go";
-            return stuck;
+        ui.state.jobs = std::make_unique<JobRunner>(JobRunner::Mode::Workers);
+        ui.state.jobs->set_gate([this](JobKind kind) {
+            if (kind == JobKind::Apply) gate.pass();
         });
         ui.frame();
+    }
+    ~ApplyCycleTest() override {
+        gate.open();
+        ui.state.jobs->close(ui.state);
     }
 
     void expect_applying() {
@@ -74,7 +47,7 @@ protected:
         EXPECT_TRUE(ui.item("Apply & Run Game")->disabled);
     }
 
-    Gate gate;
+    test::Gate gate;
 };
 
 struct EndCase {
@@ -91,7 +64,7 @@ TEST_P(ApplyEndTest, ShowsApplyingWithBothButtonsDisabledThenTheOutcome) {
     ui.frame();
     expect_applying();
     gate.open();
-    ui.finish_apply();
+    ui.finish_jobs();
     EXPECT_EQ(ui.state.status, c.status);
     EXPECT_NE(ui.text(c.status), nullptr);
     EXPECT_FALSE(ui.item("Apply Picks")->disabled);
@@ -124,48 +97,12 @@ TEST_F(ApplyCycleTest, ASlowApplyKeepsTheWindowDrawingAndEditable) {
     EXPECT_NE(worker, std::this_thread::get_id());
 
     gate.open();
-    ui.finish_apply();
+    ui.finish_jobs();
     EXPECT_EQ(ui.state.status, "Applied. Enable ONLY this mod in Reloaded-II, then (re)launch the game.");
     // The apply saved the selection it started with; the newer choice made meanwhile stays.
     const auto saved = test::file_content(dir.path() / "picker_settings.json");
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(nlohmann::json::parse(*saved).at("sigil_only"), false);
-}
-
-TEST(ApplyWorker, GoingAwayWaitsForTheRunningApply) {
-    std::atomic<bool> finished{false};
-    Gate gate;
-    std::thread opener;
-    {
-        ApplyWorker worker;
-        worker.set_runner([&](const ApplyRequest&) {
-            gate.pass();
-            finished = true;
-            return ApplyOutcome{};
-        });
-        worker.start(ApplyRequest{});
-        opener = std::thread([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            gate.open();
-        });
-    }
-    EXPECT_TRUE(finished);
-    opener.join();
-}
-
-TEST(ApplyWorker, AFailingApplyBecomesAStatusInsteadOfEndingTheProgram) {
-    ApplyWorker worker;
-    worker.set_runner([](const ApplyRequest&) -> ApplyOutcome { throw std::runtime_error("vector::reserve"); });
-    worker.start(ApplyRequest{});
-    worker.wait();
-    const std::optional<ApplyOutcome> outcome = worker.take();
-    ASSERT_TRUE(outcome.has_value());
-    EXPECT_FALSE(outcome->applied);
-    EXPECT_EQ(outcome->status,
-              "The apply stopped unexpectedly (vector::reserve). Apply again; if this keeps happening, show "
-              "Vantrell.log from the mod folder to whoever helps you.");
-    EXPECT_EQ(outcome->log, std::vector<std::string>{outcome->status});
-    EXPECT_FALSE(worker.busy());
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST_P(GameTablesCardTest, ShowsTheWarningToneAndItsReasonUntilThePathIsFixedAnd
     ui.state.paths.game_path = utf8(test::write_game_folder(dir / "game", test::standard_game_archive()));
     ui.click("Requirement details");
     ui.click("Re-check");
-    finish_requirements_check(ui.state);
+    ui.state.jobs->settle(ui.state);
     ui.frame();
     EXPECT_EQ(ui.text(WARNING), nullptr);
     EXPECT_EQ(ui.text(reason_text), nullptr);

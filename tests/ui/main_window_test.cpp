@@ -2,6 +2,8 @@
 
 #include "ui/ui_driver.h"
 
+#include "fixtures/game_folder_fixture.h"
+#include "platform/platform.h"
 #include "ui/main_window.h"
 #include "ui/theme.h"
 
@@ -164,10 +166,12 @@ TEST_F(UiTest, TraitFilterBlocksApplyOnlyInGachaMode) {
 
 TEST_F(UiTest, ApplyButtonsRecordTheirActions) {
     ui.state.selection.picks = transmarvel_picks(2);
+    ui.state.paths.game_path =
+        platform::path_to_utf8(test::write_game_folder(dir.path() / "game", test::standard_game_archive()));
     ui.frame();
     EXPECT_EQ(ui.click("Apply Picks").kind, UiAction::Kind::Apply);
     EXPECT_NE(ui.state.status, START_STATUS);
-    ui.finish_apply();  // the failed apply brought the warning card in, which moved the buttons down
+    ui.finish_jobs();  // the applied line changed, which may move the buttons
     EXPECT_EQ(ui.click("Apply & Run Game").kind, UiAction::Kind::ApplyAndRun);
 }
 

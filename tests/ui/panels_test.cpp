@@ -77,11 +77,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiTest, RecheckReplacesTheStatusWithoutSaving) {
+    ui.state.jobs = std::make_unique<JobRunner>(JobRunner::Mode::Workers);  // as in the window
     ui.frame();
     ui.click("Requirement details");
     EXPECT_EQ(ui.click("Re-check").kind, UiAction::Kind::RecheckRequirements);
     EXPECT_EQ(ui.state.status, "Re-checking requirements...");
-    finish_requirements_check(ui.state);
+    ui.state.jobs->settle(ui.state);
     EXPECT_EQ(ui.state.status, "Re-checked requirements.");
     EXPECT_FALSE(ui.state.requirements.required_mods.empty());
     EXPECT_FALSE(settings_saved());

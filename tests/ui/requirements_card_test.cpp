@@ -78,7 +78,7 @@ TEST_P(RequirementsCardTest, FindingsUnderTheSummaryInTheirTones) {
     ui.frame();
     ui.click("Requirement details");
     ui.click("Re-check");
-    finish_requirements_check(ui.state);
+    ui.state.jobs->settle(ui.state);
     ui.frame();
 
     ASSERT_FALSE(ui.cards().empty());
@@ -159,7 +159,7 @@ TEST_F(UiTest, TheCardSaysItIsCheckingUntilTheFirstResult) {
     ASSERT_NE(ui.text(CHECKING_TEXT), nullptr);
     EXPECT_EQ(ui.item("Requirement details"), nullptr);
     start_requirements_check(ui.state, false);
-    finish_requirements_check(ui.state);
+    ui.state.jobs->settle(ui.state);
     ui.frame();
     EXPECT_EQ(ui.text(CHECKING_TEXT), nullptr);
     EXPECT_NE(ui.text("Couldn't find Reloaded-II's Mods folder to check requirements."), nullptr);
@@ -198,7 +198,7 @@ TEST_F(UiTest, TypingOrBrowsingTheGamePathMakesItThePlayers) {
     ui.state.paths.game_path.clear();
     run_action(ui.state, {UiAction::Kind::GamePathChanged});
     EXPECT_EQ(ui.state.paths.game_source, GamePathSource::None);
-    finish_requirements_check(ui.state);
+    ui.state.jobs->settle(ui.state);
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ UiAction UiDriver::run(const std::function<UiAction()>& body) {
 }
 
 UiAction UiDriver::frame() {
-    collect_finished_work(state, resources_);
+    collect_finished_work(state);
     const UiAction recorded = run([this] {
         return update(state, [this](const std::uint8_t*, int, int) {
             ++textures_registered;
@@ -106,8 +106,8 @@ UiAction UiDriver::frame() {
     return after_frame(state, resources_, recorded);
 }
 
-UiAction UiDriver::finish_apply() {
-    resources_.applies.wait();
+UiAction UiDriver::finish_jobs() {
+    state.jobs->settle(state);
     return frame();
 }
 

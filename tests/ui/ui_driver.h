@@ -60,13 +60,11 @@ public:
     int dialog_calls = 0;
     int textures_registered = 0;
 
-    // One frame of the real frame cycle: a finished apply taken back, the logo, the page, then
-    // what the frame asked for. Returns the action carried out (or the apply started).
+    // One frame of the real frame cycle: finished jobs taken back, the logo, the page, then what
+    // the frame asked for. Returns the action carried out (or the job started).
     UiAction frame();
-    // Waits until a running apply has ended, then draws a frame that takes its outcome in.
-    UiAction finish_apply();
-    // The worker of applies, for tests that slow it down.
-    ApplyWorker& applies() { return resources_.applies; }
+    // Waits until no job waits or runs, then draws a frame.
+    UiAction finish_jobs();
     // One frame drawing only `draw` inside a plain window, for widgets tested on their own.
     void frame_with(const std::function<void()>& draw);
 

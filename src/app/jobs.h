@@ -1,0 +1,130 @@
+#pragma once
+// Every piece of work that leaves the frame goes through one runner: applies, settings saves,
+// requirements checks (which also read the game's tables again), removals of the tables. A job's
+// work runs on a worker and touches no state; what it returns is folded into the state on the UI
+// thread, between frames, never inside one. The headless run makes the same calls and runs each
+// job in place.
+//
+// The rules, per kind of job:
+//
+//   kind    lane   submitted while one of its kind waits or runs      when the program closes
+//   Apply   disk   refused (its buttons are disabled meanwhile)        finished
+//   Remove  disk   refused                                             finished
+//   Save    disk   replaces the waiting one                           written at once
+//   Check   check  replaces the waiting one; a check's result that   dropped
+//                  a newer check will replace is not taken in
+//
+// Jobs of one lane run one at a time, in the order submitted; the two lanes run side by side, so
+// a check reads while an apply writes. A save starts SAVE_DELAY after the last of a burst of
+// changes, so the burst is one write of its last state.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vantrell {
+
+struct AppState;
+
+enum class JobKind : std::uint8_t { Apply, Remove, Save, Check };
+
+inline constexpr std::chrono::milliseconds SAVE_DELAY{300};
+
+// What a finished job does to the state; run on the UI thread between frames.
+using JobFold = std::function<void(AppState&)>;
+// A job's work: copies of what it needs in, a fold out. Exceptions become a fold that says so.
+using JobWork = std::function<JobFold()>;
+
+class JobRunner {
+public:
+    enum class Mode : std::uint8_t {
+        Workers,  // the window: one worker per lane
+        InPlace,  // the headless run and tests of the steps: a job runs inside submit
+    };
+
+    explicit JobRunner(Mode mode);
+    // Closes without a state to fold into: what must finish still finishes.
+    ~JobRunner();
+    JobRunner(const JobRunner&) = delete;
+    JobRunner& operator=(const JobRunner&) = delete;
+
+    Mode mode() const { return mode_; }
+
+    // Queues the job by its kind's rules; false when refused (or once closed).
+    bool submit(JobKind kind, JobWork work);
+
+    // A job of this kind waits, runs, or has finished and is still to be taken in.
+    bool busy(JobKind kind) const;
+
+    // Folds the finished jobs into the state, in the order they finished, also those that the
+    // folds themselves submit and that finish meanwhile in place. True when any was taken in.
+    bool take_finished(AppState& state);
+
+    // Called on a worker each time a job has finished and its fold waits to be taken in.
+    void set_wake(std::function<void()> wake);
+
+    // Before a job's work starts, on its worker: tests hold a job there.
+    void set_gate(std::function<void(JobKind)> gate);
+
+    // Waits until no job waits or runs (cutting a save's delay short), taking each in: tests,
+    // and the headless run between its steps.
+    void settle(AppState& state);
+
+    // The program ends: waiting checks are dropped, a waiting save is written at once, running
+    // jobs and waiting applies and removals finish, and all of them are taken in. Nothing is
+    // accepted afterwards.
+    void close(AppState& state);
+
+private:
+    enum class Lane : std::uint8_t { Disk, Check };
+    static constexpr std::size_t LANES = 2;
+
+    struct Waiting {
+        JobKind kind;
+        JobWork work;
+        std::chrono::steady_clock::time_point not_before;
+    };
+    struct LaneState {
+        std::deque<Waiting> waiting;
+        bool running = false;
+        JobKind running_kind = JobKind::Apply;
+        std::thread worker;
+    };
+    struct Finished {
+        JobKind kind;
+        JobFold fold;
+    };
+
+    static Lane lane_of(JobKind kind);
+    // A check's result that the waiting check will replace.
+    static bool overtaken(const LaneState& lane, JobKind kind);
+    bool busy_locked(JobKind kind) const;
+    bool idle_locked() const;
+    void work_loop(Lane lane);
+    Finished run_one(JobKind kind, const JobWork& work);
+    void run_in_place();
+    void stop_workers();
+
+    Mode mode_;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;  // a lane got work, or a job finished
+    LaneState lanes_[LANES];
+    std::deque<Finished> finished_;
+    std::function<void()> wake_;
+    std::function<void(JobKind)> gate_;
+    bool closing_ = false;
+    bool hurry_ = false;     // delays are cut short (settle, close)
+    bool in_place_ = false;  // a job runs in place: submissions meanwhile wait for the loop
+};
+
+// A job whose work ended in an exception: says so on the status line and in the log. `what` is
+// empty when it ran out of memory.
+void take_failed_job(AppState& state, JobKind kind, const std::string& what);
+
+}  // namespace vantrell

@@ -1,0 +1,99 @@
+#include "app/start_up.h"
+
+#include "app/apply.h"
+#include "app/requirements_check.h"
+#include "app/sentences_start.h"
+#include "loader/mod_folder.h"
+
+#ifndef VANTRELL_VERSION
+#define VANTRELL_VERSION "unknown"
+#endif
+
+namespace vantrell {
+
+// main stops the program before this when the executable's folder cannot be had.
+AppState create(RunMode mode) { return create(current_mod_folder().value(), system_discovery_sources(), mode); }
+
+AppState create(const std::filesystem::path& mod_folder, const DiscoverySources& discovery, RunMode mode) {
+    AppState state = new_state(mod_folder, discovery, mode);
+    remove_killed_runs_leftovers(mod_folder);
+    const std::optional<platform::FileLock> lock = lock_for_first_start(mod_folder, mode);
+    const SettingsLoad settings = find_paths_and_selection(state);
+    read_game_tables_at_start(state);
+    state.disk = read_disk_tables(mod_folder);
+    write_first_start_files(state, lock);
+    say_how_settings_were_read(state, settings);
+    start_requirements_check(state, false);  // the window takes it in at a later frame
+    end_start_up(state);
+    return state;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+AppState new_state(const std::filesystem::path& mod_folder, const DiscoverySources& discovery, RunMode mode) {
+    AppState state;
+    state.mode = mode;
+    state.discovery = discovery;
+    state.paths.mod_folder = mod_folder;
+    if (mode == RunMode::Window) state.jobs = std::make_unique<JobRunner>(JobRunner::Mode::Workers);
+    state.log = run_log_in(mod_folder);
+    log_line(state.log, run_start_line(VANTRELL_VERSION, mode == RunMode::Headless, mod_folder));
+    return state;
+}
+
+std::optional<platform::FileLock> lock_for_first_start(const std::filesystem::path& mod_folder, RunMode mode) {
+    if (mode == RunMode::Headless) return std::nullopt;
+    return platform::FileLock::acquire(lock_file_path(mod_folder), APPLY_LOCK_WAIT);
+}
+
+SettingsLoad find_paths_and_selection(AppState& state) {
+    DetectedPaths detected = detect_paths(state.discovery);
+    state.paths.reloaded_path = std::move(detected.reloaded_path);
+    state.paths.game_path = std::move(detected.game_path);
+    state.paths.game_source = detected.game_source;
+    state.paths.game_search = std::move(detected.steam_problem);
+    const SettingsLoad settings = load_settings(state.selection, state.paths);
+    if (settings.took_game_path) game_path_set_by_player(state.paths);
+    log_line(state.log, path_line("Reloaded-II", state.paths.reloaded_path, settings.took_reloaded_path));
+    log_line(state.log, game_path_line(state.paths, settings.took_game_path));
+    return settings;
+}
+
+void read_game_tables_at_start(AppState& state) {
+    keep_game_tables(state, load_game_tables(state.paths.game_path));
+    log_line(state.log, game_tables_line(state.game_tables));
+}
+
+void write_first_start_files(AppState& state, const std::optional<platform::FileLock>& lock) {
+    // The headless run's apply writes the tables right after; a window that found the folder busy
+    // leaves them to the run applying there.
+    if (!lock || lock->outcome() == platform::FileLock::Outcome::Busy) {
+        ensure_manifest(state.paths.mod_folder);
+        return;
+    }
+    state.disk = first_run_setup(state.selection, state.paths, state.game_tables->result, std::move(state.disk));
+}
+
+void say_how_settings_were_read(AppState& state, const SettingsLoad& settings) {
+    switch (settings.outcome) {
+    case SettingsLoad::Outcome::Missing:
+        state.status = START_STATUS;
+        log_line(state.log, settings_line(settings));
+        break;
+    case SettingsLoad::Outcome::Read:
+        state.status = START_STATUS;
+        log_line(state.log, settings_line(settings));
+        break;
+    case SettingsLoad::Outcome::Unreadable:
+        state.status = unreadable_settings_status(settings);
+        log_line(state.log, state.status);
+        break;
+    }
+}
+
+void end_start_up(AppState& state) {
+    keep_start_lines(state.log);
+    flush_log(state.log);
+}
+
+}  // namespace vantrell

@@ -1,0 +1,233 @@
+// The job runner's rules: what coalesces, what is refused, what runs again, when results come
+// back into the state, and what closing keeps.
+
+#include "app/jobs.h"
+#include "app/app_state.h"
+#include "fixtures/gate.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace vantrell {
+namespace {
+
+// What the jobs of a test did: the work that ran and the folds taken in, by the job's number.
+struct Record {
+    std::mutex mutex;
+    std::vector<int> ran;
+    std::vector<int> taken;
+    std::vector<std::thread::id> threads;
+
+    std::vector<int> ran_now() {
+        const std::lock_guard lock(mutex);
+        return ran;
+    }
+};
+
+JobWork numbered(Record& record, int n) {
+    return [&record, n] {
+        {
+            const std::lock_guard lock(record.mutex);
+            record.ran.push_back(n);
+            record.threads.push_back(std::this_thread::get_id());
+        }
+        return JobFold([&record, n](AppState&) { record.taken.push_back(n); });
+    };
+}
+
+struct WorkerState {
+    AppState state;
+    test::Gate gate;
+    JobKind gated = JobKind::Apply;
+    Record record;
+
+    WorkerState() {
+        state.jobs = std::make_unique<JobRunner>(JobRunner::Mode::Workers);
+        state.jobs->set_gate([this](JobKind kind) {
+            if (kind == gated) gate.pass();
+        });
+    }
+    ~WorkerState() {
+        gate.open();
+        state.jobs->close(state);
+    }
+};
+
+TEST(JobRunner, ABurstOfSavesIsOneWriteOfTheLastState) {
+    WorkerState w;
+    w.gated = JobKind::Save;
+    // The first save of the burst is under way; the rest wait, each replacing the one before.
+    ASSERT_TRUE(w.state.jobs->submit(JobKind::Save, numbered(w.record, 1)));
+    w.gate.arrived();
+    for (int n = 2; n <= 50; ++n) ASSERT_TRUE(w.state.jobs->submit(JobKind::Save, numbered(w.record, n)));
+    w.gate.open();
+    w.state.jobs->settle(w.state);
+    EXPECT_EQ(w.record.ran, (std::vector<int>{1, 50}));
+    EXPECT_EQ(w.record.taken, (std::vector<int>{1, 50}));
+}
+
+TEST(JobRunner, SavesWaitForTheBurstToEnd) {
+    WorkerState w;
+    w.gated = JobKind::Remove;  // nothing held
+    for (int n = 1; n <= 50; ++n) ASSERT_TRUE(w.state.jobs->submit(JobKind::Save, numbered(w.record, n)));
+    w.state.jobs->settle(w.state);
+    // Submitting fifty takes far less than the delay; on a machine slow enough to take longer,
+    // the one under way and the last.
+    ASSERT_LE(w.record.ran.size(), 2u);
+    EXPECT_EQ(w.record.ran.back(), 50);
+}
+
+TEST(JobRunner, ACheckAskedForWhileOneRunsRunsOnceMoreAndOnlyItsResultIsTakenIn) {
+    WorkerState w;
+    w.gated = JobKind::Check;
+    ASSERT_TRUE(w.state.jobs->submit(JobKind::Check, numbered(w.record, 1)));
+    w.gate.arrived();
+    ASSERT_TRUE(w.state.jobs->submit(JobKind::Check, numbered(w.record, 2)));
+    ASSERT_TRUE(w.state.jobs->submit(JobKind::Check, numbered(w.record, 3)));
+    w.gate.open();
+    w.state.jobs->settle(w.state);
+    EXPECT_EQ(w.record.ran, (std::vector<int>{1, 3}));
+    EXPECT_EQ(w.record.taken, std::vector<int>{3});
+}
+
+TEST(JobRunner, AnApplyOrRemovalIsRefusedWhileOneOfItsKindIsUnderWay) {
+    for (const JobKind kind : {JobKind::Apply, JobKind::Remove}) {
+        WorkerState w;
+        w.gated = kind;
+        ASSERT_TRUE(w.state.jobs->submit(kind, numbered(w.record, 1)));
+        w.gate.arrived();
+        EXPECT_TRUE(w.state.jobs->busy(kind));
+        EXPECT_FALSE(w.state.jobs->submit(kind, numbered(w.record, 2)));
+        w.gate.open();
+        w.state.jobs->settle(w.state);
+        EXPECT_FALSE(w.state.jobs->busy(kind));
+        EXPECT_TRUE(w.state.jobs->submit(kind, numbered(w.record, 3)));
+        w.state.jobs->settle(w.state);
+        EXPECT_EQ(w.record.ran, (std::vector<int>{1, 3}));
+    }
+}
+
+// The state changes only when the window asks for the finished jobs, between frames; the worker
+// wakes the loop once per finished job.
+TEST(JobRunner, AResultWaitsForTheLoopToTakeItInAndWakesItOnce) {
+    AppState state;
+    state.jobs = std::make_unique<JobRunner>(JobRunner::Mode::Workers);
+    std::atomic<int> wakes{0};
+    state.jobs->set_wake([&] { ++wakes; });
+    state.status = "before";
+    for (int n = 0; n < 3; ++n) {
+        ASSERT_TRUE(state.jobs->submit(
+            JobKind::Check, [n] { return JobFold([n](AppState& s) { s.status += " " + std::to_string(n); }); }));
+        while (wakes.load() < n + 1) std::this_thread::yield();
+        // Finished, woken, and still not in the state: it is busy until taken in.
+        EXPECT_EQ(state.status, "before") << n;
+        EXPECT_TRUE(state.jobs->busy(JobKind::Check));
+        EXPECT_TRUE(state.jobs->take_finished(state));
+        EXPECT_EQ(state.status, "before " + std::to_string(n));
+        state.status = "before";
+        EXPECT_FALSE(state.jobs->take_finished(state));
+    }
+    EXPECT_EQ(wakes.load(), 3);
+}
+
+TEST(JobRunner, DiskJobsRunOneAtATimeInOrderWhileAChecksRunsBesideThem) {
+    WorkerState w;
+    w.gated = JobKind::Apply;
+    ASSERT_TRUE(w.state.jobs->submit(JobKind::Apply, numbered(w.record, 1)));
+    w.gate.arrived();
+    ASSERT_TRUE(w.state.jobs->submit(JobKind::Remove, numbered(w.record, 2)));
+    // The check lane is free while the disk lane is held.
+    ASSERT_TRUE(w.state.jobs->submit(JobKind::Check, numbered(w.record, 3)));
+    while (w.record.ran_now().empty()) std::this_thread::yield();
+    EXPECT_EQ(w.record.ran_now(), std::vector<int>{3});
+    w.gate.open();
+    w.state.jobs->settle(w.state);
+    EXPECT_EQ(w.record.ran, (std::vector<int>{3, 1, 2}));
+    for (const std::thread::id id : w.record.threads) EXPECT_NE(id, std::this_thread::get_id());
+}
+
+// Closing: the apply under way finishes, the waiting save is written at once (not after its
+// delay), a waiting check is dropped; all that finished is taken in, and nothing new is taken.
+TEST(JobRunner, ClosingFinishesApplyAndLastSaveAndDropsWaitingChecks) {
+    WorkerState w;
+    w.gated = JobKind::Apply;
+    test::Gate check_gate;
+    w.state.jobs->set_gate([&](JobKind kind) {
+        if (kind == JobKind::Apply) w.gate.pass();
+        if (kind == JobKind::Check) check_gate.pass();
+    });
+    ASSERT_TRUE(w.state.jobs->submit(JobKind::Apply, numbered(w.record, 1)));
+    ASSERT_TRUE(w.state.jobs->submit(JobKind::Save, numbered(w.record, 2)));
+    ASSERT_TRUE(w.state.jobs->submit(JobKind::Check, numbered(w.record, 3)));
+    check_gate.arrived();
+    ASSERT_TRUE(w.state.jobs->submit(JobKind::Check, numbered(w.record, 4)));
+    w.gate.arrived();
+    std::thread opener([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        w.gate.open();
+        check_gate.open();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    w.state.jobs->close(w.state);
+    opener.join();
+    std::vector<int> ran = w.record.ran;
+    std::sort(ran.begin(), ran.end());
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+    std::vector<int> taken = w.record.taken;
+    std::sort(taken.begin(), taken.end());
+    EXPECT_EQ(taken, (std::vector<int>{1, 2, 3}));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_FALSE(w.state.jobs->submit(JobKind::Save, numbered(w.record, 5)));
+}
+
+TEST(JobRunner, InPlaceEachJobIsDoneAndTakenInWhenSubmitted) {
+    AppState state;
+    Record record;
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_TRUE(run_job(state, JobKind::Save, numbered(record, n)));
+        EXPECT_EQ(record.taken.size(), static_cast<std::size_t>(n));
+    }
+    // A fold that asks for more work gets it done before the submit returns.
+    run_job(state, JobKind::Apply, [&record] {
+        return JobFold([&record](AppState& s) {
+            record.taken.push_back(10);
+            run_job(s, JobKind::Check, numbered(record, 11));
+            record.taken.push_back(12);
+        });
+    });
+    EXPECT_EQ(record.taken, (std::vector<int>{1, 2, 3, 10, 11, 12}));
+    EXPECT_EQ(record.threads, std::vector<std::thread::id>(4, std::this_thread::get_id()));
+}
+
+TEST(JobRunner, AJobThatThrowsBecomesASentenceInsteadOfEndingTheProgram) {
+    struct Case {
+        JobKind kind;
+        const char* what;
+        std::string status;
+    };
+    const Case cases[] = {
+        {JobKind::Apply, "vector::reserve",
+         "The apply stopped unexpectedly (vector::reserve). Apply again; if this keeps happening, show "
+         "Vantrell.log from the mod folder to whoever helps you."},
+        {JobKind::Save, "disk on fire",
+         "The selection could not be saved: disk on fire. Make sure the mod folder can be written to; until then "
+         "Vantrell forgets these picks when it closes."},
+    };
+    for (const Case& c : cases) {
+        AppState state;
+        run_job(state, c.kind, [&c]() -> JobFold { throw std::runtime_error(c.what); });
+        EXPECT_EQ(state.status, c.status);
+        EXPECT_FALSE(state.jobs->busy(c.kind));
+        ASSERT_FALSE(state.log.lines.empty());
+        EXPECT_TRUE(state.log.lines.back().ends_with(c.status));
+    }
+}
+
+}  // namespace
+}  // namespace vantrell
