@@ -1,10 +1,9 @@
 #include "app/applied_record.h"
 
-#include "app/settings.h"
+#include "app/selection_json.h"
 #include "gamedata/game_tables.h"
 #include "loader/json_file.h"
 #include "loader/mod_folder.h"
-#include "loader/mod_paths.h"
 #include "platform/platform.h"
 
 // Header-only use of libxxhash, so the Windows build needs no compiled copy.
@@ -20,9 +19,6 @@ namespace vantrell {
 namespace {
 
 using nlohmann::json;
-
-// The settings keys that hold paths, not the selection.
-constexpr const char* PATH_KEYS[] = {"game_path", "reloaded_path"};
 
 json hashes_object(std::span<const TableId> ids, std::span<const std::string> hashes) {
     json object = json::object();
@@ -72,8 +68,8 @@ std::filesystem::path applied_record_path(const std::filesystem::path& mod_folde
 }
 
 std::string applied_record_text(const AppliedRecord& record) {
-    json selection = json::parse(settings_text(record.selection, ModPaths{}));
-    for (const char* key : PATH_KEYS) selection.erase(key);
+    json selection = json::object();
+    put_selection_members(selection, record.selection);
     const auto ids = all_tables();
     json root = json::object();
     root["applied_at"] = record.applied_at;
@@ -107,9 +103,7 @@ std::optional<AppliedRecord> parse_applied_record(std::string_view text) {
     if (!read_hashes(*root, "written_tables", all_tables(), record.written_tables)) return std::nullopt;
     const auto selection = root->find("selection");
     if (selection == root->end() || !selection->is_object()) return std::nullopt;
-    ModPaths no_paths;
-    apply_settings_text(selection->dump(), record.selection, no_paths);
-    for (Pick& pick : record.selection.picks) pick.editing = false;
+    record.selection = selection_content(take_selection_members(*selection));
     return record;
 }
 

@@ -36,7 +36,7 @@ struct AppliedRecord {
     std::string applied_at;    // local time, "2026-12-16 14:03:09"
     GameTableHashes game_tables{};
     WrittenTableHashes written_tables{};
-    Selection selection;   // as applied (read back from the settings keys, paths left out)
+    Selection selection;   // as applied: its content (selection_content), in the settings file's keys
     bool removed = false;  // the player removed the tables: nothing writes them back but an apply
 };
 

@@ -41,8 +41,7 @@ AppliedRecord record_of(const Selection& selection, const BaseImagesResult& game
     record.applied_at = platform::local_time_text();
     record.game_tables = game_table_hashes(game.images);
     record.written_tables = written;
-    record.selection = selection;
-    for (Pick& pick : record.selection.picks) pick.editing = false;
+    record.selection = selection_content(selection);
     return record;
 }
 
