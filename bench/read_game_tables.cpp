@@ -46,7 +46,9 @@ void BM_ReadBaseImages(benchmark::State& state) {
     for (auto _ : state) {
         BaseImagesResult result = read_base_images(f.exe);
         if (!result.ok()) {
-            state.SkipWithError(result.error.c_str());
+            const std::string why = "game data failure " + std::to_string(static_cast<int>(result.error->failure)) +
+                                    " at " + result.error->subject;
+            state.SkipWithError(why.c_str());
             break;
         }
         benchmark::DoNotOptimize(result.images[TableId::Gem].data());

@@ -2,6 +2,9 @@
 
 #include "app/apply.h"
 #include "app/requirements_check.h"
+#include "app/sentences_apply.h"
+#include "app/sentences_requirements.h"
+#include "app/sentences_start.h"
 #include "app/settings.h"
 #include "gamedata/game_tables.h"
 #include "loader/mod_folder.h"
@@ -31,15 +34,10 @@ void take_failed_job(AppState& state, JobKind kind, const std::string& what) {
         case JobKind::Apply:
         case JobKind::Remove:
             // Where it stopped is unknown, so the sentence claims nothing about the tables.
-            state.status = "The apply stopped unexpectedly (" + what +
-                           "). Apply again; if this keeps happening, show Vantrell.log from the mod folder to whoever "
-                           "helps you.";
+            state.status = apply_stopped_status(what);
             break;
         case JobKind::Save: state.status = unsaved_selection_status(what); break;
-        case JobKind::Check:
-            state.status = "The requirements check stopped (" + what +
-                           "). Press \"Re-check\" under \"Requirement details\" to try again.";
-            break;
+        case JobKind::Check: state.status = check_stopped_status(what); break;
         }
     }
     if (kind == JobKind::Check) state.recheck_asked = false;
@@ -56,23 +54,18 @@ void keep_game_tables(AppState& state, SharedGameTables tables) {
         state.lot_capacity = lot_capacity(state.game_tables->result.images[TableId::GachaLot]);
 }
 
-std::string game_tables_line(const SharedGameTables& tables) {
-    if (tables_readable(tables)) return "The game's tables were read.";
-    return "The game's tables could not be read: " + tables->result.error;
-}
-
 void take_game_tables(AppState& state, SharedGameTables tables) {
     if (!tables || tables->game_path != state.paths.game_path) return;
     const bool changed = tables != state.game_tables;
     keep_game_tables(state, std::move(tables));
     if (!changed) return;
-    log_line(state.log, "Game: " + (state.paths.game_path.empty() ? std::string("not set") : state.paths.game_path));
+    log_line(state.log, game_changed_line(state.paths.game_path));
     log_line(state.log, game_tables_line(state.game_tables));
 }
 
 void game_path_set_by_player(ModPaths& paths) {
     paths.game_source = paths.game_path.empty() ? GamePathSource::None : GamePathSource::Player;
-    paths.game_search_note.clear();
+    paths.game_search = {};
 }
 
 //-----------------------------------------------------------------------------------------------
@@ -115,7 +108,7 @@ void finish_apply(AppState& state, ApplyOutcome outcome) {
     if (outcome.found_game_path && state.paths.game_path.empty()) {
         state.paths.game_path = *outcome.found_game_path;
         state.paths.game_source = outcome.found_game_source;
-        state.paths.game_search_note.clear();
+        state.paths.game_search = {};
         if (state.mode == RunMode::Window) start_requirements_check(state, false);
     }
     take_game_tables(state, std::move(outcome.tables));
@@ -133,7 +126,7 @@ void save_selection(AppState& state) {
         const platform::FileLock lock = platform::FileLock::acquire(lock_file_path(paths.mod_folder), APPLY_LOCK_WAIT);
         std::string failure;
         if (lock.outcome() == platform::FileLock::Outcome::Busy) {
-            failure = "another Vantrell is applying in this folder";
+            failure = FOLDER_BUSY_CLAUSE;
         } else if (const std::error_code error = save_settings(selection, paths)) {
             failure = platform::error_text(error);
         }

@@ -9,6 +9,7 @@
 #include "app/loaded_game_tables.h"
 #include "app/requirements_check.h"
 #include "app/run_log.h"
+#include "app/sentences_start.h"
 #include "catalogue/selection.h"
 #include "loader/mod_paths.h"
 #include "loader/requirements.h"
@@ -22,9 +23,6 @@
 #include <string_view>
 
 namespace vantrell {
-
-inline constexpr std::string_view START_STATUS = "Add the sigil(s) you want from Transmarvel, then Apply.";
-inline constexpr std::string_view RECHECKED_STATUS = "Re-checked requirements.";
 
 // Transmarvel lot rows of the supported game version, used until the game's own table is read.
 inline constexpr std::size_t DEFAULT_LOT_CAPACITY = 162;
@@ -101,8 +99,6 @@ void finish_apply(AppState& state, ApplyOutcome outcome);
 
 // Keeps the game's tables and the lot capacity they give.
 void keep_game_tables(AppState& state, SharedGameTables tables);
-// The run log's line about them.
-std::string game_tables_line(const SharedGameTables& tables);
 
 // Whether the game gets the picks shown, by the last read of the disk and the game's tables.
 AppliedState current_applied_state(const AppState& state);

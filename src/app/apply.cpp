@@ -2,6 +2,8 @@
 
 #include "app/patch_picks.h"
 #include "app/sentences_applied.h"
+#include "app/sentences_apply.h"
+#include "app/sentences_start.h"
 #include "app/settings.h"
 #include "loader/game_version.h"
 #include "loader/launch.h"
@@ -65,8 +67,8 @@ ApplyResult apply(const Selection& selection, const ModPaths& paths, const BaseI
     const ApplyPlan plan = plan_apply(selection, paths.mod_folder, &game);
     if (!plan.ok()) {
         const bool unreadable = plan.refusal->kind == ApplyRefusal::Kind::TablesUnreadable;
-        result.error = ApplyError{unreadable ? ApplyError::Kind::ReadTables : ApplyError::Kind::Refused,
-                                  unreadable ? game.error : refusal_text(*plan.refusal), plan.refusal};
+        result.error =
+            ApplyError{unreadable ? ApplyError::Kind::ReadTables : ApplyError::Kind::Refused, {}, plan.refusal};
         return result;
     }
     DiskTables disk;
@@ -103,30 +105,7 @@ DiskTables first_run_setup(const Selection& selection, const ModPaths& paths, co
     return disk;
 }
 
-std::string apply_failure_status(const ApplyError& error, bool and_run) {
-    if (error.kind == ApplyError::Kind::ReadTables) return "Could not read the game's tables: " + error.text;
-    if (error.kind == ApplyError::Kind::Refused) return error.text;
-    if (error.kind == ApplyError::Kind::SaveSettings) {
-        return "Applied, but the selection could not be saved: " + error.text +
-               ". The game gets these picks, but Vantrell will start without them: make sure the mod folder can "
-               "be written to, then apply again.";
-    }
-    std::string status = "Could not write tables: " + error.text;
-    if (!and_run) status += ". Is the game running / folder read-only?";
-    return status;
-}
-
 namespace {
-
-std::string_view caller_name(ApplyCaller caller) {
-    switch (caller) {
-    case ApplyCaller::ApplyButton: return "Apply Picks";
-    case ApplyCaller::ApplyAndRunButton: return "Apply & Run Game";
-    case ApplyCaller::Headless: return "--apply";
-    case ApplyCaller::Reapply: return "Apply after a game update";
-    }
-    return "Apply";
-}
 
 ApplyOutcome run_apply_in_folder(const ApplyRequest& request) {
     ApplyOutcome outcome;
@@ -135,8 +114,7 @@ ApplyOutcome run_apply_in_folder(const ApplyRequest& request) {
     if (paths.game_path.empty()) {
         DetectedPaths detected = detect_paths(request.discovery);
         if (!detected.game_path.empty()) {
-            outcome.log.push_back("The game path was empty; found the game " +
-                                  std::string(game_source_words(detected.game_source)) + " at " + detected.game_path);
+            outcome.log.push_back(found_game_line(detected.game_source, detected.game_path));
             paths.game_path = detected.game_path;
             outcome.found_game_path = std::move(detected.game_path);
             outcome.found_game_source = detected.game_source;
@@ -155,14 +133,16 @@ ApplyOutcome run_apply_in_folder(const ApplyRequest& request) {
                                        result.error->kind == ApplyError::Kind::ReadTables);
     outcome.disk = result.disk;
     if (!result.record_error.empty()) {
-        outcome.log.push_back("The record of the tables written could not be saved: " + result.record_error);
+        outcome.log.push_back(record_unsaved_line(result.record_error));
     }
     if (!result.ok()) {
         // A failed save still starts the game with the new tables; the status says what was lost.
-        if (and_run && outcome.applied) outcome.log.push_back("Apply & Run Game: " + start_reloaded(paths));
+        if (and_run && outcome.applied) {
+            outcome.log.push_back(apply_log_line(request.caller, launch_status(start_reloaded(paths))));
+        }
         outcome.status = apply_failure_status(*result.error, and_run);
     } else if (and_run) {
-        outcome.status = start_reloaded(paths);
+        outcome.status = launch_status(start_reloaded(paths));
     } else if (request.caller == ApplyCaller::Reapply) {
         outcome.status = reapplied_status(request.record->game_version, game_version);
     } else {
@@ -171,7 +151,7 @@ ApplyOutcome run_apply_in_folder(const ApplyRequest& request) {
     if (game_updated && outcome.applied && request.caller != ApplyCaller::Reapply) {
         outcome.log.push_back(reapplied_status(request.record->game_version, game_version));
     }
-    outcome.log.push_back(std::string(caller_name(request.caller)) + ": " + outcome.status);
+    outcome.log.push_back(apply_log_line(request.caller, outcome.status));
     return outcome;
 }
 
@@ -185,7 +165,7 @@ ApplyOutcome run_apply(const ApplyRequest& request) {
             if (lock->outcome() == platform::FileLock::Outcome::Busy) {
                 ApplyOutcome busy;
                 busy.status = std::string(BUSY_STATUS);
-                busy.log.push_back(std::string(caller_name(request.caller)) + ": " + busy.status);
+                busy.log.push_back(apply_log_line(request.caller, busy.status));
                 return busy;
             }
             // Without a lock file (a read-only folder) the writes fail and say why.
@@ -194,7 +174,7 @@ ApplyOutcome run_apply(const ApplyRequest& request) {
     } catch (const std::bad_alloc&) {
         ApplyOutcome failed;
         failed.status = std::string(OUT_OF_MEMORY_STATUS);
-        failed.log.push_back(std::string(caller_name(request.caller)) + ": " + failed.status);
+        failed.log.push_back(apply_log_line(request.caller, failed.status));
         return failed;
     }
 }

@@ -17,23 +17,15 @@
 
 namespace vantrell {
 
-inline constexpr std::string_view APPLYING_STATUS = "Applying\u2026";
-inline constexpr std::string_view APPLIED_STATUS =
-    "Applied. Enable ONLY this mod in Reloaded-II, then (re)launch the game.";
-
 // A second run applying in the same mod folder waits this long for the first to finish.
 inline constexpr std::chrono::milliseconds APPLY_LOCK_WAIT{5000};
-inline constexpr std::string_view BUSY_STATUS =
-    "Another Vantrell is applying in this folder. Wait until it has finished, then apply again.";
-inline constexpr std::string_view OUT_OF_MEMORY_STATUS =
-    "Vantrell ran out of memory; nothing was left half-written. Close other programs, then try again.";
 
 struct ApplyError {
     // ReadTables and Refused: nothing was written. SaveSettings: the tables were written, the
     // settings file was not.
     enum class Kind { ReadTables, Refused, WriteTables, SaveSettings };
     Kind kind = Kind::WriteTables;
-    std::string text;                       // the error in words, for the status line
+    std::string text{};                     // WriteTables, SaveSettings: the operating system's message
     std::optional<ApplyRefusal> refusal{};  // Refused and ReadTables: the rule's answer
 };
 
@@ -60,9 +52,6 @@ ApplyResult apply(const Selection& selection, const ModPaths& paths);
 // refuses). Returns what is on disk afterwards.
 DiskTables first_run_setup(const Selection& selection, const ModPaths& paths, const BaseImagesResult& game_tables,
                            DiskTables disk = {});
-
-// The status line for a failed apply.
-std::string apply_failure_status(const ApplyError& error, bool and_run);
 
 // ---------------------------------------------------------------------------------------------
 // One press of "Apply Picks" or "Apply & Run Game", or the headless apply, as a request built

@@ -23,7 +23,9 @@ ApplyPlan plan_apply(const Selection& selection, const std::filesystem::path& mo
     ApplyPlan plan;
     if ((plan.refusal = selection_refusal(selection))) return plan;
     if (game_tables == nullptr || !game_tables->ok()) {
-        plan.refusal = ApplyRefusal{ApplyRefusal::Kind::TablesUnreadable, {}, game_tables ? game_tables->error : ""};
+        plan.refusal = ApplyRefusal{ApplyRefusal::Kind::TablesUnreadable,
+                                    {},
+                                    game_tables ? game_tables->error : std::optional<GameDataError>{}};
         return plan;
     }
     PatchInput input;

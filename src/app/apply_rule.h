@@ -23,7 +23,7 @@ struct ApplyRefusal {
     };
     Kind kind = Kind::NoPicks;
     std::vector<std::int32_t> blocked_roll_types{};  // PoolsWithoutTrait
-    std::string tables_error{};                      // TablesUnreadable: why, as read
+    std::optional<GameDataError> tables_error{};     // TablesUnreadable: why; none when not read yet
 
     bool operator==(const ApplyRefusal&) const = default;
 };

@@ -1,6 +1,7 @@
 #include "app/jobs.h"
 
 #include "app/app_state.h"
+#include "app/sentences_apply.h"
 
 #include <algorithm>
 #include <exception>
@@ -86,10 +87,10 @@ JobRunner::Finished JobRunner::run_one(JobKind kind, const JobWork& work) {
         return {kind, [kind](AppState& state) { take_failed_job(state, kind, {}); }};
     } catch (const std::exception& error) {
         return {kind, [kind, what = std::string(error.what())](AppState& state) {
-                    take_failed_job(state, kind, what.empty() ? "an unknown error" : what);
+                    take_failed_job(state, kind, what.empty() ? std::string(UNKNOWN_ERROR_CLAUSE) : what);
                 }};
     } catch (...) {
-        return {kind, [kind](AppState& state) { take_failed_job(state, kind, "an unknown error"); }};
+        return {kind, [kind](AppState& state) { take_failed_job(state, kind, std::string(UNKNOWN_ERROR_CLAUSE)); }};
     }
 }
 

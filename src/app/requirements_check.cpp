@@ -1,7 +1,8 @@
 #include "app/requirements_check.h"
 
 #include "app/app_state.h"
-#include "loader/requirement_findings.h"
+#include "app/sentences_requirements.h"
+#include "app/sentences_start.h"
 
 #include <utility>
 
@@ -13,21 +14,15 @@ void take_requirements_check(AppState& state, CheckResult result) {
     if (result.found_game_path && state.paths.game_path.empty()) {
         state.paths.game_path = *result.found_game_path;
         state.paths.game_source = result.found_game_source;
-        state.paths.game_search_note.clear();
-        log_line(state.log, "The game path was empty; found the game " +
-                                std::string(game_source_words(result.found_game_source)) + " at " +
-                                state.paths.game_path);
+        state.paths.game_search = {};
+        log_line(state.log, found_game_line(result.found_game_source, state.paths.game_path));
     }
     take_game_tables(state, std::move(result.game_tables));
     // An apply taken in since the check read the disk knows better.
     if (result.disk_changes == state.disk_changes) state.disk = std::move(result.disk);
     state.requirements = std::move(result.requirements);
     const bool recheck = std::exchange(state.recheck_asked, false);
-    const std::string prefix = recheck ? "Re-check: " : "Requirements: ";
-    log_line(state.log, prefix + requirements_summary(state.requirements).text);
-    for (const Finding& finding : requirement_findings(state.requirements)) {
-        log_line(state.log, prefix + (finding.tone == FindingTone::Warning ? "warning: " : "") + finding.text);
-    }
+    for (const std::string& line : requirements_log_lines(state.requirements, recheck)) log_line(state.log, line);
     if (recheck) state.status = RECHECKED_STATUS;
     // The first result belongs with the start-up lines.
     if (first) keep_start_lines(state.log);

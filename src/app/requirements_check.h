@@ -15,8 +15,6 @@ namespace vantrell {
 
 struct AppState;
 
-inline constexpr std::string_view RECHECKING_STATUS = "Re-checking requirements...";
-
 // What a check finds: the requirements, the game's tables read again when the game path or its
 // archive files changed since the last read, and the mod's tables on disk with their record.
 struct CheckResult {

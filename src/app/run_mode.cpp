@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/apply.h"
+#include "app/sentences_apply.h"
 #include "app/start_up.h"
 #include "loader/mod_folder.h"
 #include "platform/platform.h"
@@ -36,7 +37,7 @@ int run_headless() {
     const int status = state.last_apply && state.last_apply->applied && state.last_apply->saved ? 0 : 1;
     // Refused: nothing was written, and the one who ran it needs to know why.
     if (state.last_apply && state.last_apply->refused) platform::report_fatal_error(state.status, false);
-    log_line(state.log, "Exit status " + std::to_string(status));
+    log_line(state.log, exit_status_line(status));
     flush_log(state.log);
     return status;
 }

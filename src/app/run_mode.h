@@ -11,10 +11,6 @@ namespace vantrell {
 // True when any argument, the program path included, is exactly "--apply".
 bool headless_requested(const std::vector<std::string>& arguments);
 
-inline constexpr std::string_view NO_MOD_FOLDER_TEXT =
-    "Vantrell cannot tell which folder it runs from (the path of its own program cannot be read), so it "
-    "writes nothing. Start it from its folder in Reloaded-II's Mods folder.";
-
 // Start-up, one apply of the saved selection, and the exit status: 0 when the tables were written
 // and the selection saved, 1 otherwise. Prints nothing, except for the reasons that stop it
 // before it can start or apply: no mod folder, another run applying in the folder, or a

@@ -1,5 +1,6 @@
 #include "app/sentences_applied.h"
 
+#include "app/sentences_game_data.h"
 #include "catalogue/traits.h"
 
 namespace vantrell {
@@ -17,7 +18,9 @@ std::string refusal_text(const ApplyRefusal& refusal) {
         }
         return "No allowed 2nd trait left for: " + names + ". Allow at least one trait from each affected pool.";
     }
-    case ApplyRefusal::Kind::TablesUnreadable: return "Could not read the game's tables: " + refusal.tables_error;
+    case ApplyRefusal::Kind::TablesUnreadable:
+        if (!refusal.tables_error) return "The game's tables have not been read yet.";
+        return "Could not read the game's tables: " + game_data_sentence(*refusal.tables_error);
     }
     return {};
 }

@@ -41,7 +41,10 @@ SettingsLoad apply_settings_text(const std::optional<std::string>& text, Selecti
         JsonParse parsed = parse_json_document(*text);
         root = std::move(parsed.value);
         load.outcome = root ? SettingsLoad::Outcome::Read : SettingsLoad::Outcome::Unreadable;
-        load.problem = std::move(parsed.problem);
+        if (!root) {
+            load.problem = SettingsLoad::Problem::NotJson;
+            load.parser_reason = std::move(parsed.problem);
+        }
     }
     if (root) {
         const std::string detected_reloaded = paths.reloaded_path;
@@ -99,23 +102,13 @@ SettingsLoad load_settings(Selection& selection, ModPaths& paths) {
     std::error_code ignored;
     if (read.outcome == platform::ReadOutcome::TooLarge) {
         load.outcome = SettingsLoad::Outcome::Unreadable;
-        load.problem = "it is larger than 1 MB, far more than any selection needs";
+        load.problem = SettingsLoad::Problem::TooLarge;
     } else if (!text && std::filesystem::is_regular_file(file, ignored)) {
         load.outcome = SettingsLoad::Outcome::Unreadable;
-        load.problem = "the system refused to read the file, or reading it failed";
+        load.problem = SettingsLoad::Problem::ReadFailed;
     }
     if (load.outcome == SettingsLoad::Outcome::Unreadable) load.kept_as = keep_unreadable(file, load.keep_error);
     return load;
-}
-
-std::string unreadable_settings_status(const SettingsLoad& load) {
-    std::string text = "Your picker_settings.json could not be read (" + load.problem + ")";
-    if (!load.kept_as.empty()) {
-        return text + ", so Vantrell started from the defaults; your file is kept as " + load.kept_as +
-               " in the mod folder.";
-    }
-    return text + " and could not be kept as " + std::string(UNREADABLE_SETTINGS_FILE_NAME) + " (" + load.keep_error +
-           "); Vantrell started from the defaults.";
 }
 
 std::error_code save_settings(const Selection& selection, const ModPaths& paths) {
@@ -126,11 +119,6 @@ std::error_code save_settings(const Selection& selection, const ModPaths& paths)
     const platform::FileBytes current = platform::read_file(file, SETTINGS_MAX_BYTES);
     if (current.ok() && current.bytes == text) return {};
     return platform::replace_file(file, text);
-}
-
-std::string unsaved_selection_status(const std::string& error) {
-    return "The selection could not be saved: " + error +
-           ". Make sure the mod folder can be written to; until then Vantrell forgets these picks when it closes.";
 }
 
 }  // namespace vantrell

@@ -23,8 +23,11 @@ inline constexpr std::string_view UNREADABLE_SETTINGS_FILE_NAME = "picker_settin
 // What start-up found in the settings file.
 struct SettingsLoad {
     enum class Outcome { Missing, Read, Unreadable };
+    // Unreadable: why. NotJson: the JSON reader's reason is in parser_reason.
+    enum class Problem { None, NotJson, TooLarge, ReadFailed };
     Outcome outcome = Outcome::Missing;
-    std::string problem;              // Unreadable: why, in words
+    Problem problem = Problem::None;
+    std::string parser_reason;        // NotJson: the JSON reader's words ("line 3, column 1: ...")
     std::string kept_as;              // Unreadable: the name it was moved to, empty when it stayed
     std::string keep_error;           // Unreadable and not kept: why the move failed
     bool took_reloaded_path = false;  // the file's non-empty path replaced the discovered one
@@ -47,12 +50,7 @@ std::string settings_text(const Selection& selection, const ModPaths& paths);
 // player's bytes survive the next save; the selection then starts from the defaults.
 SettingsLoad load_settings(Selection& selection, ModPaths& paths);
 
-// The sentence for the status line and the run log about an unreadable settings file.
-std::string unreadable_settings_status(const SettingsLoad& load);
 // Replaces the file whole (a crash leaves the old file or the new one); the operating system's
 // error when that failed.
 std::error_code save_settings(const Selection& selection, const ModPaths& paths);
-// The status line for a save outside an apply that failed.
-std::string unsaved_selection_status(const std::string& error);
-
 }  // namespace vantrell

@@ -2,6 +2,7 @@
 
 #include "app/apply.h"
 #include "app/requirements_check.h"
+#include "app/sentences_start.h"
 #include "loader/mod_folder.h"
 
 #ifndef VANTRELL_VERSION
@@ -29,23 +30,6 @@ AppState create(const std::filesystem::path& mod_folder, const DiscoverySources&
 
 // ---------------------------------------------------------------------------------------------
 
-namespace {
-
-std::string path_line(std::string_view what, const std::string& path, bool from_settings) {
-    if (path.empty()) return std::string(what) + ": not found";
-    return std::string(what) + ": " + path + (from_settings ? " (from picker_settings.json)" : " (found by discovery)");
-}
-
-std::string game_path_line(const ModPaths& paths, bool from_settings) {
-    if (paths.game_path.empty()) {
-        return "Game: not found" + (paths.game_search_note.empty() ? "" : ". " + paths.game_search_note);
-    }
-    if (from_settings) return path_line("Game", paths.game_path, true);
-    return "Game: " + paths.game_path + " (found " + std::string(game_source_words(paths.game_source)) + ")";
-}
-
-}  // namespace
-
 AppState new_state(const std::filesystem::path& mod_folder, const DiscoverySources& discovery, RunMode mode) {
     AppState state;
     state.mode = mode;
@@ -53,8 +37,7 @@ AppState new_state(const std::filesystem::path& mod_folder, const DiscoverySourc
     state.paths.mod_folder = mod_folder;
     if (mode == RunMode::Window) state.jobs = std::make_unique<JobRunner>(JobRunner::Mode::Workers);
     state.log = run_log_in(mod_folder);
-    log_line(state.log, std::string("Vantrell ") + VANTRELL_VERSION + (mode == RunMode::Headless ? " --apply" : "") +
-                            " in " + platform::path_to_utf8(mod_folder));
+    log_line(state.log, run_start_line(VANTRELL_VERSION, mode == RunMode::Headless, mod_folder));
     return state;
 }
 
@@ -68,7 +51,7 @@ SettingsLoad find_paths_and_selection(AppState& state) {
     state.paths.reloaded_path = std::move(detected.reloaded_path);
     state.paths.game_path = std::move(detected.game_path);
     state.paths.game_source = detected.game_source;
-    state.paths.game_search_note = std::move(detected.steam_problem);
+    state.paths.game_search = std::move(detected.steam_problem);
     const SettingsLoad settings = load_settings(state.selection, state.paths);
     if (settings.took_game_path) game_path_set_by_player(state.paths);
     log_line(state.log, path_line("Reloaded-II", state.paths.reloaded_path, settings.took_reloaded_path));
@@ -95,11 +78,11 @@ void say_how_settings_were_read(AppState& state, const SettingsLoad& settings) {
     switch (settings.outcome) {
     case SettingsLoad::Outcome::Missing:
         state.status = START_STATUS;
-        log_line(state.log, "No picker_settings.json yet: starting from the defaults.");
+        log_line(state.log, settings_line(settings));
         break;
     case SettingsLoad::Outcome::Read:
         state.status = START_STATUS;
-        log_line(state.log, "Settings read from picker_settings.json.");
+        log_line(state.log, settings_line(settings));
         break;
     case SettingsLoad::Outcome::Unreadable:
         state.status = unreadable_settings_status(settings);

@@ -1,7 +1,10 @@
 #pragma once
-// What can go wrong while reading the game's tables, and the sentence the player sees for it.
+// What can go wrong while reading the game's tables: a code and what it concerns.
+
+#include "gamedata/table_checks.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace vantrell {
@@ -25,14 +28,10 @@ struct GameDataError {
     GameDataFailure failure = GameDataFailure::IndexInvalid;
     // The thing concerned: the game folder, a table's game path or an archive's file name.
     std::string subject;
-    // What exactly was found, where a check can tell: for TableLayout a clause about the table
-    // ("its rows are 24 bytes, expected 28").
-    std::string detail{};
+    // TableLayout: what the check found, where it can tell.
+    std::optional<LayoutProblem> layout{};
 
     bool operator==(const GameDataError&) const = default;
 };
-
-// A sentence for the player saying what happened and what to do.
-std::string describe(const GameDataError& error);
 
 }  // namespace vantrell

@@ -55,7 +55,7 @@ GameTables read_game_tables(const ArchiveIndex& index, ArchiveFiles& archives) {
         if (!read.ok()) {
             return failed(std::move(*read.error));
         }
-        if (std::optional<std::string> problem = layout_problem(id, read.bytes)) {
+        if (std::optional<LayoutProblem> problem = layout_problem(id, read.bytes)) {
             return failed({GameDataFailure::TableLayout, std::string(table_file_name(id)), std::move(*problem)});
         }
         slot(tables, id) = std::move(read.bytes);
@@ -84,7 +84,7 @@ BaseImagesResult read_base_images(std::string_view game_path) {
     GameTables tables = read_game_tables(game_path);
     BaseImagesResult result;
     if (!tables.ok()) {
-        result.error = describe(*tables.error);
+        result.error = std::move(tables.error);
         return result;
     }
     result.images = make_base_images(std::move(tables.gem), std::move(tables.gacha_lot), std::move(tables.skill_lot));

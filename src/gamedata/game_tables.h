@@ -15,10 +15,10 @@
 namespace vantrell {
 
 struct BaseImagesResult {
-    BaseImages images;  // valid when error is empty
-    std::string error;  // a sentence for the player saying what to do
+    BaseImages images;                   // valid when there is no error
+    std::optional<GameDataError> error;  // why the tables cannot be had
 
-    bool ok() const { return error.empty(); }
+    bool ok() const { return !error; }
 };
 
 // game_path: the game's executable, as the player or discovery gave it (UTF-8).

@@ -88,40 +88,41 @@ constexpr std::uint32_t RESOURCE_DIRECTORY_INDEX = 2;
 
 struct HeadersRead {
     std::optional<Headers> headers;
-    std::string problem;
+    GameVersionProblem problem = GameVersionProblem::None;
 };
 
 HeadersRead read_headers(const ByteSource& source) {
-    constexpr std::string_view CUT = "the file ends inside its headers";
+    constexpr GameVersionProblem CUT = GameVersionProblem::HeadersCut;
     std::array<std::uint8_t, 2> mz{};
-    if (!source.read(0, mz) || mz[0] != 'M' || mz[1] != 'Z') return {std::nullopt, "it is not a Windows program"};
+    if (!source.read(0, mz) || mz[0] != 'M' || mz[1] != 'Z')
+        return {std::nullopt, GameVersionProblem::NotWindowsProgram};
     const auto pe = read_u32(source, 0x3C);
     const auto signature = pe ? read_u32(source, *pe) : std::nullopt;
-    if (!signature || *signature != 0x00004550) return {std::nullopt, "it is not a Windows program"};
+    if (!signature || *signature != 0x00004550) return {std::nullopt, GameVersionProblem::NotWindowsProgram};
 
     const std::uint64_t coff = std::uint64_t{*pe} + 4;
     const auto section_count = read_u16(source, coff + 2);
     const auto optional_size = read_u16(source, coff + 16);
     const std::uint64_t optional = coff + 20;
     const auto magic = read_u16(source, optional);
-    if (!section_count || !optional_size || !magic) return {std::nullopt, std::string(CUT)};
+    if (!section_count || !optional_size || !magic) return {std::nullopt, CUT};
 
     std::uint64_t count_at = 0;
     switch (*magic) {
     case 0x10B: count_at = 92; break;   // PE32
     case 0x20B: count_at = 108; break;  // PE32+
-    default: return {std::nullopt, "its headers are damaged"};
+    default: return {std::nullopt, GameVersionProblem::HeadersDamaged};
     }
     const std::uint64_t directories_at = count_at + 4;
     const std::uint64_t resource_entry = directories_at + 8 * RESOURCE_DIRECTORY_INDEX;
     const auto directory_count = read_u32(source, optional + count_at);
-    if (!directory_count) return {std::nullopt, std::string(CUT)};
+    if (!directory_count) return {std::nullopt, CUT};
     if (*directory_count <= RESOURCE_DIRECTORY_INDEX || resource_entry + 8 > *optional_size) {
-        return {std::nullopt, "it holds no resources"};
+        return {std::nullopt, GameVersionProblem::NoResources};
     }
     const auto resource_rva = read_u32(source, optional + resource_entry);
-    if (!resource_rva) return {std::nullopt, std::string(CUT)};
-    if (*resource_rva == 0) return {std::nullopt, "it holds no resources"};
+    if (!resource_rva) return {std::nullopt, CUT};
+    if (*resource_rva == 0) return {std::nullopt, GameVersionProblem::NoResources};
 
     Headers headers;
     headers.resource_rva = *resource_rva;
@@ -132,9 +133,9 @@ HeadersRead read_headers(const ByteSource& source) {
         const auto address = read_u32(source, at + 12);
         const auto raw_size = read_u32(source, at + 16);
         const auto raw_offset = read_u32(source, at + 20);
-        if (!address || !raw_size || !raw_offset) return {std::nullopt, std::string(CUT)};
+        if (!address || !raw_size || !raw_offset) return {std::nullopt, CUT};
         if (std::uint64_t{*raw_offset} + *raw_size > source.size()) {
-            return {std::nullopt, "the file is cut short: it ends before its sections do"};
+            return {std::nullopt, GameVersionProblem::SectionsCut};
         }
         headers.sections.push_back({*address, *raw_size, *raw_offset});
     }
@@ -156,13 +157,13 @@ std::optional<std::uint64_t> file_offset(const Headers& headers, std::uint64_t r
 // The resource tree: type, then name or id, then language.
 
 constexpr std::uint32_t HIGH_BIT = 0x80000000u;
-constexpr std::string_view OUTSIDE = "its resource table points outside the file";
-constexpr std::string_view DAMAGED = "its resource table is damaged";
+constexpr GameVersionProblem OUTSIDE = GameVersionProblem::ResourcesOutside;
+constexpr GameVersionProblem DAMAGED = GameVersionProblem::ResourcesDamaged;
 
 struct Reader {
     const ByteSource& source;
     const Headers& headers;
-    std::string problem;
+    GameVersionProblem problem = GameVersionProblem::None;
 
     // Reads `length` bytes at an address relative to the resource table's start.
     bool read_at(std::uint64_t relative, std::span<std::uint8_t> out) {
@@ -256,26 +257,26 @@ GameVersionRead read_version(const ByteSource& source) {
     const HeadersRead read = read_headers(source);
     if (!read.headers) return {std::nullopt, read.problem};
     Reader reader{source, *read.headers, {}};
-    constexpr std::string_view MISSING = "it has no version resource";
+    constexpr GameVersionProblem MISSING = GameVersionProblem::NoVersionResource;
 
     const auto type = reader.find_type(0, VERSION_RESOURCE_TYPE);
-    if (!type) return {std::nullopt, reader.problem.empty() ? std::string(MISSING) : reader.problem};
+    if (!type) return {std::nullopt, reader.problem == GameVersionProblem::None ? MISSING : reader.problem};
     const auto languages = reader.find_id(*type, VERSION_RESOURCE_ID);
-    if (!languages) return {std::nullopt, reader.problem.empty() ? std::string(MISSING) : reader.problem};
+    if (!languages) return {std::nullopt, reader.problem == GameVersionProblem::None ? MISSING : reader.problem};
     // Any language will do: the game ships one.
     const auto list = reader.entries(*languages);
     if (!list) return {std::nullopt, reader.problem};
-    if (list->empty()) return {std::nullopt, std::string(MISSING)};
+    if (list->empty()) return {std::nullopt, MISSING};
     const std::uint32_t data_entry = list->front().target;
-    if (data_entry & HIGH_BIT) return {std::nullopt, std::string(DAMAGED)};
+    if (data_entry & HIGH_BIT) return {std::nullopt, DAMAGED};
 
     const auto data_rva = reader.u32_at(data_entry);
     const auto data_size = data_rva ? reader.u32_at(std::uint64_t{data_entry} + 4) : std::nullopt;
     if (!data_size) return {std::nullopt, reader.problem};
-    if (*data_size < VERSION_RESOURCE_MIN_SIZE) return {std::nullopt, "its version resource is too short"};
+    if (*data_size < VERSION_RESOURCE_MIN_SIZE) return {std::nullopt, GameVersionProblem::VersionResourceShort};
     std::array<std::uint8_t, VERSION_RESOURCE_MIN_SIZE> params{};
     const auto offset = file_offset(*read.headers, *data_rva, params.size());
-    if (!offset || !source.read(*offset, params)) return {std::nullopt, std::string(OUTSIDE)};
+    if (!offset || !source.read(*offset, params)) return {std::nullopt, OUTSIDE};
     return {VersionNumber{{params[6], params[5], params[4]}}, {}};
 }
 
@@ -285,7 +286,7 @@ GameVersionRead read_game_version(std::span<const std::uint8_t> exe) { return re
 
 GameVersionRead read_game_version_file(const std::filesystem::path& exe) {
     const auto file = platform::ReadOnlyFile::open(exe);
-    if (!file) return {std::nullopt, "the file cannot be opened"};
+    if (!file) return {std::nullopt, GameVersionProblem::CannotOpen};
     return read_version(FileSource(*file));
 }
 

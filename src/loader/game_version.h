@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 
 namespace vantrell {
@@ -29,9 +28,24 @@ inline const VersionNumber SUPPORTED_GAME_BELOW{{2, 1, 0}};
 inline constexpr std::string_view SUPPORTED_GAME_TEXT = "2.0.x";
 bool is_supported_game_version(const VersionNumber& version);
 
+// Why an executable gives no version.
+enum class GameVersionProblem : std::uint8_t {
+    None,                  // the version was read
+    CannotOpen,            // the file cannot be opened
+    NotWindowsProgram,     // no MZ or PE signature
+    HeadersCut,            // the file ends inside its headers
+    HeadersDamaged,        // an optional header of no known kind
+    NoResources,           // no resource directory
+    SectionsCut,           // the file ends before its sections do
+    ResourcesOutside,      // the resource table points outside the file
+    ResourcesDamaged,      // the resource table contradicts itself
+    NoVersionResource,     // no USER_DEFINED_PARAMS resource 108
+    VersionResourceShort,  // shorter than VERSION_RESOURCE_MIN_SIZE
+};
+
 struct GameVersionRead {
-    std::optional<VersionNumber> version;  // major.minor.patch
-    std::string problem;                   // why there is none ("it has no resources"); empty otherwise
+    std::optional<VersionNumber> version;                   // major.minor.patch
+    GameVersionProblem problem = GameVersionProblem::None;  // why there is none; None when there is
 };
 
 // From an executable's bytes in memory.

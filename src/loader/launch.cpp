@@ -4,23 +4,17 @@
 
 namespace vantrell {
 
-std::string start_reloaded(const ModPaths& paths) {
+LaunchResult start_reloaded(const ModPaths& paths) {
     const auto reloaded = platform::path_from_utf8(paths.reloaded_path);
-    if (paths.reloaded_path.empty() || !platform::entry_exists(reloaded)) {
-        return "Picks applied & saved. Reloaded-II.exe not found - set its path below (Browse), or launch the game "
-               "through Reloaded-II yourself.";
-    }
+    if (paths.reloaded_path.empty() || !platform::entry_exists(reloaded)) return {LaunchOutcome::NoReloadedPath};
     // Reloaded-II starts the game itself when told which one; a game path that names nothing is
     // left out so Reloaded-II just opens.
     std::vector<std::string> arguments;
     if (!paths.game_path.empty() && platform::entry_exists(platform::path_from_utf8(paths.game_path))) {
         arguments = {"--launch", paths.game_path};
     }
-    if (const auto error = platform::start_process(reloaded, arguments)) {
-        return "Applied, but couldn't start Reloaded-II: " + platform::error_text(error) + ". Launch it yourself.";
-    }
-    return arguments.empty() ? "Applied. Opened Reloaded-II - press Launch there."
-                             : "Applied & launching the game through Reloaded-II...";
+    if (const auto error = platform::start_process(reloaded, arguments)) return {LaunchOutcome::StartFailed, error};
+    return {arguments.empty() ? LaunchOutcome::StartedAlone : LaunchOutcome::StartedWithGame};
 }
 
 }  // namespace vantrell

@@ -36,26 +36,6 @@ std::optional<GameApplication> find_game(const nlohmann::json& loader_config) {
 
 }  // namespace
 
-std::string_view game_source_words(GamePathSource source) {
-    switch (source) {
-    case GamePathSource::None: return "not found";
-    case GamePathSource::ReloadedII: return "through Reloaded-II";
-    case GamePathSource::Steam: return "through Steam";
-    case GamePathSource::Player: return "typed or chosen by you";
-    }
-    return "not found";
-}
-
-std::string game_source_text(GamePathSource source) {
-    switch (source) {
-    case GamePathSource::None: return "Game path: not found through Reloaded-II or Steam.";
-    case GamePathSource::ReloadedII:
-    case GamePathSource::Steam: return "Game path: found " + std::string(game_source_words(source)) + ".";
-    case GamePathSource::Player: return "Game path: typed or chosen by you.";
-    }
-    return {};
-}
-
 DiscoverySources system_discovery_sources() {
     DiscoverySources sources{
         .appdata = platform::environment_variable("APPDATA"),

@@ -1,11 +1,12 @@
 #pragma once
 // Finding Reloaded-II and the game, and the paths the program works with.
 
+#include "loader/steam_library.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace vantrell {
@@ -13,24 +14,19 @@ namespace vantrell {
 // Where the game path came from, so the player can tell a guess from their own choice.
 enum class GamePathSource : std::uint8_t { None, ReloadedII, Steam, Player };
 
-// "through Reloaded-II", "through Steam", "typed or chosen by you", "not found".
-std::string_view game_source_words(GamePathSource source);
-// The paths panel's line: "Game path: found through Steam.", ...
-std::string game_source_text(GamePathSource source);
-
 struct ModPaths {
     std::string reloaded_path;  // Reloaded-II's executable, UTF-8, as written
     std::string game_path;      // the game's executable, UTF-8, as written
     std::filesystem::path mod_folder;
     GamePathSource game_source = GamePathSource::None;
-    std::string game_search_note{};  // why discovery found no game (a sentence); empty otherwise
+    SteamProblem game_search{};  // why discovery found no game; None otherwise
 };
 
 struct DetectedPaths {
     std::string reloaded_path;
     std::string game_path;
     GamePathSource game_source = GamePathSource::None;
-    std::string steam_problem;  // why Steam gave no game, when it was asked; a sentence
+    SteamProblem steam_problem{};  // why Steam gave no game, when it was asked
 };
 
 // Where discovery looks. The default is the real machine: APPDATA, the fixed install places,

@@ -1,6 +1,5 @@
 #include "loader/requirements.h"
 
-#include "loader/game_version.h"
 #include "loader/json_file.h"
 #include "platform/platform.h"
 
@@ -28,7 +27,7 @@ GameCheck check_game(const ModPaths& paths) {
     GameCheck game;
     game.path = paths.game_path;
     if (game.path.empty()) {
-        game.search_note = paths.game_search_note;
+        game.search_problem = paths.game_search;
         return game;
     }
     const std::filesystem::path exe = platform::path_from_utf8(game.path);
@@ -36,19 +35,14 @@ GameCheck check_game(const ModPaths& paths) {
     if (!game.found) return game;
     GameVersionRead read = read_game_version_file(exe);
     game.version = std::move(read.version);
-    game.version_problem = std::move(read.problem);
+    game.version_problem = read.problem;
     return game;
 }
 
 TableConflicts check_conflicts(const DiscoverySources& sources, const std::optional<std::filesystem::path>& mods) {
     if (!mods) return {};  // the summary already says the Mods folder is missing
     const auto application = find_game_application(sources);
-    if (!application) {
-        return {{},
-                "Other mods that change the same tables were not looked for: Reloaded-II has no application "
-                "for the game.",
-                false};
-    }
+    if (!application) return {.not_checked = ConflictsNotChecked::NoGameApplication};
     return find_table_conflicts(application->config_file, *mods);
 }
 
@@ -80,22 +74,6 @@ RequirementStatus check_requirements(const DiscoverySources& sources, const ModP
     status.game = check_game(paths);
     status.conflicts = check_conflicts(sources, mods_folder);
     return status;
-}
-
-RequirementSummary requirements_summary(const RequirementStatus& status) {
-    if (!status.mods_folder_found) {
-        return {RequirementTone::Warning, "Couldn't find Reloaded-II's Mods folder to check requirements."};
-    }
-    if (status.all_installed) {
-        return {RequirementTone::Ready, "Loader ready - gbfrelink.utility.manager and its dependencies are installed."};
-    }
-    std::string names;
-    for (const auto& mod : status.required_mods) {
-        if (mod.installed) continue;
-        if (!names.empty()) names += ", ";
-        names += mod.mod_id;
-    }
-    return {RequirementTone::Missing, "Missing: " + names + "  -  install it or the mod won't load."};
 }
 
 }  // namespace vantrell

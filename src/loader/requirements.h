@@ -1,6 +1,7 @@
 #pragma once
 // Is the loader mod gbfrelink.utility.manager, with its dependencies, installed in Reloaded-II?
 
+#include "loader/game_version.h"
 #include "loader/mod_ids.h"
 #include "loader/mod_paths.h"
 #include "loader/table_conflicts.h"
@@ -26,8 +27,8 @@ struct GameCheck {
     std::string path{};                      // the game path checked, as written; empty: none set
     bool found = false;                      // it names an existing file
     std::optional<VersionNumber> version{};  // read from the executable
-    std::string version_problem{};           // why the version is unknown, when found
-    std::string search_note{};               // why discovery found no game, when the path is empty
+    GameVersionProblem version_problem = GameVersionProblem::None;  // why the version is unknown, when found
+    SteamProblem search_problem{};  // why discovery found no game, when the path is empty
 };
 
 struct RequirementStatus {
@@ -39,13 +40,6 @@ struct RequirementStatus {
     TableConflicts conflicts{};
 };
 
-enum class RequirementTone { Warning, Ready, Missing };
-
-struct RequirementSummary {
-    RequirementTone tone;
-    std::string text;
-};
-
 std::optional<std::filesystem::path> find_mods_folder(const DiscoverySources& sources);
 bool is_mod_installed(const std::filesystem::path& mods_folder, std::string_view mod_id);
 // Also reads the game's version and looks for other mods that change the same tables. Reads a
@@ -55,6 +49,4 @@ RequirementStatus check_requirements(const DiscoverySources& sources, const ModP
 inline RequirementStatus check_requirements(const DiscoverySources& sources) {
     return check_requirements(sources, ModPaths{});
 }
-RequirementSummary requirements_summary(const RequirementStatus& status);
-
 }  // namespace vantrell

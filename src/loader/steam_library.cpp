@@ -11,19 +11,21 @@ namespace {
 
 struct TextRead {
     std::string text;
-    std::string error;
+    SteamFileError error;
 };
 
 TextRead read_small_text(const std::filesystem::path& path) {
     platform::FileBytes read = platform::read_file(path, KEY_VALUES_MAX_BYTES);
     switch (read.outcome) {
     case platform::ReadOutcome::Read: return {std::move(read.bytes), {}};
-    case platform::ReadOutcome::Missing: return {{}, "the file cannot be opened"};
+    case platform::ReadOutcome::Missing: return {{}, {SteamFileFault::CannotOpen}};
     case platform::ReadOutcome::Unreadable: break;
-    case platform::ReadOutcome::TooLarge: return {{}, "the file is larger than the limit"};
+    case platform::ReadOutcome::TooLarge: return {{}, {SteamFileFault::TooLarge}};
     }
-    return {{}, "the file cannot be read"};
+    return {{}, {SteamFileFault::CannotRead}};
 }
+
+SteamFileError refused(const KeyValuesDocument& document) { return {SteamFileFault::NotKeyValues, document.error}; }
 
 bool is_plain_folder_name(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
@@ -41,9 +43,9 @@ std::filesystem::path steamapps(const std::filesystem::path& library) { return l
 
 SteamLibraries parse_library_folders(std::string_view text) {
     const KeyValuesDocument document = parse_key_values(text);
-    if (!document.ok()) return {{}, document.error};
+    if (!document.ok()) return {{}, refused(document)};
     const KeyValue* root = find_key(document.entries, "libraryfolders");
-    if (!root || !root->block) return {{}, "it has no \"libraryfolders\" block"};
+    if (!root || !root->block) return {{}, {SteamFileFault::NoLibraryBlock}};
     SteamLibraries libraries;
     for (const KeyValue& entry : root->children) {
         // Library entries are numbered; other keys (contentstatsid, ...) are not libraries.
@@ -56,21 +58,20 @@ SteamLibraries parse_library_folders(std::string_view text) {
 
 SteamInstallDir parse_app_manifest(std::string_view text) {
     const KeyValuesDocument document = parse_key_values(text);
-    if (!document.ok()) return {{}, document.error};
+    if (!document.ok()) return {{}, refused(document)};
     const KeyValue* root = find_key(document.entries, "AppState");
-    if (!root || !root->block) return {{}, "it has no \"AppState\" block"};
+    if (!root || !root->block) return {{}, {SteamFileFault::NoAppStateBlock}};
     const std::string* folder = find_text(root->children, "installdir");
-    if (!folder) return {{}, "it names no install folder"};
-    if (!is_plain_folder_name(*folder))
-        return {{}, "its install folder \"" + *folder + "\" is not a plain folder name"};
+    if (!folder) return {{}, {SteamFileFault::NoInstallFolder}};
+    if (!is_plain_folder_name(*folder)) return {{}, {SteamFileFault::InstallFolderNotPlain, *folder}};
     return {*folder, {}};
 }
 
 SteamGame find_game_in_steam(const std::vector<std::string>& steam_folders) {
     bool steam_seen = false;
-    std::string problem;  // the first thing that went wrong, kept for when nothing is found
-    const auto note = [&problem](std::string text) {
-        if (problem.empty()) problem = std::move(text);
+    SteamProblem problem;  // the first thing that went wrong, kept for when nothing is found
+    const auto note = [&problem](SteamProblemKind kind, const std::filesystem::path& path, SteamFileError reason) {
+        if (problem.kind == SteamProblemKind::None) problem = {kind, utf8(path), std::move(reason)};
     };
     for (const std::string& folder : steam_folders) {
         if (folder.empty()) continue;
@@ -83,10 +84,10 @@ SteamGame find_game_in_steam(const std::vector<std::string>& steam_folders) {
         const std::filesystem::path list_file = steamapps(root) / "libraryfolders.vdf";
         if (platform::entry_exists(list_file)) {
             TextRead read = read_small_text(list_file);
-            SteamLibraries listed =
-                read.error.empty() ? parse_library_folders(read.text) : SteamLibraries{{}, read.error};
-            if (!listed.error.empty()) {
-                note("Steam's library list " + utf8(list_file) + " could not be read (" + listed.error + ").");
+            SteamLibraries listed = read.error.fault == SteamFileFault::None ? parse_library_folders(read.text)
+                                                                             : SteamLibraries{{}, read.error};
+            if (listed.error.fault != SteamFileFault::None) {
+                note(SteamProblemKind::LibraryListUnreadable, list_file, listed.error);
             }
             for (const std::string& library : listed.folders) libraries.push_back(platform::path_from_utf8(library));
         }
@@ -100,23 +101,22 @@ SteamGame find_game_in_steam(const std::vector<std::string>& steam_folders) {
                 steamapps(library) / ("appmanifest_" + std::string(GAME_STEAM_APP_ID) + ".acf");
             if (!platform::entry_exists(manifest)) continue;
             TextRead read = read_small_text(manifest);
-            SteamInstallDir install =
-                read.error.empty() ? parse_app_manifest(read.text) : SteamInstallDir{{}, read.error};
-            if (!install.error.empty()) {
-                note("Steam's manifest of the game " + utf8(manifest) + " could not be read (" + install.error + ").");
+            SteamInstallDir install = read.error.fault == SteamFileFault::None ? parse_app_manifest(read.text)
+                                                                               : SteamInstallDir{{}, read.error};
+            if (install.error.fault != SteamFileFault::None) {
+                note(SteamProblemKind::ManifestUnreadable, manifest, install.error);
                 continue;
             }
             const std::filesystem::path game_folder =
                 steamapps(library) / "common" / platform::path_from_utf8(install.folder);
             const std::filesystem::path exe = game_folder / GAME_EXE_NAME;
             if (platform::entry_exists(exe)) return {utf8(exe), {}};
-            note("Steam lists the game in " + utf8(game_folder) + ", but " + std::string(GAME_EXE_NAME) +
-                 " is not there.");
+            note(SteamProblemKind::ExecutableMissing, game_folder, {});
         }
     }
-    if (!steam_seen) return {{}, "Steam was not found."};
-    if (problem.empty()) return {{}, "None of Steam's libraries holds Granblue Fantasy: Relink."};
-    return {{}, problem};
+    if (!steam_seen) return {{}, {SteamProblemKind::SteamNotFound}};
+    if (problem.kind == SteamProblemKind::None) return {{}, {SteamProblemKind::GameNotInLibraries}};
+    return {{}, std::move(problem)};
 }
 
 }  // namespace vantrell

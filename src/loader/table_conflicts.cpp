@@ -97,8 +97,8 @@ TableConflicts find_table_conflicts(const std::filesystem::path& app_config, con
     TableConflicts result;
     const auto config = read_json_file(app_config);
     if (!config || !config->is_object()) {
-        result.not_checked = "Could not read the game's Reloaded-II settings " + platform::path_to_utf8(app_config) +
-                             " to look for other mods that change the same tables.";
+        result.not_checked = ConflictsNotChecked::SettingsUnreadable;
+        result.app_config = platform::path_to_utf8(app_config);
         return result;
     }
     const auto enabled = config->find("EnabledMods");

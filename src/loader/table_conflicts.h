@@ -5,6 +5,7 @@
 #include "loader/mod_ids.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -23,10 +24,18 @@ struct TableConflict {
     std::vector<std::string> tables;  // "gem.tbl", ... in the program's table order
 };
 
+// Why the check could not run.
+enum class ConflictsNotChecked : std::uint8_t {
+    No,                  // it ran
+    NoGameApplication,   // Reloaded-II has no application for the game
+    SettingsUnreadable,  // the game's AppConfig.json cannot be read
+};
+
 struct TableConflicts {
     std::vector<TableConflict> mods{};  // in the order of EnabledMods
-    std::string not_checked{};          // why the check could not run, as a sentence; empty when it ran
-    bool cut_short = false;             // a bound was reached: some mods may not have been looked at
+    ConflictsNotChecked not_checked = ConflictsNotChecked::No;
+    std::string app_config{};  // SettingsUnreadable: the AppConfig.json, UTF-8
+    bool cut_short = false;    // a bound was reached: some mods may not have been looked at
 };
 
 // Reads EnabledMods from the game's AppConfig.json and, for each enabled mod but this one, looks

@@ -1,5 +1,6 @@
 #include "ui/frame_cycle.h"
 
+#include "app/sentences_apply.h"
 #include "ui/logo.h"
 #include "ui/main_window.h"
 #include "ui/paths_panel.h"

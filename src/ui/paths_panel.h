@@ -7,13 +7,6 @@
 
 namespace vantrell::ui {
 
-#ifdef _WIN32
-inline constexpr std::string_view NO_FILE_DIALOG_STATUS = "The file dialog could not be opened: type the path instead.";
-#else
-inline constexpr std::string_view NO_FILE_DIALOG_STATUS =
-    "No file dialog is available: install zenity or kdialog, or type the path.";
-#endif
-
 // Vantrell makes its tables from the game's own files, so it needs the game path; discovery finds
 // it for players whose game is registered in Reloaded-II or installed through Steam.
 inline constexpr std::string_view PATHS_HINT =

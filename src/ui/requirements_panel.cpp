@@ -1,6 +1,7 @@
 #include "ui/requirements_panel.h"
 
-#include "loader/requirement_findings.h"
+#include "app/sentences_game_data.h"
+#include "app/sentences_requirements.h"
 #include "ui/theme.h"
 #include "ui/ui_resources.h"
 #include "ui/widgets.h"
@@ -71,7 +72,7 @@ void draw_requirements_panel(AppState& state, UiAction& action) {
         space(2.0f);
         CardFrame card(COLOR_TONE_WARNING_FILL);
         strong_label(GAME_TABLES_WARNING, true);
-        note(state.game_tables->result.error, COLOR_TEXT);
+        note(game_data_sentence(*state.game_tables->result.error), COLOR_TEXT);
     }
 }
 

@@ -64,7 +64,7 @@ void on_glfw_error(int code, const char* description) {
     errors.last_text = text;
     if (errors.kept < GLFW_ERRORS_LOGGED) {
         ++errors.kept;
-        errors.unlogged.push_back("GLFW error: " + text);
+        errors.unlogged.push_back(window_system_error_line(text));
     }
 }
 
@@ -88,7 +88,7 @@ int fail(WindowStep step) {
         code = errors.last_code;
         text = errors.last_text;
     }
-    platform::show_error_message(window_failure_message(step, code, text));
+    platform::show_error_message(window_failure_sentence(window_failure(step, code), text));
     return 1;
 }
 

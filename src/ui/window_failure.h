@@ -1,8 +1,7 @@
 #pragma once
-// What the player reads when the window cannot open: which step failed and what is missing.
+// Why the window cannot open: which step failed, told apart by GLFW's error code.
 
-#include <string>
-#include <string_view>
+#include "app/sentences_window.h"
 
 namespace vantrell::ui {
 
@@ -12,7 +11,7 @@ enum class WindowStep {
     StartDrawing,       // Dear ImGui's GLFW and OpenGL 3 backends
 };
 
-// From the step and GLFW's last error (its code and text; 0 and empty when it reported none).
-std::string window_failure_message(WindowStep step, int glfw_error, std::string_view glfw_text);
+// From the step and GLFW's last error code (0 when it reported none).
+WindowFailure window_failure(WindowStep step, int glfw_error);
 
 }  // namespace vantrell::ui

@@ -3,6 +3,9 @@
 #include "app/app_state.h"
 #include "app/apply.h"
 #include "app/run_mode.h"
+#include "app/sentences_apply.h"
+#include "app/sentences_game_data.h"
+#include "app/sentences_requirements.h"
 #include "app/settings.h"
 #include "app/start_up.h"
 #include "app_fixture.h"
@@ -218,7 +221,7 @@ TEST(RunAction, UnreadableGameTablesSayWhyForBothApplyButtons) {
     for (Kind kind : {Kind::Apply, Kind::ApplyAndRun}) {
         ActionFixture x;
         x.state.paths = x.f.paths_without_game();
-        const std::string reason = read_base_images(x.state.paths.game_path).error;
+        const std::string reason = game_data_sentence(*read_base_images(x.state.paths.game_path).error);
 
         run_action(x.state, {kind});
 

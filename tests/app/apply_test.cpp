@@ -1,6 +1,7 @@
 // apply and first_run_setup against a synthetic game folder and a real mod folder.
 
 #include "app/apply.h"
+#include "app/sentences_apply.h"
 #include "app/settings.h"
 #include "app/start_up.h"
 #include "app_fixture.h"
@@ -83,8 +84,9 @@ TEST(Apply, UnreadableGameTablesWriteNothing) {
 
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error->kind, ApplyError::Kind::ReadTables);
-    EXPECT_EQ(result.error->text, read_base_images(f.paths_without_game().game_path).error);
-    EXPECT_FALSE(result.error->text.empty());
+    ASSERT_TRUE(result.error->refusal);
+    EXPECT_EQ(result.error->refusal->tables_error, read_base_images(f.paths_without_game().game_path).error);
+    EXPECT_EQ(result.error->refusal->tables_error->failure, GameDataFailure::IndexMissing);
     EXPECT_FALSE(result.lot_capacity);
     EXPECT_FALSE(std::filesystem::exists(f.mod / "GBFR"));
     EXPECT_EQ(f.settings_file(), "old settings");
@@ -106,31 +108,6 @@ TEST(Apply, WriteFailureKeepsTheOldSettingsFile) {
     // The set is replaced together or not at all.
     EXPECT_FALSE(std::filesystem::exists(f.tables() / "gacha_lot.tbl"));
     EXPECT_FALSE(std::filesystem::exists(f.tables() / "gacha.tbl"));
-}
-
-TEST(ApplyFailureStatus, TextsByCauseAndCaller) {
-    struct Case {
-        ApplyError error;
-        bool and_run;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {{ApplyError::Kind::WriteTables, "Access is denied"},
-         false,
-         "Could not write tables: Access is denied. Is the game running / folder read-only?"},
-        {{ApplyError::Kind::WriteTables, "Access is denied"}, true, "Could not write tables: Access is denied"},
-        {{ApplyError::Kind::ReadTables, "data.i is missing. Set the game path."},
-         false,
-         "Could not read the game's tables: data.i is missing. Set the game path."},
-        {{ApplyError::Kind::ReadTables, "data.i is missing. Set the game path."},
-         true,
-         "Could not read the game's tables: data.i is missing. Set the game path."},
-        {{ApplyError::Kind::SaveSettings, "No space left on device"},
-         false,
-         "Applied, but the selection could not be saved: No space left on device. The game gets these picks, but "
-         "Vantrell will start without them: make sure the mod folder can be written to, then apply again."},
-    };
-    for (const Case& c : cases) EXPECT_EQ(apply_failure_status(c.error, c.and_run), c.expected);
 }
 
 // A folder in the settings file's place: the tables can be written, the selection not saved.

@@ -3,6 +3,8 @@
 
 #include "app/app_state.h"
 #include "app/apply.h"
+#include "app/sentences_apply.h"
+#include "app/sentences_game_data.h"
 #include "app/settings.h"
 #include "app/start_up.h"
 #include "app_fixture.h"
@@ -96,13 +98,12 @@ TEST(FirstStart, GameTablesThatCannotBeReadAreReportedWithTheirReasonAndNothingI
 
         ASSERT_TRUE(state.game_tables);
         EXPECT_FALSE(tables_readable(state.game_tables));
-        EXPECT_NE(state.game_tables->result.error.find(c.reason), std::string::npos) << state.game_tables->result.error;
+        const std::string why = game_data_sentence(*state.game_tables->result.error);
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
         EXPECT_EQ(state.status, START_STATUS);
         EXPECT_EQ(state.lot_capacity, DEFAULT_LOT_CAPACITY);
         EXPECT_FALSE(std::filesystem::exists(f.mod / "GBFR"));
-        EXPECT_NE(log_text(f).find("The game's tables could not be read: " + state.game_tables->result.error),
-                  std::string::npos)
-            << log_text(f);
+        EXPECT_NE(log_text(f).find("The game's tables could not be read: " + why), std::string::npos) << log_text(f);
     }
 }
 

@@ -4,6 +4,8 @@
 #include "app/requirements_check.h"
 #include "app/app_state.h"
 #include "app/apply.h"
+#include "app/sentences_apply.h"
+#include "app/sentences_requirements.h"
 #include "app/start_up.h"
 #include "app_fixture.h"
 #include "fixtures/pe_image.h"
@@ -196,8 +198,8 @@ TEST(RequirementsCheck, AnEmptyGamePathKeepsTheSearchNote) {
     steam_only.home = utf8(empty.root / "home");
     AppState none = create(empty.mod, steam_only, RunMode::Headless);
     EXPECT_EQ(none.paths.game_source, GamePathSource::None);
-    EXPECT_EQ(none.paths.game_search_note, "Steam was not found.");
-    EXPECT_EQ(none.requirements.game.search_note, "Steam was not found.");
+    EXPECT_EQ(steam_problem_sentence(none.paths.game_search), "Steam was not found.");
+    EXPECT_EQ(steam_problem_sentence(none.requirements.game.search_problem), "Steam was not found.");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/apply.h"
 #include "app/run_mode.h"
+#include "app/sentences_apply.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "crash_fixture.h"
 
 #include "app/apply.h"
+#include "app/sentences_apply.h"
 
 #include <gtest/gtest.h>
 

@@ -72,7 +72,7 @@ TEST(ArchiveReader, ReadsEveryKindOfChunkByteExact) {
     };
     for (const auto& c : cases) {
         const FileRead result = read(archive, c.path);
-        ASSERT_TRUE(result.ok()) << c.path << ": " << describe(*result.error);
+        ASSERT_TRUE(result.ok()) << c.path << ": " << static_cast<int>(result.error->failure);
         EXPECT_EQ(result.bytes, c.expected) << c.path;
     }
 }
@@ -188,7 +188,7 @@ TEST(ArchiveReader, ChecksEveryRangeAndDecompression) {
         c.edit(archive);
         const FileRead result = read(archive, c.path);
         ASSERT_FALSE(result.ok()) << c.name;
-        EXPECT_EQ(result.error->failure, c.expected) << c.name << ": " << describe(*result.error);
+        EXPECT_EQ(result.error->failure, c.expected) << c.name;
         EXPECT_EQ(result.error->subject, c.subject) << c.name;
         EXPECT_TRUE(result.bytes.empty()) << c.name;
     }

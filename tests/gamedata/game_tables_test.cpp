@@ -22,8 +22,6 @@ namespace {
 
 using test::GameArchive;
 
-constexpr std::string_view VERIFY = "Verify the game files in Steam.";
-
 std::string utf8(const std::filesystem::path& path) { return platform::path_to_utf8(path); }
 
 // Every file under the folder with its bytes.
@@ -41,7 +39,7 @@ TEST(GameTables, ReadsTheThreeTablesFromAGameFolder) {
     const auto exe = test::write_game_folder(dir / "Steam/Granblue \xE3\x82\xB0\xE3\x83\xA9\xE3\x83\x96\xE3\x83\xAB",
                                              test::standard_game_archive());
     const BaseImagesResult result = read_base_images(utf8(exe));
-    ASSERT_TRUE(result.ok()) << result.error;
+    ASSERT_TRUE(result.ok()) << result.error->subject;
     EXPECT_EQ(result.images[TableId::Gem], synthetic_gem_table());
     EXPECT_EQ(result.images[TableId::GachaLot], synthetic_gacha_lot_table());
     EXPECT_EQ(result.images[TableId::SkillLot], synthetic_skill_lot_table());
@@ -83,58 +81,59 @@ TEST(GameTables, EachFaultGivesItsError) {
         std::function<void(GameArchive&)> edit;
         std::function<void(const std::filesystem::path& folder)> after_write;
         GameDataFailure expected;
-        std::string_view phrase;  // part of the sentence the player sees
+        std::string subject;  // empty: the game's folder
+        std::optional<LayoutProblem> layout{};
     } cases[] = {
         {"gem.tbl made external by a modding tool",
          [](GameArchive& a) { test::make_external(a, "system/table/gem.tbl", synthetic_gem_table()); },
          {},
          GameDataFailure::TableExternal,
-         "A modding tool has replaced system/table/gem.tbl"},
+         "system/table/gem.tbl"},
         {"skill_lot.tbl missing from the index",
          [](GameArchive& a) { test::remove_entry(a, "system/table/skill_lot.tbl"); },
          {},
          GameDataFailure::TableMissing,
-         "has no entry for system/table/skill_lot.tbl"},
+         "system/table/skill_lot.tbl"},
         {"data.3 missing",
          {},
          [](const auto& f) { std::filesystem::remove(f / "data.3"); },
          GameDataFailure::ArchiveMissing,
-         "data.3 is missing"},
+         "data.3"},
         {"data.1 truncated",
          {},
          [](const auto& f) { std::filesystem::resize_file(f / "data.1", 100); },
          GameDataFailure::ArchiveTruncated,
-         "data.1 is truncated"},
+         "data.1"},
         {"corrupt LZ4 block",
          [](GameArchive& a) { test::corrupt_chunk(a, "system/table/skill_lot.tbl"); },
          {},
          GameDataFailure::ArchiveCorrupt,
-         "data.3 is corrupt"},
+         "data.3"},
         {"chunk beyond the end of data.0",
          [](GameArchive& a) { a.chunk_of("system/table/gem.tbl").file_offset += 1u << 20; },
          {},
          GameDataFailure::ArchiveTruncated,
-         "data.0 is truncated"},
+         "data.0"},
         {"data.i that fails verification",
          {},
          [](const auto& f) { std::filesystem::resize_file(f / "data.i", 40); },
          GameDataFailure::IndexInvalid,
-         "data.i is damaged"},
+         "data.i"},
         {"data.i empty",
          {},
          [](const auto& f) { std::filesystem::resize_file(f / "data.i", 0); },
          GameDataFailure::IndexInvalid,
-         "data.i is damaged"},
+         "data.i"},
         {"data.i past 256 MB, refused before it is read",
          {},
          [](const auto& f) { std::filesystem::resize_file(f / "data.i", (std::uintmax_t{256} << 20) + 1); },
          GameDataFailure::IndexInvalid,
-         "data.i is damaged"},
+         "data.i"},
         {"no data.i",
          {},
          [](const auto& f) { std::filesystem::remove(f / "data.i"); },
          GameDataFailure::IndexMissing,
-         "There is no data.i beside the game's executable"},
+         ""},
         {"gacha_lot.tbl with 24-byte rows",
          [](GameArchive& a) {
              // The 1.x layout: same rows without the last column.
@@ -150,8 +149,8 @@ TEST(GameTables, EachFaultGivesItsError) {
          },
          {},
          GameDataFailure::TableLayout,
-         "gacha_lot.tbl does not have the layout this version of Vantrell expects: its rows are 24 bytes, expected "
-         "28. It supports Granblue Fantasy: Relink 2.0.x \"Endless Ragnarok\""},
+         "gacha_lot.tbl",
+         LayoutProblem{LayoutFault::OtherRowSize, 24, 28}},
     };
     for (const auto& c : cases) {
         const test::TempDir dir;
@@ -165,11 +164,13 @@ TEST(GameTables, EachFaultGivesItsError) {
         }
         const GameTables tables = read_game_tables(utf8(exe));
         ASSERT_FALSE(tables.ok()) << c.name;
-        EXPECT_EQ(tables.error->failure, c.expected) << c.name << ": " << describe(*tables.error);
+        EXPECT_EQ(tables.error->failure, c.expected) << c.name;
+        EXPECT_EQ(tables.error->subject, c.subject.empty() ? utf8(dir.path()) : c.subject) << c.name;
+        EXPECT_EQ(tables.error->layout, c.layout) << c.name;
         EXPECT_TRUE(tables.gem.empty() && tables.gacha_lot.empty() && tables.skill_lot.empty()) << c.name;
 
         const BaseImagesResult result = read_base_images(utf8(exe));
-        EXPECT_NE(result.error.find(c.phrase), std::string::npos) << c.name << ": " << result.error;
+        EXPECT_EQ(result.error, tables.error) << c.name;
     }
 }
 
@@ -201,59 +202,14 @@ TEST(GameTables, ALooseCopyOfAnExternalTableIsNeverRead) {
     EXPECT_EQ(read_game_tables(utf8(exe)).error->failure, GameDataFailure::TableExternal);
 }
 
-TEST(GameTables, AGamePathThatIsEmptyOrNotAFullPathSaysWhereToSetIt) {
-    const struct {
-        const char* path;
-        const char* sentence;
-    } cases[] = {
-        {"",
-         "The game path is not set: open \"Reloaded-II / game paths\" and set Game .exe to the full path of "
-         "granblue_fantasy_relink.exe."},
+TEST(GameTables, AGamePathThatIsEmptyOrNotAFullPathIsRefusedBeforeAnyRead) {
+    const GameDataError cases[] = {
+        {GameDataFailure::GamePathNotSet, ""},
         // Relative to wherever Vantrell happened to be started: never what the player meant.
-        {"granblue_fantasy_relink.exe",
-         "The game path \"granblue_fantasy_relink.exe\" is not a full path: open \"Reloaded-II / game paths\" and "
-         "set Game .exe to the full path of granblue_fantasy_relink.exe."},
-        {"Games/GBFR/granblue_fantasy_relink.exe",
-         "The game path \"Games/GBFR/granblue_fantasy_relink.exe\" is not a full path: open \"Reloaded-II / game "
-         "paths\" and set Game .exe to the full path of granblue_fantasy_relink.exe."},
+        {GameDataFailure::GamePathRelative, "granblue_fantasy_relink.exe"},
+        {GameDataFailure::GamePathRelative, "Games/GBFR/granblue_fantasy_relink.exe"},
     };
-    for (const auto& c : cases) EXPECT_EQ(read_base_images(c.path).error, c.sentence) << c.path;
-}
-
-TEST(GameDataErrors, EverySentenceSaysWhatToDo) {
-    const struct {
-        GameDataError error;
-        std::string_view advice;
-    } cases[] = {
-        {{GameDataFailure::IndexMissing, "C:/Games/GBFR"}, "Check the game path in the paths section."},
-        {{GameDataFailure::IndexUnreadable, "data.i"}, VERIFY},
-        {{GameDataFailure::IndexInvalid, "data.i"}, VERIFY},
-        {{GameDataFailure::TableMissing, "system/table/gem.tbl"}, VERIFY},
-        {{GameDataFailure::TableExternal, "system/table/gem.tbl"}, VERIFY},
-        {{GameDataFailure::ArchiveMissing, "data.0"}, VERIFY},
-        {{GameDataFailure::ArchiveUnreadable, "data.0"}, VERIFY},
-        {{GameDataFailure::ArchiveTruncated, "data.0"}, VERIFY},
-        {{GameDataFailure::ArchiveCorrupt, "data.0"}, VERIFY},
-        {{GameDataFailure::TableLayout, "gem.tbl"}, "update the game in Steam"},
-    };
-    for (const auto& c : cases) {
-        const std::string text = describe(c.error);
-        EXPECT_NE(text.find(c.error.subject), std::string::npos) << text;
-        EXPECT_NE(text.find(c.advice), std::string::npos) << text;
-        EXPECT_EQ(text.back(), '.') << text;
-    }
-}
-
-TEST(GameDataErrors, ALayoutSentenceCarriesWhatTheCheckFound) {
-    const std::string advice =
-        ". It supports Granblue Fantasy: Relink 2.0.x \"Endless Ragnarok\" (the layout with 28-byte gacha_lot rows); "
-        "update the game in Steam, or use a Vantrell release made for your game version.";
-    EXPECT_EQ(describe({GameDataFailure::TableLayout, "gacha_lot.tbl", "its rows are 24 bytes, expected 28"}),
-              "The game's gacha_lot.tbl does not have the layout this version of Vantrell expects: its rows are 24 "
-              "bytes, expected 28" +
-                  advice);
-    EXPECT_EQ(describe({GameDataFailure::TableLayout, "gem.tbl", ""}),
-              "The game's gem.tbl does not have the layout this version of Vantrell expects" + advice);
+    for (const GameDataError& c : cases) EXPECT_EQ(read_base_images(c.subject).error, c) << c.subject;
 }
 
 }  // namespace

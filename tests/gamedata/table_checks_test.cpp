@@ -86,28 +86,28 @@ Bytes as_old_gacha_lot_layout(const Bytes& image) {
 TEST(TableChecks, AcceptTheSyntheticTables) {
     for (const TableId id : {TableId::Gem, TableId::GachaLot, TableId::SkillLot}) {
         const auto problem = layout_problem(id, table(id));
-        EXPECT_FALSE(problem) << table_file_name(id) << ": " << *problem;
+        EXPECT_FALSE(problem) << table_file_name(id);
     }
 }
 
 TEST(TableChecks, HeaderFaultsFailEveryTableAndSayWhatIsWrong) {
-    // The clauses name the gacha_lot.tbl figures: 988 rows of 28 bytes, 27664 bytes after the header.
+    // The problems name the gacha_lot.tbl figures: 988 rows of 28 bytes, 27664 bytes after the header.
     const struct {
         const char* name;
         std::function<void(Bytes&)> edit;
-        const char* gacha_lot_problem;
+        LayoutProblem gacha_lot_problem;
     } cases[] = {
-        {"empty file", [](Bytes& b) { b.clear(); }, "it is 0 bytes, shorter than its 8-byte header"},
-        {"shorter than a header", [](Bytes& b) { b.resize(5); }, "it is 5 bytes, shorter than its 8-byte header"},
-        {"one byte missing", [](Bytes& b) { b.pop_back(); },
-         "its 27663 bytes after the header are not a whole number of 28-byte rows"},
-        {"one byte extra", [](Bytes& b) { b.push_back(0); },
-         "its 27665 bytes after the header are not a whole number of 28-byte rows"},
-        {"count one too high", [](Bytes& b) { store_u32(b, 0, load_u32(b, 0) + 1); },
-         "its header counts 989 rows but it holds 988"},
-        {"count one too low", [](Bytes& b) { store_u32(b, 0, load_u32(b, 0) - 1); },
-         "its header counts 987 rows but it holds 988"},
-        {"reserved word not zero", [](Bytes& b) { b[7] = 1; }, "the four bytes after its row count are not zero"},
+        {"empty file", [](Bytes& b) { b.clear(); }, {LayoutFault::ShorterThanHeader, 0}},
+        {"shorter than a header", [](Bytes& b) { b.resize(5); }, {LayoutFault::ShorterThanHeader, 5}},
+        {"one byte missing", [](Bytes& b) { b.pop_back(); }, {LayoutFault::NotWholeRows, 27663, 28}},
+        {"one byte extra", [](Bytes& b) { b.push_back(0); }, {LayoutFault::NotWholeRows, 27665, 28}},
+        {"count one too high",
+         [](Bytes& b) { store_u32(b, 0, load_u32(b, 0) + 1); },
+         {LayoutFault::CountMismatch, 989, 988}},
+        {"count one too low",
+         [](Bytes& b) { store_u32(b, 0, load_u32(b, 0) - 1); },
+         {LayoutFault::CountMismatch, 987, 988}},
+        {"reserved word not zero", [](Bytes& b) { b[7] = 1; }, {LayoutFault::ReservedNotZero}},
     };
     for (const TableId id : {TableId::Gem, TableId::GachaLot, TableId::SkillLot}) {
         for (const auto& c : cases) {
@@ -124,12 +124,22 @@ TEST(TableChecks, HeaderFaultsFailEveryTableAndSayWhatIsWrong) {
 
 TEST(TableChecks, RejectTablesOfAnotherGameVersion) {
     EXPECT_EQ(layout_problem(TableId::GachaLot, as_old_gacha_lot_layout(synthetic_gacha_lot_table())),
-              "its rows are 24 bytes, expected 28");
-    // Row 0 of the older gem.tbl has its sort order where the class number is now.
+              (LayoutProblem{LayoutFault::OtherRowSize, 24, 28}));
+    // Row 0 of the older gem.tbl has its sort order where the class number (at offset 48) is now.
     const Bytes old_gem = as_old_gem_layout(synthetic_gem_table());
-    EXPECT_EQ(layout_problem(TableId::Gem, old_gem), "row 0 has the class number " +
-                                                         std::to_string(get(old_gem, TableId::Gem, 0, 48)) +
-                                                         " at offset 48, expected 1 to 5");
+    EXPECT_EQ(layout_problem(TableId::Gem, old_gem),
+              (LayoutProblem{.fault = LayoutFault::GemClassOutOfRange, .found = get(old_gem, TableId::Gem, 0, 48)}));
+}
+
+LayoutProblem gem_class(std::uint64_t row, std::uint64_t found) {
+    return {.fault = LayoutFault::GemClassOutOfRange, .found = found, .row = row};
+}
+LayoutProblem no_sigil(std::uint32_t id, std::string name) {
+    return {.fault = LayoutFault::GemSigilMissing, .key = id, .name = std::move(name)};
+}
+LayoutProblem no_lot_group(std::uint32_t key) { return {.fault = LayoutFault::LotGroupMissing, .key = key}; }
+LayoutProblem roll_group(std::uint32_t key, std::uint64_t traits, std::uint32_t list) {
+    return {.fault = LayoutFault::RollGroupMismatch, .expected = traits, .key = key, .list = list};
 }
 
 TEST(TableChecks, RejectTablesMissingWhatTheGeneratorsLookFor) {
@@ -140,48 +150,43 @@ TEST(TableChecks, RejectTablesMissingWhatTheGeneratorsLookFor) {
         const char* name;
         TableId id;
         std::function<void(Bytes&)> edit;
-        const char* problem;
+        LayoutProblem problem;
     } cases[] = {
-        {"a row of class 0", gem, [](Bytes& b) { set(b, TableId::Gem, 5, 48, 0); },
-         "row 5 has the class number 0 at offset 48, expected 1 to 5"},
-        {"a row of class 6", gem, [](Bytes& b) { set(b, TableId::Gem, 1033, 48, 6); },
-         "row 1033 has the class number 6 at offset 48, expected 1 to 5"},
+        {"a row of class 0", gem, [](Bytes& b) { set(b, TableId::Gem, 5, 48, 0); }, gem_class(5, 0)},
+        {"a row of class 6", gem, [](Bytes& b) { set(b, TableId::Gem, 1033, 48, 6); }, gem_class(1033, 6)},
         {"War Elemental+ has no row", gem, [](Bytes& b) { replace_all(b, TableId::Gem, 8, 0x2D85102A, 0x33333333); },
-         "it has no row for the sigil War Elemental+ (2D85102A)"},
+         no_sigil(0x2D85102A, "War Elemental+")},
         {"the last catalogue sigil has no row", gem,
          [](Bytes& b) { replace_all(b, TableId::Gem, 8, 0xA8A0CBFF, 0x33333333); },
-         "it has no row for the sigil The Black's Awakening+ (Fediel) (A8A0CBFF)"},
+         no_sigil(0xA8A0CBFF, "The Black's Awakening+ (Fediel)")},
         {"no rows at all", gem,
          [](Bytes& b) {
              b.resize(8);
              store_u32(b, 0, 0);
          },
-         "it has no row for the sigil War Elemental+ (2D85102A)"},
+         no_sigil(0x2D85102A, "War Elemental+")},
         {"lot group 81216A95 has no rows", lot,
-         [](Bytes& b) { replace_all(b, TableId::GachaLot, 8, 0x81216A95, 0x22222222); },
-         "it has no row of the Transmarvel's lot group 81216A95"},
+         [](Bytes& b) { replace_all(b, TableId::GachaLot, 8, 0x81216A95, 0x22222222); }, no_lot_group(0x81216A95)},
         {"lot group 5AD4ADAD has no rows", lot,
-         [](Bytes& b) { replace_all(b, TableId::GachaLot, 8, 0x5AD4ADAD, 0x22222222); },
-         "it has no row of the Transmarvel's lot group 5AD4ADAD"},
+         [](Bytes& b) { replace_all(b, TableId::GachaLot, 8, 0x5AD4ADAD, 0x22222222); }, no_lot_group(0x5AD4ADAD)},
         {"list 0 lacks a trait", skill,
          [](Bytes& b) {
              set(b, TableId::SkillLot, first_row_with(b, TableId::SkillLot, 0, 0x4CE7152C), 4, 0x12345678);
          },
-         "the rows of its roll group 4CE7152C do not hold exactly the 4 traits of list 0"},
+         roll_group(0x4CE7152C, 4, 0)},
         {"list 5 holds a trait twice", skill,
          [](Bytes& b) {
              const std::size_t r = first_row_with(b, TableId::SkillLot, 0, 0xA2C50078);
              set(b, TableId::SkillLot, r + 1, 4, get(b, TableId::SkillLot, r, 4));
          },
-         "the rows of its roll group A2C50078 do not hold exactly the 9 traits of list 5"},
+         roll_group(0xA2C50078, 9, 5)},
         {"list 1 has an extra row", skill,
          [](Bytes& b) {
              append_copy_of_row(b, TableId::SkillLot, first_row_with(b, TableId::SkillLot, 0, 0xF865A223));
          },
-         "the rows of its roll group F865A223 do not hold exactly the 21 traits of list 1"},
+         roll_group(0xF865A223, 21, 1)},
         {"group ED723E06 is gone", skill,
-         [](Bytes& b) { replace_all(b, TableId::SkillLot, 0, 0xED723E06, 0x11111111); },
-         "the rows of its roll group ED723E06 do not hold exactly the 8 traits of list 3"},
+         [](Bytes& b) { replace_all(b, TableId::SkillLot, 0, 0xED723E06, 0x11111111); }, roll_group(0xED723E06, 8, 3)},
         {"group 5B7C309C holds list 3's traits", skill,
          [](Bytes& b) {
              const std::size_t from = first_row_with(b, TableId::SkillLot, 0, 0x46D6DFDE);
@@ -190,7 +195,7 @@ TEST(TableChecks, RejectTablesMissingWhatTheGeneratorsLookFor) {
                  set(b, TableId::SkillLot, to + i, 4, get(b, TableId::SkillLot, from + i, 4));
              }
          },
-         "the rows of its roll group 5B7C309C do not hold exactly the 8 traits of list 4"},
+         roll_group(0x5B7C309C, 8, 4)},
     };
     for (const auto& c : cases) {
         Bytes image = table(c.id);

@@ -11,6 +11,7 @@ namespace vantrell {
 namespace {
 
 using test::PeLayout;
+using Problem = GameVersionProblem;
 
 std::string version_text(const GameVersionRead& read) { return read.version ? read.version->text() : "none"; }
 
@@ -36,8 +37,8 @@ TEST(GameVersion, ReadsTheVersionResourceOfAHandMadeImage) {
     };
     for (const auto& c : cases) {
         const GameVersionRead read = read_game_version(test::build_pe_image(c.options));
-        EXPECT_EQ(version_text(read), c.expected) << c.name << ": " << read.problem;
-        EXPECT_EQ(read.problem, "") << c.name;
+        EXPECT_EQ(version_text(read), c.expected) << c.name;
+        EXPECT_EQ(read.problem, Problem::None) << c.name;
     }
 }
 
@@ -46,44 +47,42 @@ TEST(GameVersion, DamagedImagesGiveAReasonInsteadOfAVersion) {
     struct Case {
         const char* name;
         Edit edit;
-        std::string problem;
+        Problem problem;
     };
     constexpr std::uint32_t DIR = 0x80000000u;
     const std::uint32_t section = PeLayout::section(true);
     const Case cases[] = {
-        {"no MZ", [](auto& b) { b[0] = 'X'; }, "it is not a Windows program"},
-        {"PE header past the end", [](auto& b) { test::put_u32(b, 0x3C, 0x7FFFFFF0); }, "it is not a Windows program"},
+        {"no MZ", [](auto& b) { b[0] = 'X'; }, Problem::NotWindowsProgram},
+        {"PE header past the end", [](auto& b) { test::put_u32(b, 0x3C, 0x7FFFFFF0); }, Problem::NotWindowsProgram},
         {"unknown optional header", [](auto& b) { test::put_u16(b, PeLayout::OPTIONAL, 0x107); },
-         "its headers are damaged"},
+         Problem::HeadersDamaged},
         {"no resource directory", [](auto& b) { test::put_u32(b, PeLayout::resource_directory(true), 0); },
-         "it holds no resources"},
+         Problem::NoResources},
         {"two data directories only", [](auto& b) { test::put_u32(b, PeLayout::directory_count(true), 2); },
-         "it holds no resources"},
+         Problem::NoResources},
         {"section past the end of the file", [&](auto& b) { test::put_u32(b, section + 16, 0x10000); },
-         "the file is cut short: it ends before its sections do"},
+         Problem::SectionsCut},
         {"resource directory outside every section",
-         [](auto& b) { test::put_u32(b, PeLayout::resource_directory(true), 0x50000); },
-         "its resource table points outside the file"},
+         [](auto& b) { test::put_u32(b, PeLayout::resource_directory(true), 0x50000); }, Problem::ResourcesOutside},
         {"data entry points outside the file", [](auto& b) { test::put_u32(b, PeLayout::DATA_108, 0x7FFFFF00); },
-         "its resource table points outside the file"},
+         Problem::ResourcesOutside},
         {"data runs past the section",
          [](auto& b) { test::put_u32(b, PeLayout::DATA_108, PeLayout::RSRC_RVA + PeLayout::RSRC_SIZE - 8); },
-         "its resource table points outside the file"},
+         Problem::ResourcesOutside},
         {"subdirectory outside the file", [](auto& b) { test::put_u32(b, PeLayout::IDS + 28, DIR | 0x00FFFFF0); },
-         "its resource table points outside the file"},
+         Problem::ResourcesOutside},
         {"type name outside the file", [](auto& b) { test::put_u32(b, PeLayout::ROOT + 24, DIR | 0x7FFFFFF0); },
-         "its resource table points outside the file"},
+         Problem::ResourcesOutside},
         {"entry count over the limit", [](auto& b) { test::put_u16(b, PeLayout::ROOT + 12, 0xFFFF); },
-         "its resource table is damaged"},
+         Problem::ResourcesDamaged},
         {"language level is a directory", [](auto& b) { test::put_u32(b, PeLayout::LANG_108 + 20, DIR | 0x100); },
-         "its resource table is damaged"},
-        {"id level is data", [](auto& b) { test::put_u32(b, PeLayout::IDS + 28, 0x0C0); },
-         "its resource table is damaged"},
-        {"no language", [](auto& b) { test::put_u16(b, PeLayout::LANG_108 + 14, 0); }, "it has no version resource"},
-        {"other id", [](auto& b) { test::put_u32(b, PeLayout::IDS + 24, 109); }, "it has no version resource"},
-        {"other type name", [](auto& b) { b[PeLayout::TYPE_NAME + 2] = 'X'; }, "it has no version resource"},
+         Problem::ResourcesDamaged},
+        {"id level is data", [](auto& b) { test::put_u32(b, PeLayout::IDS + 28, 0x0C0); }, Problem::ResourcesDamaged},
+        {"no language", [](auto& b) { test::put_u16(b, PeLayout::LANG_108 + 14, 0); }, Problem::NoVersionResource},
+        {"other id", [](auto& b) { test::put_u32(b, PeLayout::IDS + 24, 109); }, Problem::NoVersionResource},
+        {"other type name", [](auto& b) { b[PeLayout::TYPE_NAME + 2] = 'X'; }, Problem::NoVersionResource},
         {"resource too short", [](auto& b) { test::put_u32(b, PeLayout::DATA_108 + 4, 15); },
-         "its version resource is too short"},
+         Problem::VersionResourceShort},
     };
     for (const auto& c : cases) {
         std::vector<std::uint8_t> bytes = test::build_pe_image();
@@ -99,7 +98,7 @@ TEST(GameVersion, EveryTruncationIsRefused) {
     for (std::size_t size = 0; size < whole.size(); ++size) {
         const GameVersionRead read = read_game_version(std::span(whole).first(size));
         EXPECT_FALSE(read.version) << size;
-        EXPECT_NE(read.problem, "") << size;
+        EXPECT_NE(read.problem, Problem::None) << size;
     }
 }
 
@@ -121,11 +120,11 @@ std::filesystem::path built(std::string_view name) {
 }
 
 TEST(GameVersionOfBuiltExecutables, ReadsWhatTheResourceCompilerWrote) {
-    const std::pair<const char*, std::pair<std::string, std::string>> cases[] = {
-        {"with_version.exe", {"2.0.3", ""}},
-        {"without_version.exe", {"none", "it has no version resource"}},
-        {"no_resources.exe", {"none", "it holds no resources"}},
-        {"missing.exe", {"none", "the file cannot be opened"}},
+    const std::pair<const char*, std::pair<std::string, Problem>> cases[] = {
+        {"with_version.exe", {"2.0.3", Problem::None}},
+        {"without_version.exe", {"none", Problem::NoVersionResource}},
+        {"no_resources.exe", {"none", Problem::NoResources}},
+        {"missing.exe", {"none", Problem::CannotOpen}},
     };
     for (const auto& [name, expected] : cases) {
         const GameVersionRead read = read_game_version_file(built(name));
@@ -143,10 +142,10 @@ TEST(GameVersionOfBuiltExecutables, ATruncatedCopyIsRefused) {
         const auto copy = dir.write("cut.exe", std::string_view(*bytes).substr(0, size));
         const GameVersionRead read = read_game_version_file(copy);
         EXPECT_FALSE(read.version) << size;
-        EXPECT_NE(read.problem, "") << size;
+        EXPECT_NE(read.problem, Problem::None) << size;
     }
     const auto copy = dir.write("cut.exe", std::string_view(*bytes).substr(0, half));
-    EXPECT_EQ(read_game_version_file(copy).problem, "the file is cut short: it ends before its sections do");
+    EXPECT_EQ(read_game_version_file(copy).problem, Problem::SectionsCut);
 }
 
 #endif

@@ -8,12 +8,6 @@
 namespace vantrell {
 namespace {
 
-constexpr std::string_view NOT_FOUND_TEXT =
-    "Picks applied & saved. Reloaded-II.exe not found - set its path below (Browse), or launch the game through "
-    "Reloaded-II yourself.";
-constexpr std::string_view LAUNCHING_TEXT = "Applied & launching the game through Reloaded-II...";
-constexpr std::string_view OPENED_TEXT = "Applied. Opened Reloaded-II - press Launch there.";
-
 std::string utf8(const std::filesystem::path& path) { return platform::path_to_utf8(path); }
 
 class Launch : public ::testing::Test {
@@ -49,7 +43,7 @@ TEST_F(Launch, TheGamePathArrivesAsExactlyOneArgumentAfterLaunch) {
     for (std::size_t i = 0; i < games.size(); ++i) {
         const auto reloaded = test::install_record_args(dir / ("Reloaded II " + std::to_string(i)), "Reloaded-II");
         const ModPaths paths{utf8(reloaded), games[i], dir.path()};
-        EXPECT_EQ(start_reloaded(paths), LAUNCHING_TEXT) << games[i];
+        EXPECT_EQ(start_reloaded(paths), LaunchResult{LaunchOutcome::StartedWithGame}) << games[i];
         EXPECT_EQ(test::wait_for_recorded_args(reloaded), (std::vector<std::string>{"--launch", games[i]})) << games[i];
     }
 }
@@ -59,7 +53,7 @@ TEST_F(Launch, WithoutAnExistingGameReloadedIIOnlyOpens) {
     for (std::size_t i = 0; i < std::size(games); ++i) {
         const auto reloaded = test::install_record_args(dir / ("R\xC3\xA9loaded " + std::to_string(i)), "Reloaded-II");
         const ModPaths paths{utf8(reloaded), games[i], dir.path()};
-        EXPECT_EQ(start_reloaded(paths), OPENED_TEXT) << games[i];
+        EXPECT_EQ(start_reloaded(paths), LaunchResult{LaunchOutcome::StartedAlone}) << games[i];
         EXPECT_EQ(test::wait_for_recorded_args(reloaded), std::vector<std::string>{}) << games[i];
     }
 }
@@ -67,7 +61,8 @@ TEST_F(Launch, WithoutAnExistingGameReloadedIIOnlyOpens) {
 TEST_F(Launch, NoUsableReloadedIIPathStartsNothing) {
     const std::string game = make_game("Games/granblue_fantasy_relink.exe");
     for (const std::string& reloaded : {std::string(), utf8(dir / "Reloaded-II/Reloaded-II.exe")}) {
-        EXPECT_EQ(start_reloaded({reloaded, game, dir.path()}), NOT_FOUND_TEXT) << reloaded;
+        EXPECT_EQ(start_reloaded({reloaded, game, dir.path()}), LaunchResult{LaunchOutcome::NoReloadedPath})
+            << reloaded;
     }
 }
 
@@ -76,17 +71,14 @@ TEST_F(Launch, AReloadedIIPathThatCannotBeStartedGivesTheOperatingSystemsMessage
     const std::string not_programs[] = {utf8(dir.make_dir("Reloaded-II")),
                                         utf8(dir.write("Reloaded-II/notes.exe", "just text"))};
     for (const auto& reloaded : not_programs) {
-        const std::string text = start_reloaded({reloaded, game, dir.path()});
-        const std::string prefix = "Applied, but couldn't start Reloaded-II: ";
-        const std::string suffix = ". Launch it yourself.";
-        ASSERT_GT(text.size(), prefix.size() + suffix.size()) << text;
-        EXPECT_EQ(text.substr(0, prefix.size()), prefix) << text;
-        EXPECT_EQ(text.substr(text.size() - suffix.size()), suffix) << text;
-        EXPECT_NE(text[text.size() - suffix.size() - 1], '.') << text;
+        const LaunchResult result = start_reloaded({reloaded, game, dir.path()});
+        EXPECT_EQ(result.outcome, LaunchOutcome::StartFailed) << reloaded;
+        EXPECT_TRUE(result.error) << reloaded;
+        EXPECT_FALSE(platform::error_text(result.error).empty()) << reloaded;
     }
 #ifndef _WIN32
-    EXPECT_EQ(start_reloaded({utf8(dir / "Reloaded-II"), game, dir.path()}),
-              "Applied, but couldn't start Reloaded-II: Permission denied. Launch it yourself.");
+    EXPECT_EQ(platform::error_text(start_reloaded({utf8(dir / "Reloaded-II"), game, dir.path()}).error),
+              "Permission denied");
 #endif
 }
 

@@ -9,8 +9,8 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::string_view WARNING_TEXT = "Couldn't find Reloaded-II's Mods folder to check requirements.";
-constexpr std::string_view READY_TEXT = "Loader ready - gbfrelink.utility.manager and its dependencies are installed.";
+// What the check is expected to find; the card's words for it are the app's.
+enum class Found { NoModsFolder, SomeMissing, AllInstalled };
 
 struct Installed {
     std::string folder;
@@ -22,8 +22,7 @@ struct Case {
     std::optional<json> loader_config;  // ReloadedII.json; the Mods folder is filled in when "mods"
     std::vector<Installed> installed;
     std::vector<RequiredMod> expected_mods;
-    RequirementTone expected_tone;
-    std::string expected_text;
+    Found expected;
 };
 
 const json MODS_CONFIG = {{"ModConfigDirectory", "mods"}};
@@ -31,30 +30,18 @@ const json MODS_CONFIG = {{"ModConfigDirectory", "mods"}};
 std::string loader_manifest(const json& dependencies) { return json{{"ModDependencies", dependencies}}.dump(); }
 
 const Case CASES[] = {
-    {"no ReloadedII.json",
-     std::nullopt,
-     {},
-     {{"gbfrelink.utility.manager", false}},
-     RequirementTone::Warning,
-     std::string(WARNING_TEXT)},
+    {"no ReloadedII.json", std::nullopt, {}, {{"gbfrelink.utility.manager", false}}, Found::NoModsFolder},
     {"no ModConfigDirectory",
      json{{"LauncherPath", "R.exe"}},
      {},
      {{"gbfrelink.utility.manager", false}},
-     RequirementTone::Warning,
-     std::string(WARNING_TEXT)},
+     Found::NoModsFolder},
     {"ModConfigDirectory not a string",
      json{{"ModConfigDirectory", 3}},
      {},
      {{"gbfrelink.utility.manager", false}},
-     RequirementTone::Warning,
-     std::string(WARNING_TEXT)},
-    {"loader missing",
-     MODS_CONFIG,
-     {{"other.mod", "{}"}},
-     {{"gbfrelink.utility.manager", false}},
-     RequirementTone::Missing,
-     "Missing: gbfrelink.utility.manager  -  install it or the mod won't load."},
+     Found::NoModsFolder},
+    {"loader missing", MODS_CONFIG, {{"other.mod", "{}"}}, {{"gbfrelink.utility.manager", false}}, Found::SomeMissing},
     {"second dependency missing",
      MODS_CONFIG,
      {{"gbfrelink.utility.manager", loader_manifest({"reloaded.sharedlib.hooks", "gbfrelink.utility.manager.core"})},
@@ -62,60 +49,51 @@ const Case CASES[] = {
      {{"gbfrelink.utility.manager", true},
       {"reloaded.sharedlib.hooks", true},
       {"gbfrelink.utility.manager.core", false}},
-     RequirementTone::Missing,
-     "Missing: gbfrelink.utility.manager.core  -  install it or the mod won't load."},
+     Found::SomeMissing},
     {"two dependencies missing",
      MODS_CONFIG,
      {{"gbfrelink.utility.manager", loader_manifest({"b.second", "a.first"})}},
      {{"gbfrelink.utility.manager", true}, {"b.second", false}, {"a.first", false}},
-     RequirementTone::Missing,
-     "Missing: b.second, a.first  -  install it or the mod won't load."},
+     Found::SomeMissing},
     {"everything installed",
      MODS_CONFIG,
      {{"gbfrelink.utility.manager", loader_manifest({"dep.one"})}, {"dep.one", "not even json"}},
      {{"gbfrelink.utility.manager", true}, {"dep.one", true}},
-     RequirementTone::Ready,
-     std::string(READY_TEXT)},
+     Found::AllInstalled},
     {"numbers and objects among the dependencies",
      MODS_CONFIG,
      {{"gbfrelink.utility.manager", loader_manifest({5, "dep.one", json::object(), nullptr})}, {"dep.one", "{}"}},
      {{"gbfrelink.utility.manager", true}, {"dep.one", true}},
-     RequirementTone::Ready,
-     std::string(READY_TEXT)},
+     Found::AllInstalled},
     {"manifest with byte-order marks",
      MODS_CONFIG,
      {{"gbfrelink.utility.manager", "\xEF\xBB\xBF\xEF\xBB\xBF" + loader_manifest({"dep.one"})}},
      {{"gbfrelink.utility.manager", true}, {"dep.one", false}},
-     RequirementTone::Missing,
-     "Missing: dep.one  -  install it or the mod won't load."},
+     Found::SomeMissing},
     {"dependency under another folder name",
      MODS_CONFIG,
      {{"gbfrelink.utility.manager", loader_manifest({"reloaded.sharedlib.hooks"})},
       {"reloaded.sharedlib.hooks-1.4.0", "{\"ModId\": \"reloaded.sharedlib.hooks\"}"}},
      {{"gbfrelink.utility.manager", true}, {"reloaded.sharedlib.hooks", false}},
-     RequirementTone::Missing,
-     "Missing: reloaded.sharedlib.hooks  -  install it or the mod won't load."},
+     Found::SomeMissing},
     {"duplicates are kept",
      MODS_CONFIG,
      {{"gbfrelink.utility.manager", loader_manifest({"x.dep", "gbfrelink.utility.manager", "x.dep"})}},
      {{"gbfrelink.utility.manager", true}, {"x.dep", false}, {"gbfrelink.utility.manager", true}, {"x.dep", false}},
-     RequirementTone::Missing,
-     "Missing: x.dep, x.dep  -  install it or the mod won't load."},
+     Found::SomeMissing},
     {"unreadable loader manifest",
      MODS_CONFIG,
      {{"gbfrelink.utility.manager", "{\"ModDependencies\": [\"x\""}},
      {{"gbfrelink.utility.manager", true}},
-     RequirementTone::Ready,
-     std::string(READY_TEXT)},
+     Found::AllInstalled},
     {"ModDependencies not an array",
      MODS_CONFIG,
      {{"gbfrelink.utility.manager", json{{"ModDependencies", "x.dep"}}.dump()}},
      {{"gbfrelink.utility.manager", true}},
-     RequirementTone::Ready,
-     std::string(READY_TEXT)},
+     Found::AllInstalled},
 };
 
-TEST(Requirements, CheckAndSummary) {
+TEST(Requirements, FindsTheLoaderAndItsDependencies) {
     for (const auto& c : CASES) {
         test::LoaderHome home;
         if (c.loader_config) {
@@ -134,11 +112,8 @@ TEST(Requirements, CheckAndSummary) {
             EXPECT_EQ(status.required_mods[i].mod_id, c.expected_mods[i].mod_id) << c.name << " #" << i;
             EXPECT_EQ(status.required_mods[i].installed, c.expected_mods[i].installed) << c.name << " #" << i;
         }
-        EXPECT_EQ(status.mods_folder_found, c.expected_tone != RequirementTone::Warning) << c.name;
-        EXPECT_EQ(status.all_installed, c.expected_tone == RequirementTone::Ready) << c.name;
-        const auto summary = requirements_summary(status);
-        EXPECT_EQ(summary.tone, c.expected_tone) << c.name;
-        EXPECT_EQ(summary.text, c.expected_text) << c.name;
+        EXPECT_EQ(status.mods_folder_found, c.expected != Found::NoModsFolder) << c.name;
+        EXPECT_EQ(status.all_installed, c.expected == Found::AllInstalled) << c.name;
     }
 }
 
@@ -174,41 +149,37 @@ TEST(Requirements, InstalledMeansTheManifestCanBeExamined) {
     EXPECT_FALSE(is_mod_installed(dir / "missing", "with manifest"));
 }
 
-TEST(RequirementsSummary, AFalseFoundFlagWinsOverEverythingElse) {
-    const RequirementStatus odd{{{"gbfrelink.utility.manager", true}}, false, true};
-    EXPECT_EQ(requirements_summary(odd).tone, RequirementTone::Warning);
-}
-
 TEST(Requirements, TheGameIsCheckedAtItsPath) {
     test::LoaderHome home;
     const auto image = test::build_pe_image({.params = test::version_params(2, 0, 4)});
     const auto exe = home.dir.write("Game/granblue_fantasy_relink.exe",
                                     std::string_view(reinterpret_cast<const char*>(image.data()), image.size()));
     const auto other = home.dir.write("Game/other.exe", "MZ");
+    const SteamProblem no_steam{SteamProblemKind::SteamNotFound};
     struct Case {
         std::string path;
-        std::string note;
+        SteamProblem search;
         bool found;
         std::string version;
-        std::string problem;
-        std::string search_note;
+        GameVersionProblem problem;
+        SteamProblem search_problem;
     };
     const Case cases[] = {
-        {platform::path_to_utf8(exe), "ignored", true, "2.0.4", "", ""},
-        {platform::path_to_utf8(other), "", true, "", "it is not a Windows program", ""},
-        {platform::path_to_utf8(home.dir / "Game/missing.exe"), "", false, "", "", ""},
-        {"", "Steam was not found.", false, "", "", "Steam was not found."},
+        {platform::path_to_utf8(exe), no_steam, true, "2.0.4", GameVersionProblem::None, {}},
+        {platform::path_to_utf8(other), {}, true, "", GameVersionProblem::NotWindowsProgram, {}},
+        {platform::path_to_utf8(home.dir / "Game/missing.exe"), {}, false, "", GameVersionProblem::None, {}},
+        {"", no_steam, false, "", GameVersionProblem::None, no_steam},
     };
     for (const auto& c : cases) {
         ModPaths paths;
         paths.game_path = c.path;
-        paths.game_search_note = c.note;
+        paths.game_search = c.search;
         const GameCheck game = check_requirements(home.sources(), paths).game;
         EXPECT_EQ(game.path, c.path);
         EXPECT_EQ(game.found, c.found) << c.path;
         EXPECT_EQ(game.version ? game.version->text() : "", c.version) << c.path;
         EXPECT_EQ(game.version_problem, c.problem) << c.path;
-        EXPECT_EQ(game.search_note, c.search_note) << c.path;
+        EXPECT_EQ(game.search_problem, c.search_problem) << c.path;
     }
 }
 

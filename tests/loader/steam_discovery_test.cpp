@@ -35,7 +35,7 @@ TEST_F(SteamDiscovery, FindsTheGameInALibraryOtherThanTheFirst) {
     const DetectedPaths found = detect_paths(sources());
     EXPECT_EQ(as_path(found.game_path), as_path(exe));
     EXPECT_EQ(found.game_source, GamePathSource::Steam);
-    EXPECT_EQ(found.steam_problem, "");
+    EXPECT_EQ(found.steam_problem, SteamProblem{});
 }
 
 TEST_F(SteamDiscovery, InstallFolderWithSpacesAndNonAsciiLetters) {
@@ -54,19 +54,25 @@ TEST_F(SteamDiscovery, DamagedLibraryListFindsNothingAndSaysWhy) {
     struct Case {
         const char* name;
         std::string text;
-        std::string reason;
+        SteamFileError reason;
     };
     const std::string listed = test::vdf_quoted(steam.folder("Lib"));
+    constexpr auto NOT_KEY_VALUES = SteamFileFault::NotKeyValues;
     const Case cases[] = {
-        {"block not closed", "\"libraryfolders\"\n{\n\t\"1\"\n\t{\n\t\t\"path\"\t" + listed + "\n\t}\n",
-         "line 7: a block is not closed"},
-        {"quote not closed", "\"libraryfolders\" { \"1\" { \"path\" \"" + steam.folder("Lib"),
-         "line 1: a quoted text is not closed"},
-        {"not UTF-8", "\"libraryfolders\" { \"1\" { \"path\" " + listed + " \"label\" \"\xFF\" } }",
-         "the file is not UTF-8 text"},
-        {"binary bytes", std::string("\x02\x00libraryfolders\x00\x08\x08", 19), "the file holds a zero byte"},
-        {"no library block", "\"LibraryStuff\" { }", "it has no \"libraryfolders\" block"},
-        {"too large", std::string(KEY_VALUES_MAX_BYTES + 1, '/'), "the file is larger than the limit"},
+        {"block not closed",
+         "\"libraryfolders\"\n{\n\t\"1\"\n\t{\n\t\t\"path\"\t" + listed + "\n\t}\n",
+         {NOT_KEY_VALUES, "line 7: a block is not closed"}},
+        {"quote not closed",
+         "\"libraryfolders\" { \"1\" { \"path\" \"" + steam.folder("Lib"),
+         {NOT_KEY_VALUES, "line 1: a quoted text is not closed"}},
+        {"not UTF-8",
+         "\"libraryfolders\" { \"1\" { \"path\" " + listed + " \"label\" \"\xFF\" } }",
+         {NOT_KEY_VALUES, "the file is not UTF-8 text"}},
+        {"binary bytes",
+         std::string("\x02\x00libraryfolders\x00\x08\x08", 19),
+         {NOT_KEY_VALUES, "the file holds a zero byte"}},
+        {"no library block", "\"LibraryStuff\" { }", {SteamFileFault::NoLibraryBlock}},
+        {"too large", std::string(KEY_VALUES_MAX_BYTES + 1, '/'), {SteamFileFault::TooLarge}},
     };
     steam.install_game("Lib", "Granblue Fantasy Relink");
     for (const auto& c : cases) {
@@ -75,7 +81,7 @@ TEST_F(SteamDiscovery, DamagedLibraryListFindsNothingAndSaysWhy) {
         EXPECT_EQ(found.game_path, "") << c.name;
         EXPECT_EQ(found.game_source, GamePathSource::None) << c.name;
         const std::string list_file = platform::path_to_utf8(home.dir / "Steam" / "steamapps" / "libraryfolders.vdf");
-        EXPECT_EQ(found.steam_problem, "Steam's library list " + list_file + " could not be read (" + c.reason + ").")
+        EXPECT_EQ(found.steam_problem, (SteamProblem{SteamProblemKind::LibraryListUnreadable, list_file, c.reason}))
             << c.name;
     }
 }
@@ -106,23 +112,23 @@ TEST_F(SteamDiscovery, ManifestProblemsAreReported) {
     struct Case {
         const char* name;
         std::string manifest;  // empty: a manifest naming a folder without the executable
-        std::string problem_tail;
+        SteamProblem problem;
     };
     const std::string manifest_file = platform::path_to_utf8(home.dir / "Lib" / "steamapps" / "appmanifest_881020.acf");
+    const auto unreadable = [&manifest_file](SteamFileFault fault, std::string detail = {}) {
+        return SteamProblem{SteamProblemKind::ManifestUnreadable, manifest_file, {fault, std::move(detail)}};
+    };
     const Case cases[] = {
-        {"no installdir", "\"AppState\" { \"appid\" \"881020\" }",
-         "Steam's manifest of the game " + manifest_file + " could not be read (it names no install folder)."},
+        {"no installdir", "\"AppState\" { \"appid\" \"881020\" }", unreadable(SteamFileFault::NoInstallFolder)},
         {"installdir leaving common", "\"AppState\" { \"installdir\" \"..\\\\..\\\\Windows\" }",
-         "Steam's manifest of the game " + manifest_file +
-             " could not be read (its install folder \"..\\..\\Windows\" is not a plain folder name)."},
+         unreadable(SteamFileFault::InstallFolderNotPlain, "..\\..\\Windows")},
         {"installdir dot-dot", "\"AppState\" { \"installdir\" \"..\" }",
-         "Steam's manifest of the game " + manifest_file +
-             " could not be read (its install folder \"..\" is not a plain folder name)."},
-        {"damaged", "\"AppState\" {",
-         "Steam's manifest of the game " + manifest_file + " could not be read (line 1: a block is not closed)."},
-        {"executable missing", "",
-         "Steam lists the game in " + platform::path_to_utf8(home.dir / "Lib" / "steamapps" / "common" / "Relink") +
-             ", but granblue_fantasy_relink.exe is not there."},
+         unreadable(SteamFileFault::InstallFolderNotPlain, "..")},
+        {"damaged", "\"AppState\" {", unreadable(SteamFileFault::NotKeyValues, "line 1: a block is not closed")},
+        {"executable missing",
+         "",
+         {SteamProblemKind::ExecutableMissing,
+          platform::path_to_utf8(home.dir / "Lib" / "steamapps" / "common" / "Relink")}},
     };
     steam.write_library_list("Steam", {steam.folder("Steam"), steam.folder("Lib")});
     for (const auto& c : cases) {
@@ -133,14 +139,14 @@ TEST_F(SteamDiscovery, ManifestProblemsAreReported) {
         }
         const DetectedPaths found = detect_paths(sources());
         EXPECT_EQ(found.game_path, "") << c.name;
-        EXPECT_EQ(found.steam_problem, c.problem_tail) << c.name;
+        EXPECT_EQ(found.steam_problem, c.problem) << c.name;
     }
 }
 
 TEST_F(SteamDiscovery, NothingFoundSaysSo) {
-    EXPECT_EQ(detect_paths(sources()).steam_problem, "Steam was not found.");
+    EXPECT_EQ(detect_paths(sources()).steam_problem, SteamProblem{SteamProblemKind::SteamNotFound});
     steam.write_library_list("Steam", {steam.folder("Steam")});
-    EXPECT_EQ(detect_paths(sources()).steam_problem, "None of Steam's libraries holds Granblue Fantasy: Relink.");
+    EXPECT_EQ(detect_paths(sources()).steam_problem, SteamProblem{SteamProblemKind::GameNotInLibraries});
 }
 
 TEST_F(SteamDiscovery, ReloadedIIsGameWinsWhenItExists) {
@@ -169,7 +175,7 @@ TEST_F(SteamDiscovery, ReloadedIIsGameWinsWhenItExists) {
     found = detect_paths(sources());
     EXPECT_EQ(found.game_path, gone);
     EXPECT_EQ(found.game_source, GamePathSource::ReloadedII);
-    EXPECT_EQ(found.steam_problem, "None of Steam's libraries holds Granblue Fantasy: Relink.");
+    EXPECT_EQ(found.steam_problem, SteamProblem{SteamProblemKind::GameNotInLibraries});
 }
 
 TEST(SteamFolders, RegistryThenUsualPlacesThenHome) {

@@ -47,7 +47,7 @@ TEST_F(TableConflictsTest, ListsEnabledModsThatShipTheSameTables) {
             "not.installed"});
 
     const TableConflicts conflicts = check();
-    EXPECT_EQ(conflicts.not_checked, "");
+    EXPECT_EQ(conflicts.not_checked, ConflictsNotChecked::No);
     EXPECT_FALSE(conflicts.cut_short);
     ASSERT_EQ(conflicts.mods.size(), 2u);
     EXPECT_EQ(conflicts.mods[0].mod_id, "other.mod.id");
@@ -68,17 +68,14 @@ TEST_F(TableConflictsTest, DisabledModsDoNotCount) {
 
 TEST_F(TableConflictsTest, SaysWhyItCouldNotLook) {
     // No application for the game in Reloaded-II.
-    EXPECT_EQ(check().not_checked,
-              "Other mods that change the same tables were not looked for: Reloaded-II has no application for the "
-              "game.");
+    EXPECT_EQ(check().not_checked, ConflictsNotChecked::NoGameApplication);
     // Settings that cannot be read.
     const TableConflicts direct = find_table_conflicts(home.dir / "missing/AppConfig.json", home.dir / "Mods");
-    EXPECT_EQ(direct.not_checked, "Could not read the game's Reloaded-II settings " +
-                                      platform::path_to_utf8(home.dir / "missing/AppConfig.json") +
-                                      " to look for other mods that change the same tables.");
+    EXPECT_EQ(direct.not_checked, ConflictsNotChecked::SettingsUnreadable);
+    EXPECT_EQ(direct.app_config, platform::path_to_utf8(home.dir / "missing/AppConfig.json"));
     // Without a Mods folder the summary says enough.
     home.write_loader_config(json{{"ApplicationConfigDirectory", home.applications()}});
-    EXPECT_EQ(check().not_checked, "");
+    EXPECT_EQ(check().not_checked, ConflictsNotChecked::No);
 }
 
 TEST_F(TableConflictsTest, AHugeModsFolderIsLookedThroughOnlyInPart) {

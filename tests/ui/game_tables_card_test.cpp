@@ -3,6 +3,7 @@
 #include "ui/ui_driver.h"
 
 #include "app/loaded_game_tables.h"
+#include "app/sentences_game_data.h"
 #include "fixtures/base_tables_fixture.h"
 #include "fixtures/game_folder_fixture.h"
 #include "platform/platform.h"
@@ -38,7 +39,8 @@ TEST_P(GameTablesCardTest, ShowsTheWarningToneAndItsReasonUntilThePathIsFixedAnd
     ASSERT_NE(title, nullptr);
     const ShownText* reason = ui.text_starting(c.reason);
     ASSERT_NE(reason, nullptr) << c.reason;
-    EXPECT_EQ(reason->text, ui.state.game_tables->result.error);
+    const std::string reason_text = game_data_sentence(*ui.state.game_tables->result.error);
+    EXPECT_EQ(reason->text, reason_text);
     // The second card of the column, right under the requirements card, in the warning tone.
     ASSERT_GE(ui.cards().size(), 2u);
     EXPECT_EQ(ui.cards()[1].fill, WARNING_FILL);
@@ -52,7 +54,7 @@ TEST_P(GameTablesCardTest, ShowsTheWarningToneAndItsReasonUntilThePathIsFixedAnd
     ui.state.jobs->settle(ui.state);
     ui.frame();
     EXPECT_EQ(ui.text(WARNING), nullptr);
-    EXPECT_EQ(ui.text(ui.state.game_tables->result.error), nullptr);
+    EXPECT_EQ(ui.text(reason_text), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Reasons, GameTablesCardTest,

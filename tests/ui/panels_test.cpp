@@ -2,6 +2,7 @@
 
 #include "ui/ui_driver.h"
 
+#include "app/sentences_apply.h"
 #include "ui/paths_panel.h"
 #include "ui/theme.h"
 

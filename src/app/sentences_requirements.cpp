@@ -1,6 +1,6 @@
-#include "loader/requirement_findings.h"
+#include "app/sentences_requirements.h"
 
-#include "loader/game_version.h"
+#include "app/sentences_start.h"
 
 #include <algorithm>
 
@@ -12,7 +12,7 @@ constexpr std::string_view PATHS_SECTION = "\"Reloaded-II / game paths\"";
 Finding game_finding(const GameCheck& game) {
     if (game.path.empty()) {
         std::string text = "Game not found: set the game's .exe under " + std::string(PATHS_SECTION) + ".";
-        if (!game.search_note.empty()) text += " " + game.search_note;
+        if (const std::string why = steam_problem_sentence(game.search_problem); !why.empty()) text += " " + why;
         return {FindingTone::Warning, std::move(text)};
     }
     if (!game.found) {
@@ -20,7 +20,8 @@ Finding game_finding(const GameCheck& game) {
                 "Game not found at " + game.path + ": check the game's .exe under " + std::string(PATHS_SECTION) + "."};
     }
     if (!game.version) {
-        return {FindingTone::Note, "Game found, version unknown (" + game.version_problem +
+        return {FindingTone::Note, "Game found, version unknown (" +
+                                       std::string(version_problem_words(game.version_problem)) +
                                        "); the checks of its tables decide whether Vantrell can use them."};
     }
     const std::string found = game.version->text();
@@ -83,10 +84,69 @@ void add_conflict_findings(const TableConflicts& conflicts, std::vector<Finding>
                        "The Mods folder or the list of enabled mods is very large: only part of it was looked "
                        "through for other mods that change the same tables."});
     }
-    if (!conflicts.not_checked.empty()) out.push_back({FindingTone::Note, conflicts.not_checked});
+    switch (conflicts.not_checked) {
+    case ConflictsNotChecked::No: break;
+    case ConflictsNotChecked::NoGameApplication:
+        out.push_back({FindingTone::Note,
+                       "Other mods that change the same tables were not looked for: Reloaded-II has no application "
+                       "for the game."});
+        break;
+    case ConflictsNotChecked::SettingsUnreadable:
+        out.push_back({FindingTone::Note, "Could not read the game's Reloaded-II settings " + conflicts.app_config +
+                                              " to look for other mods that change the same tables."});
+        break;
+    }
 }
 
 }  // namespace
+
+std::string check_stopped_status(std::string_view what) {
+    return "The requirements check stopped (" + std::string(what) +
+           "). Press \"Re-check\" under \"Requirement details\" to try again.";
+}
+
+RequirementSummary requirements_summary(const RequirementStatus& status) {
+    if (!status.mods_folder_found) {
+        return {RequirementTone::Warning, "Couldn't find Reloaded-II's Mods folder to check requirements."};
+    }
+    if (status.all_installed) {
+        return {RequirementTone::Ready,
+                "Loader ready - " + std::string(LOADER_MOD_ID) + " and its dependencies are installed."};
+    }
+    std::string names;
+    for (const auto& mod : status.required_mods) {
+        if (mod.installed) continue;
+        if (!names.empty()) names += ", ";
+        names += mod.mod_id;
+    }
+    return {RequirementTone::Missing, "Missing: " + names + "  -  install it or the mod won't load."};
+}
+
+std::string_view version_problem_words(GameVersionProblem problem) {
+    switch (problem) {
+    case GameVersionProblem::None: return "";
+    case GameVersionProblem::CannotOpen: return "the file cannot be opened";
+    case GameVersionProblem::NotWindowsProgram: return "it is not a Windows program";
+    case GameVersionProblem::HeadersCut: return "the file ends inside its headers";
+    case GameVersionProblem::HeadersDamaged: return "its headers are damaged";
+    case GameVersionProblem::NoResources: return "it holds no resources";
+    case GameVersionProblem::SectionsCut: return "the file is cut short: it ends before its sections do";
+    case GameVersionProblem::ResourcesOutside: return "its resource table points outside the file";
+    case GameVersionProblem::ResourcesDamaged: return "its resource table is damaged";
+    case GameVersionProblem::NoVersionResource: return "it has no version resource";
+    case GameVersionProblem::VersionResourceShort: return "its version resource is too short";
+    }
+    return "it cannot be read";
+}
+
+std::vector<std::string> requirements_log_lines(const RequirementStatus& status, bool recheck) {
+    const std::string prefix = recheck ? "Re-check: " : "Requirements: ";
+    std::vector<std::string> lines{prefix + requirements_summary(status).text};
+    for (const Finding& finding : requirement_findings(status)) {
+        lines.push_back(prefix + (finding.tone == FindingTone::Warning ? "warning: " : "") + finding.text);
+    }
+    return lines;
+}
 
 std::vector<Finding> requirement_findings(const RequirementStatus& status) {
     std::vector<Finding> out;

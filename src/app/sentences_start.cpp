@@ -1,0 +1,128 @@
+#include "app/sentences_start.h"
+
+#include "app/sentences_game_data.h"
+#include "loader/mod_ids.h"
+#include "platform/platform.h"
+
+namespace vantrell {
+
+std::string_view game_source_words(GamePathSource source) {
+    switch (source) {
+    case GamePathSource::None: return "not found";
+    case GamePathSource::ReloadedII: return "through Reloaded-II";
+    case GamePathSource::Steam: return "through Steam";
+    case GamePathSource::Player: return "typed or chosen by you";
+    }
+    return "not found";
+}
+
+std::string game_source_text(GamePathSource source) {
+    switch (source) {
+    case GamePathSource::None: return "Game path: not found through Reloaded-II or Steam.";
+    case GamePathSource::ReloadedII:
+    case GamePathSource::Steam: return "Game path: found " + std::string(game_source_words(source)) + ".";
+    case GamePathSource::Player: return "Game path: typed or chosen by you.";
+    }
+    return {};
+}
+
+namespace {
+
+std::string steam_file_reason(const SteamFileError& error) {
+    switch (error.fault) {
+    case SteamFileFault::None: return {};
+    case SteamFileFault::CannotOpen: return "the file cannot be opened";
+    case SteamFileFault::TooLarge: return "the file is larger than the limit";
+    case SteamFileFault::CannotRead: return "the file cannot be read";
+    case SteamFileFault::NotKeyValues: return error.detail;
+    case SteamFileFault::NoLibraryBlock: return "it has no \"libraryfolders\" block";
+    case SteamFileFault::NoAppStateBlock: return "it has no \"AppState\" block";
+    case SteamFileFault::NoInstallFolder: return "it names no install folder";
+    case SteamFileFault::InstallFolderNotPlain:
+        return "its install folder \"" + error.detail + "\" is not a plain folder name";
+    }
+    return "the file cannot be read";
+}
+
+}  // namespace
+
+std::string steam_problem_sentence(const SteamProblem& problem) {
+    switch (problem.kind) {
+    case SteamProblemKind::None: return {};
+    case SteamProblemKind::SteamNotFound: return "Steam was not found.";
+    case SteamProblemKind::GameNotInLibraries: return "None of Steam's libraries holds Granblue Fantasy: Relink.";
+    case SteamProblemKind::LibraryListUnreadable:
+        return "Steam's library list " + problem.path + " could not be read (" + steam_file_reason(problem.reason) +
+               ").";
+    case SteamProblemKind::ManifestUnreadable:
+        return "Steam's manifest of the game " + problem.path + " could not be read (" +
+               steam_file_reason(problem.reason) + ").";
+    case SteamProblemKind::ExecutableMissing:
+        return "Steam lists the game in " + problem.path + ", but " + std::string(GAME_EXE_NAME) + " is not there.";
+    }
+    return {};
+}
+
+std::string settings_problem_clause(const SettingsLoad& load) {
+    switch (load.problem) {
+    case SettingsLoad::Problem::None: return {};
+    case SettingsLoad::Problem::NotJson: return load.parser_reason;
+    case SettingsLoad::Problem::TooLarge:
+        return "it is larger than " + std::to_string(SETTINGS_MAX_BYTES / (1024 * 1024)) +
+               " MB, far more than any selection needs";
+    case SettingsLoad::Problem::ReadFailed: return "the system refused to read the file, or reading it failed";
+    }
+    return {};
+}
+
+std::string unreadable_settings_status(const SettingsLoad& load) {
+    std::string text =
+        "Your " + std::string(SETTINGS_FILE_NAME) + " could not be read (" + settings_problem_clause(load) + ")";
+    if (!load.kept_as.empty()) {
+        return text + ", so Vantrell started from the defaults; your file is kept as " + load.kept_as +
+               " in the mod folder.";
+    }
+    return text + " and could not be kept as " + std::string(UNREADABLE_SETTINGS_FILE_NAME) + " (" + load.keep_error +
+           "); Vantrell started from the defaults.";
+}
+
+std::string run_start_line(std::string_view version, bool headless, const std::filesystem::path& mod_folder) {
+    return "Vantrell " + std::string(version) + (headless ? " --apply" : "") + " in " +
+           platform::path_to_utf8(mod_folder);
+}
+
+std::string path_line(std::string_view what, const std::string& path, bool from_settings) {
+    if (path.empty()) return std::string(what) + ": not found";
+    return std::string(what) + ": " + path +
+           (from_settings ? " (from " + std::string(SETTINGS_FILE_NAME) + ")" : std::string(" (found by discovery)"));
+}
+
+std::string game_path_line(const ModPaths& paths, bool from_settings) {
+    if (paths.game_path.empty()) {
+        const std::string why = steam_problem_sentence(paths.game_search);
+        return "Game: not found" + (why.empty() ? "" : ". " + why);
+    }
+    if (from_settings) return path_line("Game", paths.game_path, true);
+    return "Game: " + paths.game_path + " (found " + std::string(game_source_words(paths.game_source)) + ")";
+}
+
+std::string game_tables_line(const SharedGameTables& tables) {
+    if (tables_readable(tables)) return "The game's tables were read.";
+    return "The game's tables could not be read: " + game_data_sentence(*tables->result.error);
+}
+
+std::string settings_line(const SettingsLoad& load) {
+    if (load.outcome == SettingsLoad::Outcome::Read)
+        return "Settings read from " + std::string(SETTINGS_FILE_NAME) + ".";
+    return "No " + std::string(SETTINGS_FILE_NAME) + " yet: starting from the defaults.";
+}
+
+std::string game_changed_line(const std::string& game_path) {
+    return "Game: " + (game_path.empty() ? std::string("not set") : game_path);
+}
+
+std::string found_game_line(GamePathSource source, const std::string& game_path) {
+    return "The game path was empty; found the game " + std::string(game_source_words(source)) + " at " + game_path;
+}
+
+}  // namespace vantrell

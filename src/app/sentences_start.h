@@ -1,0 +1,42 @@
+#pragma once
+// The sentences about start-up and the paths: the first status line, where the game path came
+// from, why Steam gave no game, what became of the settings file, and the run log's lines about
+// the paths and the game's tables.
+
+#include "app/loaded_game_tables.h"
+#include "app/settings.h"
+#include "loader/mod_paths.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace vantrell {
+
+inline constexpr std::string_view START_STATUS = "Add the sigil(s) you want from Transmarvel, then Apply.";
+
+// "through Reloaded-II", "through Steam", "typed or chosen by you", "not found".
+std::string_view game_source_words(GamePathSource source);
+// The paths panel's line: "Game path: found through Steam.", ...
+std::string game_source_text(GamePathSource source);
+
+// Why Steam gave no game: "Steam was not found.", ... Empty for SteamProblemKind::None.
+std::string steam_problem_sentence(const SteamProblem& problem);
+
+// Why the settings file was not read, as a clause: "it is larger than 1 MB, ...".
+std::string settings_problem_clause(const SettingsLoad& load);
+// The sentence for the status line and the run log about an unreadable settings file.
+std::string unreadable_settings_status(const SettingsLoad& load);
+
+// The run log's start-up lines.
+std::string run_start_line(std::string_view version, bool headless, const std::filesystem::path& mod_folder);
+std::string path_line(std::string_view what, const std::string& path, bool from_settings);
+std::string game_path_line(const ModPaths& paths, bool from_settings);
+std::string game_tables_line(const SharedGameTables& tables);
+std::string settings_line(const SettingsLoad& load);  // Missing or Read
+// "Game: <path>" or "Game: not set", when the tables are read again for another path.
+std::string game_changed_line(const std::string& game_path);
+// An apply that found the game the start-up had not.
+std::string found_game_line(GamePathSource source, const std::string& game_path);
+
+}  // namespace vantrell

@@ -1,0 +1,128 @@
+#include "app/sentences_start.h"
+
+#include <gtest/gtest.h>
+
+namespace vantrell {
+namespace {
+
+TEST(StartSentences, WhySteamGaveNoGame) {
+    const std::string list = "C:\\Steam\\steamapps\\libraryfolders.vdf";
+    const std::string manifest = "D:\\Lib\\steamapps\\appmanifest_881020.acf";
+    const auto list_unreadable = [&list](SteamFileError reason) {
+        return SteamProblem{SteamProblemKind::LibraryListUnreadable, list, std::move(reason)};
+    };
+    const auto manifest_unreadable = [&manifest](SteamFileError reason) {
+        return SteamProblem{SteamProblemKind::ManifestUnreadable, manifest, std::move(reason)};
+    };
+    const std::string list_start = "Steam's library list " + list + " could not be read (";
+    const std::string manifest_start = "Steam's manifest of the game " + manifest + " could not be read (";
+    const std::pair<SteamProblem, std::string> cases[] = {
+        {{}, ""},
+        {{SteamProblemKind::SteamNotFound}, "Steam was not found."},
+        {{SteamProblemKind::GameNotInLibraries}, "None of Steam's libraries holds Granblue Fantasy: Relink."},
+        {list_unreadable({SteamFileFault::NotKeyValues, "line 7: a block is not closed"}),
+         list_start + "line 7: a block is not closed)."},
+        {list_unreadable({SteamFileFault::NoLibraryBlock}), list_start + "it has no \"libraryfolders\" block)."},
+        {list_unreadable({SteamFileFault::TooLarge}), list_start + "the file is larger than the limit)."},
+        {list_unreadable({SteamFileFault::CannotOpen}), list_start + "the file cannot be opened)."},
+        {list_unreadable({SteamFileFault::CannotRead}), list_start + "the file cannot be read)."},
+        {manifest_unreadable({SteamFileFault::NoInstallFolder}), manifest_start + "it names no install folder)."},
+        {manifest_unreadable({SteamFileFault::NoAppStateBlock}), manifest_start + "it has no \"AppState\" block)."},
+        {manifest_unreadable({SteamFileFault::InstallFolderNotPlain, "..\\..\\Windows"}),
+         manifest_start + "its install folder \"..\\..\\Windows\" is not a plain folder name)."},
+        {manifest_unreadable({SteamFileFault::NotKeyValues, "line 1: a block is not closed"}),
+         manifest_start + "line 1: a block is not closed)."},
+        {{SteamProblemKind::ExecutableMissing, "D:\\Lib\\steamapps\\common\\Relink"},
+         "Steam lists the game in D:\\Lib\\steamapps\\common\\Relink, but granblue_fantasy_relink.exe is not there."},
+    };
+    for (const auto& [problem, sentence] : cases) {
+        EXPECT_EQ(steam_problem_sentence(problem), sentence) << static_cast<int>(problem.kind);
+    }
+}
+
+TEST(StartSentences, WhereTheGamePathCameFrom) {
+    const struct {
+        GamePathSource source;
+        std::string_view words;
+        std::string_view text;
+    } cases[] = {
+        {GamePathSource::None, "not found", "Game path: not found through Reloaded-II or Steam."},
+        {GamePathSource::ReloadedII, "through Reloaded-II", "Game path: found through Reloaded-II."},
+        {GamePathSource::Steam, "through Steam", "Game path: found through Steam."},
+        {GamePathSource::Player, "typed or chosen by you", "Game path: typed or chosen by you."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(game_source_words(c.source), c.words);
+        EXPECT_EQ(game_source_text(c.source), c.text);
+    }
+}
+
+TEST(StartSentences, AnUnreadableSettingsFile) {
+    SettingsLoad load;
+    load.outcome = SettingsLoad::Outcome::Unreadable;
+    load.kept_as = "picker_settings.unreadable.json";
+    const struct {
+        SettingsLoad::Problem problem;
+        std::string clause;
+    } cases[] = {
+        {SettingsLoad::Problem::NotJson, "line 3, column 1: syntax error"},
+        {SettingsLoad::Problem::TooLarge, "it is larger than 1 MB, far more than any selection needs"},
+        {SettingsLoad::Problem::ReadFailed, "the system refused to read the file, or reading it failed"},
+    };
+    load.parser_reason = "line 3, column 1: syntax error";
+    for (const auto& c : cases) {
+        load.problem = c.problem;
+        EXPECT_EQ(settings_problem_clause(load), c.clause);
+        EXPECT_EQ(unreadable_settings_status(load),
+                  "Your picker_settings.json could not be read (" + c.clause +
+                      "), so Vantrell started from the defaults; your file is kept as "
+                      "picker_settings.unreadable.json in the mod folder.");
+    }
+    load.kept_as.clear();
+    load.keep_error = "Access is denied";
+    EXPECT_EQ(unreadable_settings_status(load),
+              "Your picker_settings.json could not be read (the system refused to read the file, or reading it "
+              "failed) and could not be kept as picker_settings.unreadable.json (Access is denied); Vantrell started "
+              "from the defaults.");
+}
+
+TEST(StartSentences, RunLogLines) {
+    EXPECT_EQ(path_line("Reloaded-II", "", false), "Reloaded-II: not found");
+    EXPECT_EQ(path_line("Reloaded-II", "C:\\R2\\Reloaded-II.exe", false),
+              "Reloaded-II: C:\\R2\\Reloaded-II.exe (found by discovery)");
+    EXPECT_EQ(path_line("Reloaded-II", "C:\\R2\\Reloaded-II.exe", true),
+              "Reloaded-II: C:\\R2\\Reloaded-II.exe (from picker_settings.json)");
+
+    ModPaths paths;
+    EXPECT_EQ(game_path_line(paths, false), "Game: not found");
+    paths.game_search = {SteamProblemKind::SteamNotFound};
+    EXPECT_EQ(game_path_line(paths, false), "Game: not found. Steam was not found.");
+    paths.game_path = "D:\\GBFR\\granblue_fantasy_relink.exe";
+    paths.game_source = GamePathSource::Steam;
+    EXPECT_EQ(game_path_line(paths, false), "Game: D:\\GBFR\\granblue_fantasy_relink.exe (found through Steam)");
+    EXPECT_EQ(game_path_line(paths, true), "Game: D:\\GBFR\\granblue_fantasy_relink.exe (from picker_settings.json)");
+
+    EXPECT_EQ(game_changed_line(""), "Game: not set");
+    EXPECT_EQ(game_changed_line("D:\\g.exe"), "Game: D:\\g.exe");
+    EXPECT_EQ(found_game_line(GamePathSource::ReloadedII, "D:\\g.exe"),
+              "The game path was empty; found the game through Reloaded-II at D:\\g.exe");
+
+    SettingsLoad load;
+    EXPECT_EQ(settings_line(load), "No picker_settings.json yet: starting from the defaults.");
+    load.outcome = SettingsLoad::Outcome::Read;
+    EXPECT_EQ(settings_line(load), "Settings read from picker_settings.json.");
+
+    const auto readable = std::make_shared<LoadedGameTables>();
+    EXPECT_EQ(game_tables_line(readable), "The game's tables were read.");
+    const auto unreadable = std::make_shared<LoadedGameTables>();
+    unreadable->result.error = GameDataError{GameDataFailure::ArchiveMissing, "data.3"};
+    EXPECT_EQ(game_tables_line(unreadable),
+              "The game's tables could not be read: The game's archive file data.3 is missing. Verify the game files "
+              "in Steam.");
+    EXPECT_EQ(run_start_line("1.0.0", true, std::filesystem::path("mods") / "gbfr.vantrell"),
+              "Vantrell 1.0.0 --apply in " + (std::filesystem::path("mods") / "gbfr.vantrell").string());
+    EXPECT_EQ(run_start_line("1.0.0", false, "mod"), "Vantrell 1.0.0 in mod");
+}
+
+}  // namespace
+}  // namespace vantrell
