@@ -16,62 +16,70 @@ std::string quoted_list(std::span<const std::string_view> items) {
     std::string out = "[ ";
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i > 0) out += ", ";
-        out += "\"" + std::string(items[i]) + "\"";
+        out += '"';
+        out += items[i];
+        out += '"';
     }
-    return out + " ]";
+    out += " ]";
+    return out;
 }
 
-// Written byte for byte (not by a JSON writer) so every machine gets the identical file.
+// Written byte for byte (not by a JSON writer) so every machine gets the identical file. Built
+// by appending: GCC 12 warns falsely (-Wrestrict) about long chains of "..." + std::string.
 std::string build_manifest_text() {
     const std::string loader(LOADER_MOD_ID);
-    return "{\n"
-           "  \"ModId\": \"" +
-           std::string(OUR_MOD_ID) +
-           "\",\n"
-           "  \"ModName\": \"Vantrell\",\n"
-           "  \"ModAuthor\": \"Dalmorn\",\n"
-           "  \"ModVersion\": \"1.0.0\",\n"
-           "  \"ModDescription\": \"Pick which sigil(s) Transmarvel gives you. Unique sigils: War Elemental+, "
-           "Untouchable+, Flight over Fight+, Potent Greens+, Auto Potion+, Roll of the Die+, the echo sigils, "
-           "Alpha/Beta/Gamma+, the Celestials, Divergence, Fatebreaker, plus the one-of-a-kind event sigils (Immortal "
-           "Shell, In a Pinch, Sumo Force, the crab set; the game blocks duplicates of most of these, the app warns "
-           "you). Character sigils: the three + sigils and the Awakening+ of every character. Transmarvel sigils: the "
-           "26 standard V+ sigils of the vanilla pool. For sigils with a random 2nd trait you can pin the trait you "
-           "want (always a natural roll for that sigil). With several picks set, Transmarvel splits evenly between "
-           "them. Or turn on gacha mode: check every sigil you want in the pool and Transmarvel rolls randomly among "
-           "them, 2nd traits stay random. Gacha mode can also exclude traits from the random 2nd-trait roll (this "
-           "filter applies to every sigil that rolls a random 2nd trait, not only Transmarvel ones). By default it "
-           "also skips wrightstones so every Transmarvel is a sigil (can be turned off in the GUI). Note: some unique "
-           "picks (marked in the GUI) are real game sigils that the vanilla Transmarvel pool does not contain; this "
-           "mod adds them to it. Set it up with the included Vantrell.exe. See README.txt.\",\n"
-           "  \"ModDll\": \"\",\n"
-           "  \"ModIcon\": \"\",\n"
-           "  \"IsLibrary\": false,\n"
-           "  \"ReleaseMetadataFileName\": \"" +
-           std::string(OUR_MOD_ID) +
-           ".ReleaseMetadata.json\",\n"
-           "  \"IgnoreRegexes\": [ \".*\\\\.json\" ],\n"
-           "  \"IncludeRegexes\": [ \"\\\\.deps\\\\.json\", \"\\\\.runtimeconfig\\\\.json\", \"ModConfig\\\\.json\" "
-           "],\n"
-           "  \"PluginData\": { \"GitHubDependencies\": { \"IdToConfigMap\": { \"" +
-           loader +
-           "\": { "
-           "\"Config\": { \"UserName\": \"" +
-           std::string(LOADER_GITHUB_OWNER) + "\", \"RepositoryName\": \"" + loader +
-           "\", \"UseReleaseTag\": true, \"AssetFileName\": \"Mod.zip\" }, \"ReleaseMetadataName\": "
-           "\"" +
-           loader +
-           ".ReleaseMetadata.json\" } } } },\n"
-           "  \"IsUniversalMod\": false,\n"
-           "  \"ModDependencies\": " +
-           quoted_list(std::array{LOADER_MOD_ID}) +
-           ",\n"
-           "  \"OptionalDependencies\": [],\n"
-           "  \"SupportedAppId\": " +
-           quoted_list(GAME_EXE_NAMES) +
-           ",\n"
-           "  \"ProjectUrl\": \"\"\n"
-           "}\n";
+    std::string text = "{\n  \"ModId\": \"";
+    text += OUR_MOD_ID;
+    text +=
+        "\",\n"
+        "  \"ModName\": \"Vantrell\",\n"
+        "  \"ModAuthor\": \"Dalmorn\",\n"
+        "  \"ModVersion\": \"1.0.0\",\n"
+        "  \"ModDescription\": \"Pick which sigil(s) Transmarvel gives you. Unique sigils: War Elemental+, "
+        "Untouchable+, Flight over Fight+, Potent Greens+, Auto Potion+, Roll of the Die+, the echo sigils, "
+        "Alpha/Beta/Gamma+, the Celestials, Divergence, Fatebreaker, plus the one-of-a-kind event sigils (Immortal "
+        "Shell, In a Pinch, Sumo Force, the crab set; the game blocks duplicates of most of these, the app warns "
+        "you). Character sigils: the three + sigils and the Awakening+ of every character. Transmarvel sigils: the "
+        "26 standard V+ sigils of the vanilla pool. For sigils with a random 2nd trait you can pin the trait you "
+        "want (always a natural roll for that sigil). With several picks set, Transmarvel splits evenly between "
+        "them. Or turn on gacha mode: check every sigil you want in the pool and Transmarvel rolls randomly among "
+        "them, 2nd traits stay random. Gacha mode can also exclude traits from the random 2nd-trait roll (this "
+        "filter applies to every sigil that rolls a random 2nd trait, not only Transmarvel ones). By default it "
+        "also skips wrightstones so every Transmarvel is a sigil (can be turned off in the GUI). Note: some unique "
+        "picks (marked in the GUI) are real game sigils that the vanilla Transmarvel pool does not contain; this "
+        "mod adds them to it. Set it up with the included Vantrell.exe. See README.txt.\",\n"
+        "  \"ModDll\": \"\",\n"
+        "  \"ModIcon\": \"\",\n"
+        "  \"IsLibrary\": false,\n"
+        "  \"ReleaseMetadataFileName\": \"";
+    text += OUR_MOD_ID;
+    text +=
+        ".ReleaseMetadata.json\",\n"
+        "  \"IgnoreRegexes\": [ \".*\\\\.json\" ],\n"
+        "  \"IncludeRegexes\": [ \"\\\\.deps\\\\.json\", \"\\\\.runtimeconfig\\\\.json\", \"ModConfig\\\\.json\" ],\n"
+        "  \"PluginData\": { \"GitHubDependencies\": { \"IdToConfigMap\": { \"";
+    text += loader;
+    text += "\": { \"Config\": { \"UserName\": \"";
+    text += LOADER_GITHUB_OWNER;
+    text += "\", \"RepositoryName\": \"";
+    text += loader;
+    text += "\", \"UseReleaseTag\": true, \"AssetFileName\": \"Mod.zip\" }, \"ReleaseMetadataName\": \"";
+    text += loader;
+    text +=
+        ".ReleaseMetadata.json\" } } } },\n"
+        "  \"IsUniversalMod\": false,\n"
+        "  \"ModDependencies\": ";
+    text += quoted_list(std::array{LOADER_MOD_ID});
+    text +=
+        ",\n"
+        "  \"OptionalDependencies\": [],\n"
+        "  \"SupportedAppId\": ";
+    text += quoted_list(GAME_EXE_NAMES);
+    text +=
+        ",\n"
+        "  \"ProjectUrl\": \"\"\n"
+        "}\n";
+    return text;
 }
 
 }  // namespace
@@ -110,7 +118,9 @@ bool is_damaged_manifest(std::string_view text) {
 bool is_first_release_manifest(std::string_view text) {
     // The first release sent Reloaded-II to an account that is not the loader's owner for the
     // loader mod; a player who copied in only the new program would keep that for good.
-    const std::string owner = "\"UserName\": \"" + std::string(LOADER_GITHUB_OWNER) + "\"";
+    std::string owner = "\"UserName\": \"";
+    owner += LOADER_GITHUB_OWNER;
+    owner += '"';
     std::string first(manifest_text());
     first.replace(first.find(owner), owner.size(), "\"UserName\": \"Ferrowind\"");
     return text == first;

@@ -226,7 +226,8 @@ TEST(AppliedRecord, LivesInTheModFolderNeverUnderGbfrData) {
         if (entry.is_directory()) continue;
         std::string relative;
         for (const auto& part : entry.path().lexically_relative(w.f.mod)) {
-            relative += (relative.empty() ? "" : "/") + utf8(part);
+            if (!relative.empty()) relative += '/';
+            relative += utf8(part);
         }
         under_data.push_back(relative);
     }
