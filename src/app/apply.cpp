@@ -1,6 +1,7 @@
 #include "app/apply.h"
 
 #include "app/patch_picks.h"
+#include "app/sentences_tables.h"
 #include "app/settings.h"
 #include "loader/launch.h"
 #include "loader/mod_folder.h"
@@ -23,11 +24,14 @@ ApplyResult apply(const Selection& selection, const ModPaths& paths, const BaseI
 
     PatchInput input;
     input.table_dir = table_dir(paths.mod_folder);
+    input.swap_dir = table_swap_dir(paths.mod_folder);
     input.picks = build_patch_picks(selection);
     input.sigil_only = selection.sigil_only;
     input.trait_mask = patch_trait_mask(selection);
-    if (std::error_code ec = write_tables(game.images, input)) {
-        result.error = ApplyError{ApplyError::Kind::WriteTables, platform::error_text(ec)};
+    if (platform::SwapResult swap = write_tables(game.images, input); !swap.ok()) {
+        result.error = ApplyError{ApplyError::Kind::WriteTables, platform::error_text(swap.error), swap};
+        // Only a set that is in place is saved as the selection.
+        if (swap.set == platform::SetInPlace::New) (void)save_settings(selection, paths);
         return result;
     }
     if (std::error_code ec = save_settings(selection, paths)) {
@@ -45,11 +49,12 @@ void first_run_setup(const Selection& selection, const ModPaths& paths, const Ba
     ensure_manifest(paths.mod_folder);
 
     std::filesystem::path dir = table_dir(paths.mod_folder);
-    if (platform::entry_exists(dir / platform::path_from_utf8(table_file_name(TableId::GachaLot)))) return;
+    if (table_set_present(dir)) return;
     if (!game_tables.ok()) return;  // the warning card says why
 
     PatchInput input;
     input.table_dir = std::move(dir);
+    input.swap_dir = table_swap_dir(paths.mod_folder);
     input.picks = std::move(picks);
     input.sigil_only = selection.sigil_only;
     input.trait_mask = all_traits_allowed();
@@ -63,9 +68,7 @@ std::string apply_failure_status(const ApplyError& error, bool and_run) {
                ". The game gets these picks, but Vantrell will start without them: make sure the mod folder can "
                "be written to, then apply again.";
     }
-    std::string status = "Could not write tables: " + error.text;
-    if (!and_run) status += ". Is the game running / folder read-only?";
-    return status;
+    return table_swap_failure_status(error.swap, error.text, and_run);
 }
 
 namespace {

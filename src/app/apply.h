@@ -5,6 +5,7 @@
 #include "catalogue/selection.h"
 #include "gamedata/game_tables.h"
 #include "loader/mod_paths.h"
+#include "platform/folder_swap.h"
 
 #include <chrono>
 #include <cstddef>
@@ -31,6 +32,8 @@ struct ApplyError {
     enum class Kind { ReadTables, WriteTables, SaveSettings };
     Kind kind = Kind::WriteTables;
     std::string text;  // the error in words, for the status line
+    // WriteTables: how the swap of the set failed and which set it left in place.
+    platform::SwapResult swap{};
 };
 
 struct ApplyResult {
@@ -38,7 +41,10 @@ struct ApplyResult {
     std::optional<std::size_t> lot_capacity;  // from the game's gacha_lot.tbl whenever it was read
 
     bool ok() const { return !error; }
-    bool tables_written() const { return !error || error->kind == ApplyError::Kind::SaveSettings; }
+    bool tables_written() const {
+        return !error || error->kind == ApplyError::Kind::SaveSettings ||
+               (error->kind == ApplyError::Kind::WriteTables && error->swap.set == platform::SetInPlace::New);
+    }
 };
 
 // Writes the eight tables made from the game's tables and, on success, saves the settings. The
@@ -48,7 +54,7 @@ ApplyResult apply(const Selection& selection, const ModPaths& paths, const BaseI
 // The same, reading the game's tables first.
 ApplyResult apply(const Selection& selection, const ModPaths& paths);
 
-// Start-up: manifest when missing or damaged, and all eight tables when gacha_lot.tbl is missing and the
+// Start-up: manifest when missing or damaged, and all eight tables when any of them is missing and the
 // game's tables could be read. Exclusions are not applied here; the next apply does that.
 void first_run_setup(const Selection& selection, const ModPaths& paths, const BaseImagesResult& game_tables);
 

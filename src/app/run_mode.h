@@ -1,6 +1,7 @@
 #pragma once
 // Which of the two run modes a command line asks for, and the headless one itself.
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,9 +16,15 @@ inline constexpr std::string_view NO_MOD_FOLDER_TEXT =
     "Vantrell cannot tell which folder it runs from (the path of its own program cannot be read), so it "
     "writes nothing. Start it from its folder in Reloaded-II's Mods folder.";
 
+// How long a headless run waits for another run applying in its folder: APPLY_LOCK_WAIT, or the
+// milliseconds given in the environment variable LOCK_WAIT_VARIABLE (for tests of the program).
+inline constexpr const char* LOCK_WAIT_VARIABLE = "VANTRELL_LOCK_WAIT_MS";
+std::chrono::milliseconds headless_lock_wait();
+
 // Start-up, one apply of the saved selection, and the exit status: 0 when the tables were written
-// and the selection saved, 1 otherwise. Prints nothing, except for the reasons that stop it
-// before it can start or apply: no mod folder, or another run applying in the folder.
+// and the selection saved, 1 otherwise. Prints nothing, except that it waits for another run
+// applying in the folder, and the reasons that stop it before it can start or apply: no mod
+// folder, or another run still applying in the folder after the wait.
 int run_headless();
 
 // The whole program: the headless run or the window. Stops with a sentence and exit status 1
