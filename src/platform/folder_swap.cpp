@@ -162,10 +162,10 @@ std::error_code remove_work_folder(const SwapFolders& folders) {
     if (is_missing(folders.work)) return {};
     std::error_code first = remove_set_folder(staged_folder(folders));
     if (auto error = remove_set_folder(replaced_folder(folders)); error && !first) first = error;
+    if (first) return first;  // the journal stays while a set it may speak about is there
     const auto journal = journal_file(folders);
-    if (!is_missing(journal) && !detail::remove_file(journal) && !first) first = std::make_error_code(std::errc::io_error);
-    if (auto error = detail::remove_empty_folder(folders.work); error && !first) first = error;
-    return first;
+    if (!is_missing(journal) && !detail::remove_file(journal)) return std::make_error_code(std::errc::io_error);
+    return detail::remove_empty_folder(folders.work);
 }
 
 SwapResult failure(std::error_code error, SwapProblem problem = SwapProblem::Failed,
