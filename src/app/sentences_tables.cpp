@@ -30,8 +30,8 @@ std::string old_set_failure(const platform::SwapResult& swap, std::string_view e
                std::string(OLD_SET_UNCHANGED);
     case SwapProblem::ForeignEntry:
         return "Could not write tables: GBFR/data/system/table holds \"" + swap.entry +
-               "\", which is not one of the eight tables Vantrell writes, and replacing the folder would lose it. "
-               "Move it out of that folder, then apply again" +
+               "\", which Vantrell did not write, and replacing the folder would lose it. Move it out of that "
+               "folder, then apply again" +
                std::string(OLD_SET_UNCHANGED);
     case SwapProblem::Unrecovered:
         return "Could not write tables: what an earlier apply left in the mod folder's .vantrell-swap could not be "

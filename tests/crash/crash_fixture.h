@@ -29,10 +29,11 @@ inline TableSet tables_as_generated(const std::vector<PatchPick>& picks, bool si
     TempDir out;
     PatchInput input;
     input.table_dir = out.path() / "tables";
+    input.swap_dir = out.path() / ".swap";
     input.picks = picks;
     input.sigil_only = sigil_only;
     input.trait_mask = mask;
-    if (write_tables(synthetic_base_images(), input)) return {};
+    if (!write_tables(synthetic_base_images(), input).ok()) return {};
     return read_table_set(input.table_dir);
 }
 
