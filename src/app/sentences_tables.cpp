@@ -36,14 +36,34 @@ std::string old_set_failure(const platform::SwapResult& swap, std::string_view e
     case SwapProblem::Unrecovered:
         return "Could not write tables: what an earlier apply left in the mod folder's .vantrell-swap could not be "
                "removed (" +
-               error + "). Make sure the mod folder can be written to, then apply again; the tables in place are "
-                       "whole.";
+               error +
+               "). Make sure the mod folder can be written to, then apply again; the tables in place are whole.";
     case SwapProblem::None:
     case SwapProblem::Failed: break;
     }
     std::string status = "Could not write tables: " + error;
     if (!and_run) status += ". Is the game running / folder read-only?";
     return status;
+}
+
+// What a start found of an apply that had been cut off, by where it was cut off.
+std::string_view interruption_sentence(platform::Interruption interruption) {
+    using platform::Interruption;
+    switch (interruption) {
+    case Interruption::None: return {};
+    case Interruption::BeforeSwap:
+        return "An earlier apply was cut off before its tables were in place; the tables from before it are in "
+               "place, whole.";
+    case Interruption::AfterSwap:
+        return "An earlier apply was cut off after its tables were in place; they stay, whole.";
+    case Interruption::PutBack:
+        return "An earlier apply was cut off while it swapped the tables; the tables from before it were put back "
+               "whole.";
+    case Interruption::NoSetBefore:
+        return "An earlier apply was cut off before its tables were in place; there were none before it, so the game "
+               "uses its own until the next apply.";
+    }
+    return {};
 }
 
 }  // namespace
@@ -63,30 +83,13 @@ std::string table_swap_failure_status(const platform::SwapResult& swap, std::str
 }
 
 std::string swap_recovery_line(const platform::SwapRecovery& recovery) {
-    using platform::Interruption;
     if (recovery.set == SetInPlace::AwaitingRecovery) {
         return "An earlier apply was cut off while it swapped the tables, and the tables from before it could not "
                "be put back: " +
                platform::error_text(recovery.error) +
                ". No tables are in place, so the game uses its own; Vantrell tries again at the next start or apply.";
     }
-    std::string line;
-    switch (recovery.interruption) {
-    case Interruption::None: break;
-    case Interruption::BeforeSwap:
-        line = "An earlier apply was cut off before its tables were in place; the tables from before it are in "
-               "place, whole.";
-        break;
-    case Interruption::AfterSwap: line = "An earlier apply was cut off after its tables were in place; they stay, whole."; break;
-    case Interruption::PutBack:
-        line = "An earlier apply was cut off while it swapped the tables; the tables from before it were put back "
-               "whole.";
-        break;
-    case Interruption::NoSetBefore:
-        line = "An earlier apply was cut off before its tables were in place; there were none before it, so the game "
-               "uses its own until the next apply.";
-        break;
-    }
+    std::string line(interruption_sentence(recovery.interruption));
     if (recovery.error) {
         line += line.empty() ? "What an earlier apply left" : " What it left";
         line += " in the mod folder's .vantrell-swap could not be removed (" + platform::error_text(recovery.error) +

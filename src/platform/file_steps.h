@@ -44,8 +44,7 @@ std::error_code remove_empty_folder(const std::filesystem::path& path);
 enum class ExchangeResult : std::uint8_t { Exchanged, Unsupported, Failed };
 // Two folders trade names in one step that cannot be seen half done (Linux renameat2 with
 // RENAME_EXCHANGE). Unsupported where the system or the file system has no such step.
-ExchangeResult exchange_folders(const std::filesystem::path& a, const std::filesystem::path& b,
-                                std::error_code& error);
+ExchangeResult exchange_folders(const std::filesystem::path& a, const std::filesystem::path& b, std::error_code& error);
 
 // Renames a folder to a name that does not exist. A folder briefly held by a scanner is waited
 // for a moment on Windows.

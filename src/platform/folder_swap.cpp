@@ -168,8 +168,7 @@ std::error_code remove_work_folder(const SwapFolders& folders) {
     return detail::remove_empty_folder(folders.work);
 }
 
-SwapResult failure(std::error_code error, SwapProblem problem = SwapProblem::Failed,
-                   SetInPlace set = SetInPlace::Old) {
+SwapResult failure(std::error_code error, SwapProblem problem = SwapProblem::Failed, SetInPlace set = SetInPlace::Old) {
     return SwapResult{error, set, problem, {}};
 }
 
@@ -204,7 +203,8 @@ SwapResult check_live_folder(const StagedSet& set) {
         const std::string name = path_to_utf8(entry.filename());
         const bool in_set = std::find(set.names.begin(), set.names.end(), name) != set.names.end();
         if (type_of(entry) != std::filesystem::file_type::regular || (!in_set && !is_temporary_name(name))) {
-            SwapResult result = failure(std::make_error_code(std::errc::directory_not_empty), SwapProblem::ForeignEntry);
+            SwapResult result =
+                failure(std::make_error_code(std::errc::directory_not_empty), SwapProblem::ForeignEntry);
             result.entry = name;
             return result;
         }
@@ -231,7 +231,8 @@ SwapResult move_into_place(const SwapFolders& folders) {
     const auto replaced = replaced_folder(folders);
     if (auto taken_out = detail::rename_folder(folders.live, replaced)) return failed_rename(folders, taken_out);
     if (auto put_in = detail::rename_folder(staged, folders.live)) {
-        if (detail::rename_folder(replaced, folders.live)) return failure(put_in, SwapProblem::Failed, SetInPlace::AwaitingRecovery);
+        if (detail::rename_folder(replaced, folders.live))
+            return failure(put_in, SwapProblem::Failed, SetInPlace::AwaitingRecovery);
         return failed_rename(folders, put_in);
     }
     return SwapResult{{}, SetInPlace::New, SwapProblem::None, {}};
@@ -242,7 +243,8 @@ SwapResult move_into_place(const SwapFolders& folders) {
 SwapResult begin_staged_set(const SwapFolders& folders, StagedSet& set) {
     const SwapRecovery earlier = recover_folder_swap(folders);
     if (earlier.error) return failure(earlier.error, SwapProblem::Unrecovered, earlier.set);
-    if (!is_missing(folders.work)) return failure(std::make_error_code(std::errc::file_exists), SwapProblem::Unrecovered);
+    if (!is_missing(folders.work))
+        return failure(std::make_error_code(std::errc::file_exists), SwapProblem::Unrecovered);
 
     std::error_code error;
     std::filesystem::create_directories(folders.live.parent_path(), error);

@@ -263,7 +263,8 @@ std::error_code rename_folder(const std::filesystem::path& from, const std::file
 bool held_open_by_another_program(const std::filesystem::path& file) {
     // Asking for delete access with every sharing allowed fails only when another handle denies
     // delete sharing: what stops the folder holding it from being renamed.
-    HANDLE probe = ::CreateFileW(file.c_str(), DELETE, SHARE_ALL, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE probe =
+        ::CreateFileW(file.c_str(), DELETE, SHARE_ALL, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (probe != INVALID_HANDLE_VALUE) {
         ::CloseHandle(probe);
         return false;

@@ -184,8 +184,9 @@ TEST(ApplySwapFailing, WithNoSetInPlaceTheNextStartPutsTheOldOneBack) {
 
     const AppState state = create(f.mod, test::no_discovery());
     EXPECT_EQ(disk_state(f), Disk::Old);
-    EXPECT_TRUE(logged(state, "An earlier apply was cut off while it swapped the tables; the tables from before it "
-                              "were put back whole."));
+    EXPECT_TRUE(logged(state,
+                       "An earlier apply was cut off while it swapped the tables; the tables from before it "
+                       "were put back whole."));
     EXPECT_EQ(strays(f), std::vector<std::string>{});
 }
 

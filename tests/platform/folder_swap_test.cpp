@@ -2,9 +2,9 @@
 // set once recovery has run (none only where there was none before), nothing else is ever in or
 // beside it, and the swap and the recovery say which set they left.
 
+#include "platform/folder_swap.h"
 #include "fixtures/file_faults.h"
 #include "fixtures/temp_dir.h"
-#include "platform/folder_swap.h"
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>
@@ -201,8 +201,8 @@ TEST(FolderSwapFailing, AtEachStepSaysWhichSetIsInPlaceAndRecoveryKeepsItWhole) 
             if (recovery.interruption != Interruption::None) {  // only an empty work folder otherwise
                 EXPECT_EQ(recovery.set, result.set == SetInPlace::New ? SetInPlace::New : SetInPlace::Old);
             }
-            EXPECT_EQ(mod.live_set(), expected_live(mod, result.set == SetInPlace::New ? SetInPlace::New
-                                                                                         : SetInPlace::Old));
+            EXPECT_EQ(mod.live_set(),
+                      expected_live(mod, result.set == SetInPlace::New ? SetInPlace::New : SetInPlace::Old));
             EXPECT_FALSE(mod.work_left());
         }
     }
