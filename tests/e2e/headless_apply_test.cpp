@@ -316,8 +316,9 @@ TEST(HeadlessApply, ATableHeldOpenByTheRunningGame) {
     test::TempDir signals;
     const auto ready = signals / "ready";
     const auto release = signals / "release";
-    ASSERT_FALSE(platform::start_process(test::sibling_program("hold_file"),
-                                         {utf8(m.tables() / "gem.tbl"), utf8(ready), utf8(release)}));
+    test::StartedChild holder(test::sibling_program("hold_file"),
+                              {utf8(m.tables() / "gem.tbl"), utf8(ready), utf8(release)}, {});
+    ASSERT_TRUE(holder.started());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!platform::entry_exists(ready) && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -326,6 +327,7 @@ TEST(HeadlessApply, ATableHeldOpenByTheRunningGame) {
 
     const test::ChildRun run = m.run({"--apply"});
     ASSERT_FALSE(platform::write_file(release, ""));
+    EXPECT_EQ(holder.finish(60).exit_code, 0);
     const std::string log = first_start::log_of(m);
     EXPECT_EQ(run.output, "");
     EXPECT_FALSE(std::filesystem::exists(table_swap_dir(m.mod)));
