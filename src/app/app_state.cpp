@@ -79,7 +79,25 @@ void game_path_set_by_player(ModPaths& paths) {
 // Applies and saves
 
 ApplyRequest apply_request(const AppState& state, ApplyCaller caller) {
-    return ApplyRequest{caller, state.selection, state.paths, state.discovery, state.game_tables};
+    return ApplyRequest{caller, state.selection, state.paths, state.discovery, state.game_tables, state.disk.record};
+}
+
+AppliedState current_applied_state(const AppState& state) {
+    return applied_state(state.disk, state.game_tables, state.selection);
+}
+
+bool reapply_after_game_update(AppState& state) {
+    if (!game_changed_since_record(state.disk, state.game_tables)) return false;
+    if (state.disk.files != state.disk.record->written_tables) return false;  // not ours as they are: left alone
+    const Selection& applied = state.disk.record->selection;
+    if (!plan_apply(applied, state.paths.mod_folder, &state.game_tables->result).ok()) return false;
+    if (state.jobs->busy(JobKind::Apply)) return false;
+    ApplyRequest request = apply_request(state, ApplyCaller::Reapply);
+    request.selection = applied;
+    state.status = std::string(APPLYING_STATUS);
+    return run_job(state, JobKind::Apply, [request = std::move(request)] {
+        return JobFold([outcome = run_apply(request)](AppState& s) mutable { finish_apply(s, std::move(outcome)); });
+    });
 }
 
 void start_apply(AppState& state, ApplyCaller caller, bool folder_locked) {
@@ -101,8 +119,10 @@ void finish_apply(AppState& state, ApplyOutcome outcome) {
         if (state.mode == RunMode::Window) start_requirements_check(state, false);
     }
     take_game_tables(state, std::move(outcome.tables));
+    if (outcome.disk) state.disk = std::move(*outcome.disk);
+    ++state.disk_changes;
     state.status = std::move(outcome.status);
-    state.last_apply = ApplyEnd{outcome.applied, outcome.saved};
+    state.last_apply = ApplyEnd{outcome.applied, outcome.saved, outcome.refused};
     for (const std::string& line : outcome.log) log_line(state.log, line);
     flush_log(state.log);
 }

@@ -55,6 +55,7 @@ enum class RunMode { Window, Headless };
 struct ApplyEnd {
     bool applied = false;  // the tables were written
     bool saved = false;    // and the selection saved
+    bool refused = false;  // the rule refused the selection: nothing was written
 };
 
 struct AppState {
@@ -72,6 +73,8 @@ struct AppState {
     std::unique_ptr<JobRunner> jobs = std::make_unique<JobRunner>(JobRunner::Mode::InPlace);
     bool recheck_asked = false;          // "Re-check" was pressed: its result speaks on the status line
     std::optional<ApplyEnd> last_apply;  // none until an apply was taken in
+    DiskTables disk;                     // the record of the last write and the tables as last read
+    unsigned disk_changes = 0;           // applies and removals taken in: a read made before one is stale
 };
 
 // Submits a job to the state's runner. Run in place, it is done and taken in when this returns.
@@ -100,6 +103,13 @@ void finish_apply(AppState& state, ApplyOutcome outcome);
 void keep_game_tables(AppState& state, SharedGameTables tables);
 // The run log's line about them.
 std::string game_tables_line(const SharedGameTables& tables);
+
+// Whether the game gets the picks shown, by the last read of the disk and the game's tables.
+AppliedState current_applied_state(const AppState& state);
+
+// Applies the picks of the last apply again when the game's own tables changed since (an
+// update), the tables on disk are ours and the rule lets them. True when an apply was started.
+bool reapply_after_game_update(AppState& state);
 
 // Takes the game's tables as read for the current game path (a read for another path is
 // dropped), with the lot capacity they give; a change goes into the run log.

@@ -1,35 +1,83 @@
 #include "app/apply.h"
 
 #include "app/patch_picks.h"
+#include "app/sentences_applied.h"
 #include "app/sentences_tables.h"
 #include "app/settings.h"
+#include "loader/game_version.h"
 #include "loader/launch.h"
 #include "loader/mod_folder.h"
 #include "patch/gacha_tables.h"
 #include "patch/table_writer.h"
+#include "platform/clock.h"
 #include "platform/platform.h"
 
 #include <new>
 #include <optional>
 
+#ifndef VANTRELL_VERSION
+#define VANTRELL_VERSION "unknown"
+#endif
+
 namespace vantrell {
 
-ApplyResult apply(const Selection& selection, const ModPaths& paths, const BaseImagesResult& game) {
+namespace {
+
+// The game's version as its executable says, for the record; empty when unknown.
+std::string game_version_text(std::string_view game_path) {
+    if (game_path.empty()) return {};
+    const GameVersionRead read = read_game_version_file(platform::path_from_utf8(game_path));
+    return read.version ? read.version->text() : std::string();
+}
+
+// The record of a write just made: what was read from the game, what is on disk now, and the
+// selection it came from.
+AppliedRecord record_of(const Selection& selection, const BaseImagesResult& game, std::string_view game_version,
+                        const WrittenTableHashes& written) {
+    AppliedRecord record;
+    record.vantrell_version = VANTRELL_VERSION;
+    record.game_version = std::string(game_version);
+    record.applied_at = platform::local_time_text();
+    record.game_tables = game_table_hashes(game.images);
+    record.written_tables = written;
+    record.selection = selection_content(selection);
+    return record;
+}
+
+// Writes the planned tables and, once the new set is in place, the record of them; the record's
+// failure is only reported.
+platform::SwapResult write_planned(const PatchInput& input, const Selection& selection, const ModPaths& paths,
+                                   const BaseImagesResult& game, std::string_view game_version, DiskTables& disk,
+                                   std::string& record_error) {
+    const platform::SwapResult swap = write_tables(game.images, input);
+    if (swap.set != platform::SetInPlace::New) return swap;
+    disk.files = hash_table_files(paths.mod_folder);
+    disk.record = record_of(selection, game, game_version, disk.files);
+    if (std::error_code ec = write_applied_record(paths.mod_folder, *disk.record)) {
+        record_error = platform::error_text(ec);
+    }
+    return swap;
+}
+
+}  // namespace
+
+ApplyResult apply(const Selection& selection, const ModPaths& paths, const BaseImagesResult& game,
+                  std::string_view game_version) {
     ApplyResult result;
-    if (!game.ok()) {
-        result.error = ApplyError{ApplyError::Kind::ReadTables, game.error};
+    if (game.ok()) result.lot_capacity = lot_capacity(game.images[TableId::GachaLot]);
+    const ApplyPlan plan = plan_apply(selection, paths.mod_folder, &game);
+    if (!plan.ok()) {
+        const bool unreadable = plan.refusal->kind == ApplyRefusal::Kind::TablesUnreadable;
+        result.error = ApplyError{unreadable ? ApplyError::Kind::ReadTables : ApplyError::Kind::Refused,
+                                  unreadable ? game.error : refusal_text(*plan.refusal), plan.refusal};
         return result;
     }
-    result.lot_capacity = lot_capacity(game.images[TableId::GachaLot]);
-
-    PatchInput input;
-    input.table_dir = table_dir(paths.mod_folder);
-    input.swap_dir = table_swap_dir(paths.mod_folder);
-    input.picks = build_patch_picks(selection);
-    input.sigil_only = selection.sigil_only;
-    input.trait_mask = patch_trait_mask(selection);
-    if (platform::SwapResult swap = write_tables(game.images, input); !swap.ok()) {
-        result.error = ApplyError{ApplyError::Kind::WriteTables, platform::error_text(swap.error), swap};
+    DiskTables disk;
+    const platform::SwapResult swap =
+        write_planned(*plan.input, selection, paths, game, game_version, disk, result.record_error);
+    if (swap.set == platform::SetInPlace::New) result.disk = std::move(disk);
+    if (!swap.ok()) {
+        result.error = ApplyError{ApplyError::Kind::WriteTables, platform::error_text(swap.error), {}, swap};
         // Only a set that is in place is saved as the selection.
         if (swap.set == platform::SetInPlace::New) (void)save_settings(selection, paths);
         return result;
@@ -44,25 +92,23 @@ ApplyResult apply(const Selection& selection, const ModPaths& paths) {
     return apply(selection, paths, read_base_images(paths.game_path));
 }
 
-void first_run_setup(const Selection& selection, const ModPaths& paths, const BaseImagesResult& game_tables) {
-    std::vector<PatchPick> picks = build_patch_picks(selection);
+DiskTables first_run_setup(const Selection& selection, const ModPaths& paths, const BaseImagesResult& game_tables,
+                           DiskTables disk) {
     ensure_manifest(paths.mod_folder);
-
-    std::filesystem::path dir = table_dir(paths.mod_folder);
-    if (table_set_present(dir)) return;
-    if (!game_tables.ok()) return;  // the warning card says why
-
-    PatchInput input;
-    input.table_dir = std::move(dir);
-    input.swap_dir = table_swap_dir(paths.mod_folder);
-    input.picks = std::move(picks);
-    input.sigil_only = selection.sigil_only;
-    input.trait_mask = all_traits_allowed();
-    (void)write_tables(game_tables.images, input);
+    // Tables the player removed stay removed until an apply.
+    if (disk.record && disk.record->removed) return disk;
+    if (table_set_present(table_dir(paths.mod_folder))) return disk;
+    const ApplyPlan plan = plan_apply(selection, paths.mod_folder, &game_tables);
+    if (!plan.ok()) return disk;  // the warning card or the apply buttons say why
+    std::string record_error;
+    (void)write_planned(*plan.input, selection, paths, game_tables, game_version_text(paths.game_path), disk,
+                        record_error);
+    return disk;
 }
 
 std::string apply_failure_status(const ApplyError& error, bool and_run) {
     if (error.kind == ApplyError::Kind::ReadTables) return "Could not read the game's tables: " + error.text;
+    if (error.kind == ApplyError::Kind::Refused) return error.text;
     if (error.kind == ApplyError::Kind::SaveSettings) {
         return "Applied, but the selection could not be saved: " + error.text +
                ". The game gets these picks, but Vantrell will start without them: make sure the mod folder can "
@@ -78,6 +124,7 @@ std::string_view caller_name(ApplyCaller caller) {
     case ApplyCaller::ApplyButton: return "Apply Picks";
     case ApplyCaller::ApplyAndRunButton: return "Apply & Run Game";
     case ApplyCaller::Headless: return "--apply";
+    case ApplyCaller::Reapply: return "Apply after a game update";
     }
     return "Apply";
 }
@@ -99,17 +146,31 @@ ApplyOutcome run_apply_in_folder(const ApplyRequest& request) {
     outcome.tables = load_game_tables(paths.game_path, request.tables);
 
     const bool and_run = request.caller == ApplyCaller::ApplyAndRunButton;
-    const ApplyResult result = apply(request.selection, paths, outcome.tables->result);
+    const std::string game_version = game_version_text(paths.game_path);
+    const bool game_updated = request.record && !request.record->removed && tables_readable(outcome.tables) &&
+                              request.record->game_tables != outcome.tables->hashes;
+    const ApplyResult result = apply(request.selection, paths, outcome.tables->result, game_version);
     outcome.applied = result.tables_written();
     outcome.saved = result.ok();
+    outcome.refused = result.error && (result.error->kind == ApplyError::Kind::Refused ||
+                                       result.error->kind == ApplyError::Kind::ReadTables);
+    outcome.disk = result.disk;
+    if (!result.record_error.empty()) {
+        outcome.log.push_back("The record of the tables written could not be saved: " + result.record_error);
+    }
     if (!result.ok()) {
         // A failed save still starts the game with the new tables; the status says what was lost.
         if (and_run && outcome.applied) outcome.log.push_back("Apply & Run Game: " + start_reloaded(paths));
         outcome.status = apply_failure_status(*result.error, and_run);
     } else if (and_run) {
         outcome.status = start_reloaded(paths);
+    } else if (request.caller == ApplyCaller::Reapply) {
+        outcome.status = reapplied_status(request.record->game_version, game_version);
     } else {
         outcome.status = std::string(APPLIED_STATUS);
+    }
+    if (game_updated && outcome.applied && request.caller != ApplyCaller::Reapply) {
+        outcome.log.push_back(reapplied_status(request.record->game_version, game_version));
     }
     outcome.log.push_back(std::string(caller_name(request.caller)) + ": " + outcome.status);
     return outcome;

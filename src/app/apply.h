@@ -1,6 +1,8 @@
 #pragma once
 // Applying the selection: read the game's tables, write the eight patched ones, save settings.
 
+#include "app/applied_state.h"
+#include "app/apply_rule.h"
 #include "app/loaded_game_tables.h"
 #include "catalogue/selection.h"
 #include "gamedata/game_tables.h"
@@ -28,10 +30,12 @@ inline constexpr std::string_view OUT_OF_MEMORY_STATUS =
     "Vantrell ran out of memory; nothing was left half-written. Close other programs, then try again.";
 
 struct ApplyError {
-    // SaveSettings: the tables were written, the settings file was not.
-    enum class Kind { ReadTables, WriteTables, SaveSettings };
+    // ReadTables and Refused: nothing was written. SaveSettings: the tables were written, the
+    // settings file was not.
+    enum class Kind { ReadTables, Refused, WriteTables, SaveSettings };
     Kind kind = Kind::WriteTables;
-    std::string text;  // the error in words, for the status line
+    std::string text;                       // the error in words, for the status line
+    std::optional<ApplyRefusal> refusal{};  // Refused and ReadTables: the rule's answer
     // WriteTables: how the swap of the set failed and which set it left in place.
     platform::SwapResult swap{};
 };
@@ -39,6 +43,8 @@ struct ApplyError {
 struct ApplyResult {
     std::optional<ApplyError> error;          // none on success
     std::optional<std::size_t> lot_capacity;  // from the game's gacha_lot.tbl whenever it was read
+    std::optional<DiskTables> disk;           // what is on disk once the tables were written
+    std::string record_error;                 // the record of the write could not be written: why
 
     bool ok() const { return !error; }
     bool tables_written() const {
@@ -47,16 +53,19 @@ struct ApplyResult {
     }
 };
 
-// Writes the eight tables made from the game's tables and, on success, saves the settings. The
-// caller holds the mod folder's lock (or could not have one).
-// Nothing at all is written when the game's tables could not be read.
-ApplyResult apply(const Selection& selection, const ModPaths& paths, const BaseImagesResult& game_tables);
+// Writes the eight tables that the rule (apply_rule.h) makes of the selection and the game's
+// tables, records what was written and, on success, saves the settings. Nothing at all is written
+// when the rule refuses. The caller holds the mod folder's lock (or could not have one).
+ApplyResult apply(const Selection& selection, const ModPaths& paths, const BaseImagesResult& game_tables,
+                  std::string_view game_version = {});
 // The same, reading the game's tables first.
 ApplyResult apply(const Selection& selection, const ModPaths& paths);
 
-// Start-up: manifest when missing or damaged, and all eight tables when any of them is missing and the
-// game's tables could be read. Exclusions are not applied here; the next apply does that.
-void first_run_setup(const Selection& selection, const ModPaths& paths, const BaseImagesResult& game_tables);
+// Start-up: the manifest when missing or damaged, and, when any of the eight tables is missing and
+// the player did not remove them, what an apply of the selection would write (nothing when the rule
+// refuses). Returns what is on disk afterwards.
+DiskTables first_run_setup(const Selection& selection, const ModPaths& paths, const BaseImagesResult& game_tables,
+                           DiskTables disk = {});
 
 // The status line for a failed apply.
 std::string apply_failure_status(const ApplyError& error, bool and_run);
@@ -65,21 +74,25 @@ std::string apply_failure_status(const ApplyError& error, bool and_run);
 // One press of "Apply Picks" or "Apply & Run Game", or the headless apply, as a request built
 // from a copy of the state, run on any thread, and an outcome the caller folds back in.
 
-enum class ApplyCaller { ApplyButton, ApplyAndRunButton, Headless };
+// Reapply: a start or a "Re-check" found that the game changed since the last apply.
+enum class ApplyCaller { ApplyButton, ApplyAndRunButton, Headless, Reapply };
 
 struct ApplyRequest {
     ApplyCaller caller = ApplyCaller::ApplyButton;
     Selection selection;
     ModPaths paths;
-    DiscoverySources discovery;  // searched again when the game path is empty
-    SharedGameTables tables;     // the last read; read again only when stale
-    bool folder_locked = false;  // the caller already holds the mod folder's lock (headless: from start-up)
+    DiscoverySources discovery;           // searched again when the game path is empty
+    SharedGameTables tables;              // the last read; read again only when stale
+    std::optional<AppliedRecord> record;  // of the last write, to tell a game update
+    bool folder_locked = false;           // the caller already holds the mod folder's lock (headless: from start-up)
 };
 
 struct ApplyOutcome {
-    bool applied = false;  // the tables were written
-    bool saved = false;    // and the settings file too
-    std::string status;    // the status line
+    bool applied = false;            // the tables were written
+    bool saved = false;              // and the settings file too
+    bool refused = false;            // the rule refused: nothing was written
+    std::optional<DiskTables> disk;  // what is on disk, when the apply changed it
+    std::string status;              // the status line
     // Set when the game path was empty and discovery found the game this time.
     std::optional<std::string> found_game_path;
     GamePathSource found_game_source = GamePathSource::None;

@@ -41,6 +41,7 @@ SharedGameTables load_game_tables(std::string_view game_path, const SharedGameTa
     loaded->game_path = std::string(game_path);
     loaded->stamps = std::move(stamps);
     loaded->result = read_base_images(game_path);
+    if (loaded->result.ok()) loaded->hashes = game_table_hashes(loaded->result.images);
     return loaded;
 }
 

@@ -3,6 +3,7 @@
 // lot capacity share one read, which is repeated only when the game path or the game's archive
 // files change.
 
+#include "app/applied_record.h"
 #include "gamedata/game_tables.h"
 #include "platform/file_stamp.h"
 
@@ -19,7 +20,8 @@ struct LoadedGameTables {
     std::string game_path;  // the path they were read for, as written
     // data.i and each data.N beside the executable, as they were when read.
     std::vector<std::pair<std::string, std::optional<platform::FileStamp>>> stamps;
-    BaseImagesResult result;  // the images, or the sentence saying why they cannot be had
+    BaseImagesResult result;   // the images, or the sentence saying why they cannot be had
+    GameTableHashes hashes{};  // of the game's three tables, when read
 };
 
 // Immutable once read, so a worker and the window can hold the same one.

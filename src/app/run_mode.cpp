@@ -53,6 +53,8 @@ int run_headless() {
     AppState state = create(*mod_folder, system_discovery_sources(), RunMode::Headless);
     start_apply(state, ApplyCaller::Headless, lock.locked());  // in place: done when it returns
     const int status = state.last_apply && state.last_apply->applied && state.last_apply->saved ? 0 : 1;
+    // Refused: nothing was written, and the one who ran it needs to know why.
+    if (state.last_apply && state.last_apply->refused) platform::report_fatal_error(state.status, false);
     log_line(state.log, "Exit status " + std::to_string(status));
     flush_log(state.log);
     return status;

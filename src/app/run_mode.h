@@ -24,7 +24,8 @@ std::chrono::milliseconds headless_lock_wait();
 // Start-up, one apply of the saved selection, and the exit status: 0 when the tables were written
 // and the selection saved, 1 otherwise. Prints nothing, except that it waits for another run
 // applying in the folder, and the reasons that stop it before it can start or apply: no mod
-// folder, or another run still applying in the folder after the wait.
+// folder, another run still applying in the folder after the wait, or a selection (or game) that
+// nothing can be applied from.
 int run_headless();
 
 // The whole program: the headless run or the window. Stops with a sentence and exit status 1

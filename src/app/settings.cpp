@@ -1,5 +1,6 @@
 #include "app/settings.h"
 
+#include "app/selection_json.h"
 #include "loader/json_file.h"
 #include "platform/platform.h"
 
@@ -22,43 +23,6 @@ void take_path(const json& root, const char* key, std::string& path) {
     if (value && value->is_string() && !value->get_ref<const std::string&>().empty()) {
         path = value->get<std::string>();
     }
-}
-
-bool take_bool(const json& root, const char* key, bool fallback) {
-    const json* value = member(root, key);
-    return value && value->is_boolean() ? value->get<bool>() : fallback;
-}
-
-// Calls f for every string element of an array member; anything else is skipped.
-template <typename F>
-void for_each_string(const json& root, const char* key, F&& f) {
-    const json* value = member(root, key);
-    if (!value || !value->is_array()) return;
-    for (const json& element : *value) {
-        if (element.is_string()) f(element.get_ref<const std::string&>());
-    }
-}
-
-std::vector<Pick> read_picks(const json& root) {
-    std::vector<Pick> picks;
-    const json* value = member(root, "picks");
-    if (!value || !value->is_array()) return picks;
-    for (const json& element : *value) {
-        const json* sigil = member(element, "sigil");
-        if (!sigil || !sigil->is_string()) continue;
-        std::optional<std::size_t> index = find_sigil(sigil->get_ref<const std::string&>());
-        if (!index) continue;
-        bool taken = false;
-        for (const Pick& p : picks) taken = taken || p.index == *index;
-        if (taken) continue;  // the first pick of an entry wins, with its own trait
-        SubChoice sub = 0;
-        const json* sub_value = member(element, "sub");
-        if (sub_value && sub_value->is_string()) {
-            sub = pool_position(SIGIL_CATALOGUE[*index], sub_value->get_ref<const std::string&>());
-        }
-        picks.push_back(Pick{*index, sub, false});
-    }
-    return picks;
 }
 
 }  // namespace
@@ -86,45 +50,18 @@ SettingsLoad apply_settings_text(const std::optional<std::string>& text, Selecti
         take_path(*root, "game_path", paths.game_path);
         load.took_reloaded_path = paths.reloaded_path != detected_reloaded;
         load.took_game_path = paths.game_path != detected_game;
-        selection.sigil_only = take_bool(*root, "sigil_only", true);
-        selection.gacha_mode = take_bool(*root, "gacha_mode", false);
-        for_each_string(*root, "gacha_pool", [&](const std::string& name) {
-            if (auto index = find_sigil(name)) selection.gacha_pool[*index] = true;
-        });
-        for_each_string(*root, "gacha_traits_excluded", [&](const std::string& name) {
-            if (auto index = find_trait(name)) selection.trait_allowed[*index] = 0;
-        });
-        selection.picks = read_picks(*root);
+        selection = take_selection_members(*root);
     }
     if (selection.picks.empty()) selection.picks.push_back(Pick{0, 0, true});
     return load;
 }
 
 std::string settings_text(const Selection& selection, const ModPaths& paths) {
-    json picks = json::array();
-    for (const Pick& pick : selection.picks) {
-        std::optional<std::string_view> trait = pinned_trait_name(pick);
-        picks.push_back(json{{"sigil", std::string(SIGIL_CATALOGUE[pick.index].name)},
-                             {"sub", trait ? std::string(*trait) : std::string("Random")}});
-    }
-    json pool = json::array();
-    for (std::size_t i = 0; i < SIGIL_COUNT; ++i) {
-        if (selection.gacha_pool[i]) pool.push_back(std::string(SIGIL_CATALOGUE[i].name));
-    }
-    json excluded = json::array();
-    for (std::size_t i = 0; i < TRAIT_COUNT; ++i) {
-        if (selection.trait_allowed[i] == 0) excluded.push_back(std::string(ALL_TRAITS[i].name));
-    }
-
     // nlohmann's default object is a std::map, so the keys come out in byte order.
     json root = json::object();
-    root["gacha_mode"] = selection.gacha_mode;
-    root["gacha_pool"] = std::move(pool);
-    root["gacha_traits_excluded"] = std::move(excluded);
+    put_selection_members(root, selection);
     root["game_path"] = paths.game_path;
-    root["picks"] = std::move(picks);
     root["reloaded_path"] = paths.reloaded_path;
-    root["sigil_only"] = selection.sigil_only;
     // A path typed or browsed by the user could hold invalid UTF-8; replace it rather than throw.
     return root.dump(2, ' ', false, json::error_handler_t::replace);
 }

@@ -21,6 +21,7 @@ AppState create(const std::filesystem::path& mod_folder, const DiscoverySources&
     recover_interrupted_swap(state, lock);
     const SettingsLoad settings = find_paths_and_selection(state);
     read_game_tables_at_start(state);
+    state.disk = read_disk_tables(mod_folder);
     write_first_start_files(state, lock);
     say_how_settings_were_read(state, settings);
     start_requirements_check(state, false);  // the window takes it in at a later frame
@@ -88,14 +89,14 @@ void read_game_tables_at_start(AppState& state) {
     log_line(state.log, game_tables_line(state.game_tables));
 }
 
-void write_first_start_files(const AppState& state, const std::optional<platform::FileLock>& lock) {
+void write_first_start_files(AppState& state, const std::optional<platform::FileLock>& lock) {
     // The headless run's apply writes the tables right after; a window that found the folder busy
     // leaves them to the run applying there.
     if (!lock || lock->outcome() == platform::FileLock::Outcome::Busy) {
         ensure_manifest(state.paths.mod_folder);
         return;
     }
-    first_run_setup(state.selection, state.paths, state.game_tables->result);
+    state.disk = first_run_setup(state.selection, state.paths, state.game_tables->result, std::move(state.disk));
 }
 
 void say_how_settings_were_read(AppState& state, const SettingsLoad& settings) {

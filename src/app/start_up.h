@@ -44,8 +44,9 @@ SettingsLoad find_paths_and_selection(AppState& state);
 // and the applies share the read.
 void read_game_tables_at_start(AppState& state);
 
-// The manifest when missing or damaged, and (window only, with the lock) the tables when missing.
-void write_first_start_files(const AppState& state, const std::optional<platform::FileLock>& lock);
+// The manifest when missing or damaged, and (window only, with the lock) the tables when missing,
+// as an apply of the selection would write them, unless the player removed them.
+void write_first_start_files(AppState& state, const std::optional<platform::FileLock>& lock);
 
 // The status line, and the log line, about the settings file.
 void say_how_settings_were_read(AppState& state, const SettingsLoad& settings);

@@ -40,4 +40,12 @@ std::vector<std::size_t> pick_indices(const std::vector<Pick>& picks) {
     return out;
 }
 
+Selection selection_content(Selection selection) {
+    for (Pick& pick : selection.picks) {
+        pick.editing = false;
+        if (!resolve_sub_choice(SIGIL_CATALOGUE[pick.index], pick.sub)) pick.sub = 0;
+    }
+    return selection;
+}
+
 }  // namespace vantrell

@@ -28,6 +28,8 @@ struct Selection {
     TraitMask trait_allowed = all_traits_allowed();
     bool gacha_mode = false;
     bool sigil_only = true;
+
+    bool operator==(const Selection&) const = default;
 };
 
 void add_pick(std::vector<Pick>& picks, SigilGroup group);
@@ -43,5 +45,9 @@ SubChoice pool_position(const SigilDef& entry, std::string_view trait_name);
 
 // Catalogue indices of the picks, in list order.
 std::vector<std::size_t> pick_indices(const std::vector<Pick>& picks);
+
+// What a selection says, without how the window shows it: every pick closed, and a second-trait
+// choice that pins nothing (past the pool, or on an entry whose trait is not rolled) as random.
+Selection selection_content(Selection selection);
 
 }  // namespace vantrell

@@ -1,7 +1,10 @@
 #include "ui/main_window.h"
 
+#include "app/apply_rule.h"
 #include "app/patch_picks.h"
+#include "app/sentences_applied.h"
 #include "patch/trait_roll_tables.h"
+#include "platform/clock.h"
 #include "ui/gacha_section.h"
 #include "ui/paths_panel.h"
 #include "ui/pick_list.h"
@@ -74,10 +77,27 @@ void sigil_only_card(AppState& state, UiAction& action) {
     note(SIGIL_ONLY_NOTE, COLOR_MUTED);
 }
 
-void apply_row(const AppState& state, std::size_t n, UiAction& action) {
-    const std::size_t blocked =
-        state.selection.gacha_mode ? pools_without_allowed_trait(state.selection.trait_allowed).size() : 0;
-    const bool enabled = n > 0 && blocked == 0 && !state.jobs->busy(JobKind::Apply);
+// Why the apply buttons are disabled, by the same rule the apply itself follows. The game's
+// tables count only once they were read for the game path shown: until then the apply reads them.
+std::optional<ApplyRefusal> apply_refusal(const AppState& state) {
+    if (auto refusal = selection_refusal(state.selection)) return refusal;
+    if (!state.game_tables || state.game_tables->game_path != state.paths.game_path) return std::nullopt;
+    return plan_apply(state.selection, state.paths.mod_folder, &state.game_tables->result).refusal;
+}
+
+ImU32 applied_colour(AppliedState applied) {
+    switch (applied) {
+    case AppliedState::Applied: return COLOR_INSTALLED;
+    case AppliedState::NotApplied:
+    case AppliedState::ChangesNotApplied: return COLOR_NOTICE;
+    case AppliedState::ChangedOutside:
+    case AppliedState::GameChanged: return COLOR_WARNING;
+    }
+    return COLOR_MUTED;
+}
+
+void apply_row(const AppState& state, bool allowed, UiAction& action) {
+    const bool enabled = allowed && !state.jobs->busy(JobKind::Apply);
     const ImVec2 apply_size = button_size("Apply Picks", ButtonKind::Plain, ImVec2(150, 34));
     const ImVec2 run_size = button_size("Apply & Run Game", ButtonKind::Accent, ImVec2(220, 34));
     Row row(std::max(apply_size.y, run_size.y));
@@ -153,7 +173,16 @@ void draw_main_window(AppState& state, UiAction& action) {
 }
 
 void draw_apply_and_status(AppState& state, UiAction& action) {
-    apply_row(state, build_patch_picks(state.selection).size(), action);
+    // Above the buttons: why they are disabled, or whether the game gets the picks shown.
+    const std::optional<ApplyRefusal> refusal = apply_refusal(state);
+    if (refusal) {
+        note(refusal_text(*refusal), COLOR_WARNING);
+    } else {
+        const AppliedState applied = current_applied_state(state);
+        const AppliedRecord* record = state.disk.record ? &*state.disk.record : nullptr;
+        note(applied_line(applied, record, platform::local_time_text()), applied_colour(applied));
+    }
+    apply_row(state, !refusal, action);
     space(10);
     const FontSet& fonts = resources().fonts;
     wrapped_pair("Status:", fonts.body, COLOR_MUTED, state.status, fonts.strong, COLOR_STRONG_TEXT);

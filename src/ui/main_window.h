@@ -12,8 +12,9 @@ namespace vantrell::ui {
 // at most one action.
 void draw_main_window(AppState& state, UiAction& action);
 
-// The two apply buttons, then "Status:" and the status line, which continues on further lines
-// from the left edge.
+// The line saying whether the game gets the picks shown (or why nothing can be applied), the two
+// apply buttons, then "Status:" and the status line, which continues on further lines from the
+// left edge.
 void draw_apply_and_status(AppState& state, UiAction& action);
 
 // The preview card's sentence for n resolved picks.

@@ -187,13 +187,23 @@ TEST(FirstRunSetup, EmptyFolderGetsManifestAndAllTablesFromTheSelection) {
     EXPECT_FALSE(std::filesystem::exists(f.settings()));
 }
 
-TEST(FirstRunSetup, GachaExclusionsAreNotAppliedAtStartUp) {
-    AppFolders f;
-    Selection s = gacha_selection_with_exclusions();
-    first_run_setup(s, f.paths(), read_base_images(f.paths().game_path));
-    EXPECT_EQ(
-        read_table_set(f.tables()),
-        expected_tables({.placed = {{test::AEGIS_V_PLUS, 15}, {test::STRONGHOLD_V_PLUS, 15}}, .sigil_only = false}));
+// The first start writes what an apply of the same selection writes, exclusions included.
+TEST(FirstRunSetup, WritesTheSameBytesAsAnApplyOfTheSelection) {
+    AppFolders first;
+    AppFolders applied;
+    const Selection s = gacha_selection_with_exclusions();
+    const DiskTables disk = first_run_setup(s, first.paths(), read_base_images(first.paths().game_path));
+    ASSERT_TRUE(apply(s, applied.paths()).ok());
+    const test::TableSet tables = read_table_set(first.tables());
+    EXPECT_EQ(tables, read_table_set(applied.tables()));
+    EXPECT_EQ(tables, expected_tables(
+                          {.placed = {{test::AEGIS_V_PLUS, 15}, {test::STRONGHOLD_V_PLUS, 15}},
+                           .sigil_only = false,
+                           .excluded = {{test::HP_TRAIT, 0}, {test::AEGIS_TRAIT, 2}, {test::STRONGHOLD_TRAIT, 5}}}));
+    ASSERT_TRUE(disk.record.has_value());
+    EXPECT_EQ(disk.files, hash_table_files(first.mod));
+    EXPECT_EQ(disk.record->written_tables, disk.files);
+    EXPECT_FALSE(std::filesystem::exists(first.settings()));
 }
 
 // The first start writes the tables when any of the eight is missing, and leaves a whole set.

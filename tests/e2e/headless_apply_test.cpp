@@ -104,6 +104,46 @@ TEST(HeadlessApply, FirstStartInAnEmptyFolderWritesManifestTablesAndSettings) {
     EXPECT_EQ(m.settings_file(), settings_text(Selection{}, ModPaths{utf8(m.reloaded_exe), utf8(m.game_exe), m.mod}));
 }
 
+// A selection the window would not let be applied: nothing is written, the tables of the last
+// apply stay as they were, and the sentence goes to standard error and the log.
+TEST(HeadlessApply, ASelectionThatCannotRollIsRefusedAndChangesNothing) {
+    struct Case {
+        const char* name;
+        std::string settings;
+        std::string sentence;
+    };
+    const Case cases[] = {
+        {"empty gacha pool", R"({"gacha_mode": true, "gacha_pool": []})",
+         "Nothing to apply: gacha mode is on and no sigil of the pool is checked. Check at least one sigil."},
+        // The sixteen traits of lists 3 and 4, all Aegis V+ rolls from, excluded: its pool and one
+        // more roll type of the game's skill_type_lot.tbl that draws from those lists alone.
+        {"a pool without any allowed trait",
+         R"({"gacha_mode": true, "gacha_pool": ["Aegis V+"], "gacha_traits_excluded": ["Cascade", "Drain",)"
+         R"( "Improved Healing", "Nimble Onslaught", "Precise Wrath", "Quick Cooldown", "Regen", "Uplift",)"
+         R"( "Autorevive", "Fast Learner", "Guts", "Low Profile", "Potion Hoarder", "Provoke", "Rupie Tycoon",)"
+         R"( "Steady Focus"]})",
+         "No allowed 2nd trait left for: unknown pool, Untouchable / Flight over Fight pool. Allow at least one "
+         "trait from each affected pool."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Machine m;
+        ASSERT_EQ(m.run({"--apply"}).exit_code, 0);
+        const test::TableSet tables = read_table_set(m.tables());
+        m.write_settings(c.settings);
+
+        const test::ChildRun run = m.run({"--apply"});
+        ASSERT_TRUE(run.started);
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.output, c.sentence + "\n");
+        EXPECT_EQ(read_table_set(m.tables()), tables);
+        EXPECT_EQ(m.settings_file(), c.settings);
+        const std::string log = test::file_content(m.mod / "Vantrell.log").value_or("");
+        EXPECT_NE(log.find("--apply: " + c.sentence), std::string::npos) << log;
+        EXPECT_NE(log.find("Exit status 1"), std::string::npos);
+    }
+}
+
 TEST(HeadlessApply, ApplyAmongOtherArgumentsIsHeadless) {
     Machine m;
     test::ChildRun run = m.run({"--verbose", "--apply", "C:\\some file.txt"});
@@ -231,7 +271,9 @@ TEST(HeadlessApply, MissingGameFolderExitsOneAndWritesNothing) {
     test::ChildRun run = m.run({"--apply"});
     ASSERT_TRUE(run.started);
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.output, "");
+    // Nothing can be applied without the game's tables: the one who ran it is told why.
+    EXPECT_EQ(run.output, "Could not read the game's tables: There is no data.i beside the game's executable in \"" +
+                              utf8(m.root / "Gone") + "\". Check the game path in the paths section.\n");
     EXPECT_EQ(m.settings_file(), settings);
     EXPECT_EQ(m.manifest_file(), "{}");
     EXPECT_EQ(m.mod_entries(), (std::vector<std::string>{"ModConfig.json", utf8(m.exe.filename()), "Vantrell.log",
@@ -245,7 +287,8 @@ TEST(HeadlessApply, FirstStartWithoutTheGameWritesOnlyTheManifestAndTheLog) {
     test::ChildRun run = m.run({"--apply"});
     ASSERT_TRUE(run.started);
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.output, "Could not read the game's tables: There is no data.i beside the game's executable in \"" +
+                              utf8(m.root / "Gone") + "\". Check the game path in the paths section.\n");
     EXPECT_EQ(m.manifest_file(), std::string(manifest_text()));
     EXPECT_EQ(m.mod_entries(),
               (std::vector<std::string>{"ModConfig.json", utf8(m.exe.filename()), "Vantrell.log", "vantrell.lock"}));
@@ -264,13 +307,13 @@ TEST(HeadlessApply, NoGameAnywhereWritesNoTableExitsOneAndTheLogSaysWhy) {
     test::ChildRun run = m.run({"--apply"});
     ASSERT_TRUE(run.started);
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.output, "");
-    EXPECT_FALSE(std::filesystem::exists(m.mod / "GBFR"));
-    EXPECT_FALSE(m.settings_file());
-    const std::string log = log_of(m);
     const std::string why =
         "The game path is not set: open \"Reloaded-II / game paths\" and set Game .exe to the "
         "full path of granblue_fantasy_relink.exe.";
+    EXPECT_EQ(run.output, "Could not read the game's tables: " + why + "\n");
+    EXPECT_FALSE(std::filesystem::exists(m.mod / "GBFR"));
+    EXPECT_FALSE(m.settings_file());
+    const std::string log = log_of(m);
     EXPECT_NE(log.find("  Game: not found. Steam was not found.\n"), std::string::npos) << log;
     EXPECT_NE(log.find("  The game's tables could not be read: " + why + "\n"), std::string::npos) << log;
     EXPECT_NE(log.find("  --apply: Could not read the game's tables: " + why + "\n"), std::string::npos) << log;
