@@ -65,7 +65,7 @@ enum class RenameFailure : std::uint8_t {
 RenameFailure rename_failure(const std::error_code& error);
 
 // Removes a file; never a folder.
-bool remove_file(const std::filesystem::path& path);
+std::error_code remove_file(const std::filesystem::path& path);
 
 // Makes renames inside the folder durable where the system needs a separate step for it (Linux:
 // fsync of the folder; nothing on Windows).

@@ -146,11 +146,11 @@ std::error_code remove_set_folder(const std::filesystem::path& folder) {
                 if (!first) first = std::make_error_code(std::errc::is_a_directory);
                 continue;
             }
-            if (!detail::remove_file(entry) && !first) first = std::make_error_code(std::errc::io_error);
+            if (auto error = detail::remove_file(entry); error && !first) first = error;
         }
         if (auto error = detail::remove_empty_folder(folder); error && !first) first = error;
-    } else if (!detail::remove_file(folder) && !first) {
-        first = std::make_error_code(std::errc::io_error);
+    } else if (auto error = detail::remove_file(folder)) {
+        first = error;
     }
     return first;
 }
@@ -164,7 +164,9 @@ std::error_code remove_work_folder(const SwapFolders& folders) {
     if (auto error = remove_set_folder(replaced_folder(folders)); error && !first) first = error;
     if (first) return first;  // the journal stays while a set it may speak about is there
     const auto journal = journal_file(folders);
-    if (!is_missing(journal) && !detail::remove_file(journal)) return std::make_error_code(std::errc::io_error);
+    if (!is_missing(journal)) {
+        if (auto error = detail::remove_file(journal)) return error;
+    }
     return detail::remove_empty_folder(folders.work);
 }
 
@@ -262,7 +264,7 @@ std::error_code add_to_staged_set(StagedSet& set, std::string_view file_name, st
     const auto name = path_from_utf8(file_name);
     const auto path = staged_folder(set.folders) / name;
     if (auto error = detail::write_set_file(path, FileStep::Write, set.folders.live / name, bytes)) {
-        detail::remove_file(path);
+        (void)detail::remove_file(path);
         return error;
     }
     set.names.emplace_back(file_name);

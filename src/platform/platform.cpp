@@ -82,7 +82,7 @@ std::error_code stage_file(const std::filesystem::path& target, std::span<const 
         switch (detail::create_flushed_file(temporary, target, bytes, error)) {
         case detail::CreateResult::Written: staged = StagedFile{temporary, target}; return {};
         case detail::CreateResult::NameTaken: continue;  // a leftover of an earlier process of our id
-        case detail::CreateResult::Failed: detail::remove_file(temporary); return error;
+        case detail::CreateResult::Failed: (void)detail::remove_file(temporary); return error;
         }
     }
     return error;
@@ -92,7 +92,7 @@ std::error_code commit_staged_file(const StagedFile& file) {
     std::error_code error = detail::injected_fault(FileStep::Rename, file.target);
     if (!error) error = detail::rename_over(file.temporary, file.target);
     if (error) {
-        detail::remove_file(file.temporary);
+        (void)detail::remove_file(file.temporary);
         return error;
     }
     // The file is whole either way; a folder that cannot be flushed only leaves the rename to the
@@ -102,7 +102,7 @@ std::error_code commit_staged_file(const StagedFile& file) {
 }
 
 void discard_staged_files(std::span<const StagedFile> files) {
-    for (const StagedFile& file : files) detail::remove_file(file.temporary);
+    for (const StagedFile& file : files) (void)detail::remove_file(file.temporary);
 }
 
 std::error_code replace_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
@@ -127,7 +127,7 @@ void remove_dead_temporaries(const std::filesystem::path& folder) {
         if (!owner || *owner == self || detail::process_running(*owner)) continue;
         std::error_code error;
         if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(entry, error))) continue;
-        detail::remove_file(entry);
+        (void)detail::remove_file(entry);
     }
 }
 

@@ -187,8 +187,10 @@ std::error_code rename_over(const std::filesystem::path& from, const std::filesy
     return {};
 }
 
-bool remove_file(const std::filesystem::path& path) {
-    return !injected_fault(FileStep::Remove, path) && ::unlink(path.c_str()) == 0;
+std::error_code remove_file(const std::filesystem::path& path) {
+    if (auto error = injected_fault(FileStep::Remove, path)) return error;
+    if (::unlink(path.c_str()) != 0) return last_error();
+    return {};
 }
 
 std::error_code flush_folder(const std::filesystem::path& folder) {

@@ -202,8 +202,10 @@ std::error_code rename_over(const std::filesystem::path& from, const std::filesy
     }
 }
 
-bool remove_file(const std::filesystem::path& path) {
-    return !injected_fault(FileStep::Remove, path) && ::DeleteFileW(path.c_str()) != 0;
+std::error_code remove_file(const std::filesystem::path& path) {
+    if (auto error = injected_fault(FileStep::Remove, path)) return error;
+    if (!::DeleteFileW(path.c_str())) return last_error();
+    return {};
 }
 
 // MOVEFILE_WRITE_THROUGH already waits until each rename is on disk.

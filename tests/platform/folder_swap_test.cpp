@@ -276,6 +276,57 @@ TEST(FolderSwapKilled, DuringRecoveryAtEachStepTheNextRecoveryStillFinishes) {
     }
 }
 
+// A recovery whose steps fail in turn: it says so, what it says is in place is there, and the
+// recovery after it finishes.
+TEST(FolderSwapRecoveryFailing, AtEachStepSaysWhatIsInPlaceAndTheNextOneFinishes) {
+    for (const Mode& mode : std::span(MODES, 2)) {
+        const auto steps = static_cast<int>(steps_of_a_swap(mode).size());
+        for (int at = 0; at < steps; ++at) {
+            const auto killed_swap = [&](Mod& mod) {
+                test::KillScope kill(at, mode.without_exchange);
+                EXPECT_THROW(swap(mod.folders, NEW_SET), test::SimulatedKill);
+            };
+            std::vector<RecordedStep> recovery_steps;
+            {
+                Mod mod(mode.old_set);
+                killed_swap(mod);
+                test::StepRecorder recorder;
+                recover_folder_swap(mod.folders);
+                recovery_steps = recorder.steps();
+            }
+            std::map<FileStep, int> seen;
+            for (const RecordedStep& step : recovery_steps) {
+                const int occurrence = seen[step.step]++;
+                SCOPED_TRACE(std::string(mode.name) + ", swap killed at step " + std::to_string(at) +
+                             ", recovery failing at " + std::to_string(static_cast<int>(step.step)) + " #" +
+                             std::to_string(occurrence));
+                Mod mod(mode.old_set);
+                killed_swap(mod);
+                SwapRecovery failed;
+                {
+                    test::InjectedFault fault(step.step, occurrence);
+                    test::FaultScope scope(fault);
+                    failed = recover_folder_swap(mod.folders);
+                    EXPECT_EQ(failed.error, fault.error);
+                }
+                if (failed.set == SetInPlace::AwaitingRecovery) {
+                    EXPECT_EQ(mod.live_set(), std::nullopt);
+                } else {
+                    EXPECT_TRUE(mod.whole());
+                    if (failed.interruption != Interruption::None) {
+                        EXPECT_EQ(mod.live_set(), expected_live(mod, failed.set));
+                    }
+                }
+                EXPECT_EQ(mod.strays(), std::vector<std::string>{});
+                const SwapRecovery recovery = recover_folder_swap(mod.folders);
+                EXPECT_FALSE(recovery.error);
+                EXPECT_TRUE(mod.whole());
+                EXPECT_FALSE(mod.work_left());
+            }
+        }
+    }
+}
+
 // Neither the rename into place nor the rename back: no set until recovery, which puts the old
 // one back (and, failing itself, says so and leaves it for the next one).
 TEST(FolderSwapFailing, BothRenamesLeaveTheOldSetWaitingForRecovery) {
