@@ -3,14 +3,26 @@
 #include "app/app_state.h"
 #include "app/apply.h"
 #include "app/sentences_apply.h"
+#include "app/sentences_tables.h"
 #include "app/start_up.h"
 #include "loader/mod_folder.h"
 #include "platform/platform.h"
 
+#include <charconv>
+#include <cstdint>
 #include <new>
 #include <optional>
 
 namespace vantrell {
+
+std::chrono::milliseconds headless_lock_wait() {
+    const std::optional<std::string> text = platform::environment_variable(LOCK_WAIT_VARIABLE);
+    if (!text) return APPLY_LOCK_WAIT;
+    std::uint32_t milliseconds = 0;
+    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), milliseconds);
+    if (error != std::errc() || end != text->data() + text->size()) return APPLY_LOCK_WAIT;
+    return std::chrono::milliseconds(milliseconds);
+}
 
 bool headless_requested(const std::vector<std::string>& arguments) {
     for (const std::string& argument : arguments) {
@@ -25,8 +37,15 @@ int run_headless() {
         platform::report_fatal_error(NO_MOD_FOLDER_TEXT, false);
         return 1;
     }
-    // Held from reading the settings to saving them, so what is saved is what was applied.
-    const platform::FileLock lock = platform::FileLock::acquire(lock_file_path(*mod_folder), APPLY_LOCK_WAIT);
+    // Held from reading the settings to saving them, so what is saved is what was applied. A run
+    // that has to wait says so, as whoever started it may wonder why nothing happens.
+    const std::filesystem::path lock_file = lock_file_path(*mod_folder);
+    platform::FileLock lock = platform::FileLock::acquire(lock_file, std::chrono::milliseconds(0));
+    if (lock.outcome() == platform::FileLock::Outcome::Busy) {
+        const std::chrono::milliseconds wait = headless_lock_wait();
+        platform::write_error_line(waiting_for_folder_line(wait));
+        lock = platform::FileLock::acquire(lock_file, wait);
+    }
     if (lock.outcome() == platform::FileLock::Outcome::Busy) {
         // The run log belongs to the run that holds the folder.
         platform::report_fatal_error(BUSY_STATUS, false);

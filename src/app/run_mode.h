@@ -1,6 +1,7 @@
 #pragma once
 // Which of the two run modes a command line asks for, and the headless one itself.
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -11,10 +12,16 @@ namespace vantrell {
 // True when any argument, the program path included, is exactly "--apply".
 bool headless_requested(const std::vector<std::string>& arguments);
 
+// How long a headless run waits for another run applying in its folder: APPLY_LOCK_WAIT, or the
+// milliseconds given in the environment variable LOCK_WAIT_VARIABLE (for tests of the program).
+inline constexpr const char* LOCK_WAIT_VARIABLE = "VANTRELL_LOCK_WAIT_MS";
+std::chrono::milliseconds headless_lock_wait();
+
 // Start-up, one apply of the saved selection, and the exit status: 0 when the tables were written
-// and the selection saved, 1 otherwise. Prints nothing, except for the reasons that stop it
-// before it can start or apply: no mod folder, another run applying in the folder, or a
-// selection (or game) that nothing can be applied from.
+// and the selection saved, 1 otherwise. Prints nothing, except that it waits for another run
+// applying in the folder, and the reasons that stop it before it can start or apply: no mod
+// folder, another run still applying in the folder after the wait, or a selection (or game) that
+// nothing can be applied from.
 int run_headless();
 
 // The whole program: the headless run or the window. Stops with a sentence and exit status 1

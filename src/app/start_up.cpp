@@ -3,6 +3,7 @@
 #include "app/apply.h"
 #include "app/requirements_check.h"
 #include "app/sentences_start.h"
+#include "app/sentences_tables.h"
 #include "loader/mod_folder.h"
 
 #ifndef VANTRELL_VERSION
@@ -18,6 +19,7 @@ AppState create(const std::filesystem::path& mod_folder, const DiscoverySources&
     AppState state = new_state(mod_folder, discovery, mode);
     remove_killed_runs_leftovers(mod_folder);
     const std::optional<platform::FileLock> lock = lock_for_first_start(mod_folder, mode);
+    recover_interrupted_swap(state, lock);
     const SettingsLoad settings = find_paths_and_selection(state);
     read_game_tables_at_start(state);
     state.disk = read_disk_tables(mod_folder);
@@ -44,6 +46,12 @@ AppState new_state(const std::filesystem::path& mod_folder, const DiscoverySourc
 std::optional<platform::FileLock> lock_for_first_start(const std::filesystem::path& mod_folder, RunMode mode) {
     if (mode == RunMode::Headless) return std::nullopt;
     return platform::FileLock::acquire(lock_file_path(mod_folder), APPLY_LOCK_WAIT);
+}
+
+void recover_interrupted_swap(AppState& state, const std::optional<platform::FileLock>& lock) {
+    if (state.mode == RunMode::Window && !(lock && lock->locked())) return;
+    const std::string line = swap_recovery_line(recover_table_swap(state.paths.mod_folder));
+    if (!line.empty()) log_line(state.log, line);
 }
 
 SettingsLoad find_paths_and_selection(AppState& state) {

@@ -190,7 +190,7 @@ TEST(RunAction, FailedApplyThenSuccessfulOne) {
     for (Kind kind : {Kind::Apply, Kind::ApplyAndRun}) {
         SCOPED_TRACE(kind == Kind::Apply ? "Apply" : "ApplyAndRun");
         ActionFixture x;
-        x.f.block_gem_table();
+        x.f.block_table_folder();
 
         run_action(x.state, {kind});
 
@@ -204,7 +204,7 @@ TEST(RunAction, FailedApplyThenSuccessfulOne) {
         EXPECT_EQ(x.state.lot_capacity, test::SYNTHETIC_LOT_CAPACITY);
         EXPECT_FALSE(x.f.settings_file());
 
-        x.f.unblock_gem_table();
+        x.f.unblock_table_folder();
         run_action(x.state, {kind});
 
         // No Reloaded-II path is set, so the run step only reports that.

@@ -4,12 +4,15 @@
 #include "app/app_fixture.h"
 #include "app/settings.h"
 #include "child_process.h"
+#include "fixtures/recorded_args.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vantrell {
@@ -342,6 +345,49 @@ TEST(HeadlessApply, DamagedSettingsAreKeptAsideWhileTheDefaultsAreAppliedAndSave
 }
 
 }  // namespace first_start
+
+// A table held open by another program, as the running game holds it. On Windows nothing of the
+// set changes and the player is told to close the game; on Linux an open file never stops a
+// rename, and the holder keeps reading what it opened.
+TEST(HeadlessApply, ATableHeldOpenByTheRunningGame) {
+    Machine m;
+    ASSERT_EQ(m.run({"--apply"}).exit_code, 0);
+    const test::TableSet before = read_table_set(m.tables());
+    const std::string settings = "{\"gacha_mode\": true, \"gacha_pool\": [\"Aegis V+\"]}";
+    m.write_settings(settings);
+
+    test::TempDir signals;
+    const auto ready = signals / "ready";
+    const auto release = signals / "release";
+    test::StartedChild holder(test::sibling_program("hold_file"),
+                              {utf8(m.tables() / "gem.tbl"), utf8(ready), utf8(release)}, {});
+    ASSERT_TRUE(holder.started());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!platform::entry_exists(ready) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(platform::entry_exists(ready));
+
+    const test::ChildRun run = m.run({"--apply"});
+    ASSERT_FALSE(platform::write_file(release, ""));
+    EXPECT_EQ(holder.finish(60).exit_code, 0);
+    const std::string log = first_start::log_of(m);
+    EXPECT_EQ(run.output, "");
+    EXPECT_FALSE(std::filesystem::exists(table_swap_dir(m.mod)));
+#ifdef _WIN32
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(read_table_set(m.tables()), before);
+    EXPECT_EQ(m.settings_file(), settings);
+    EXPECT_NE(log.find("  --apply: Could not write tables: the game (or another program) has them open. Close the "
+                       "game, then apply again; the tables from before are unchanged.\n"),
+              std::string::npos)
+        << log;
+#else
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_NE(read_table_set(m.tables()), before);
+    EXPECT_NE(m.settings_file(), settings);
+#endif
+}
 
 }  // namespace
 }  // namespace vantrell
