@@ -6,6 +6,8 @@
 #include "ui/ui_resources.h"
 #include "ui/widgets.h"
 
+#include <imgui_internal.h>
+
 #include <algorithm>
 #include <cfloat>
 #include <optional>
@@ -46,10 +48,20 @@ struct SaveDialogIds {
     ImGuiID focus;   // the name field takes the keyboard when the dialog opens
 };
 
+// The preset the combo shows and "Delete" deletes: the one last loaded or saved, else the first
+// that holds exactly the current selection (as after a start with a preset's selection).
 const Preset* shown_preset(const AppState& state) {
-    if (state.preset_name.empty()) return nullptr;
-    const std::optional<std::size_t> position = find_preset(state.presets, state.preset_name);
-    return position ? &state.presets.presets[*position] : nullptr;
+    if (state.presets.presets.empty()) return nullptr;
+    if (!state.preset_name.empty()) {
+        if (const std::optional<std::size_t> position = find_preset(state.presets, state.preset_name)) {
+            return &state.presets.presets[*position];
+        }
+    }
+    const Selection current = selection_content(state.selection);
+    for (const Preset& preset : state.presets.presets) {
+        if (preset.selection == current) return &preset;
+    }
+    return nullptr;
 }
 
 bool key_pressed(ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), false); }
@@ -106,6 +118,9 @@ bool begin_dialog(const char* id) {
                                              ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoTitleBar |
                                                  ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
     ImGui::PopStyleVar();
+    // The page behind is dimmed at once: the window draws only a few frames after each event, so
+    // ImGui's fade would stop part of the way.
+    if (open) GImGui->DimBgRatio = 1.0f;
     return open;
 }
 
