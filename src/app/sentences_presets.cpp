@@ -260,9 +260,9 @@ std::string delete_preset_question(std::string_view name) {
 }
 
 std::string missing_option_value_sentence(std::string_view option) {
-    const std::string example = option == "--code" ? "--code VT1-..." : "--preset \"Aegis farm\"";
-    return std::string(option) + " needs a value after it, as in: Vantrell.exe --apply " + example +
-           ". Nothing was applied.";
+    if (option == "--code")
+        return "--code needs the code after it (Vantrell.exe --apply --code <code>); nothing was applied.";
+    return "--preset needs the preset's name after it (Vantrell.exe --apply --preset \"<name>\"); nothing was applied.";
 }
 
 std::string headless_selection_line(std::string_view source, const Selection& selection) {

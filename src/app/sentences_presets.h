@@ -59,8 +59,7 @@ inline constexpr std::string_view CODE_COPIED_STATUS =
     "Copied the code of the current selection; a friend loads it with \"Paste code\" in their Vantrell.";
 inline constexpr std::string_view CLIPBOARD_EMPTY_STATUS =
     "The clipboard holds no text. Copy a Vantrell code first, then press \"Paste code\" again.";
-inline constexpr std::string_view CODE_LOADED_STATUS =
-    "Loaded the pasted code; apply to give it to the Transmarvel.";
+inline constexpr std::string_view CODE_LOADED_STATUS = "Loaded the pasted code; apply to give it to the Transmarvel.";
 
 // ---- The headless run's --code and --preset.
 

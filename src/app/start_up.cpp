@@ -117,7 +117,8 @@ void read_presets(AppState& state) {
     const std::string sentence = presets_load_status(load);
     if (sentence.empty()) {
         if (load.outcome == PresetsLoad::Outcome::Read) {
-            log_line(state.log, "Presets read from presets.json: " + std::to_string(state.presets.presets.size()) + ".");
+            log_line(state.log,
+                     "Presets read from presets.json: " + std::to_string(state.presets.presets.size()) + ".");
         }
         return;
     }

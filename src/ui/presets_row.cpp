@@ -236,9 +236,8 @@ void draw_presets_row(AppState& state, UiAction& action) {
     // One row when the combo keeps its smallest width beside all four buttons; else the code
     // buttons go to a row of their own.
     const bool one_row = available - preset_buttons - code_buttons >= px(COMBO_MIN_WIDTH);
-    const float combo_width =
-        std::clamp(available - preset_buttons - (one_row ? code_buttons : 0.0f), px(COMBO_NARROW_MIN_WIDTH),
-                   px(COMBO_MAX_WIDTH));
+    const float combo_width = std::clamp(available - preset_buttons - (one_row ? code_buttons : 0.0f),
+                                         px(COMBO_NARROW_MIN_WIDTH), px(COMBO_MAX_WIDTH));
     const float height = std::max({px(COMBO_HEIGHT), save_size.y, copy_size.y});
 
     Row row(height);

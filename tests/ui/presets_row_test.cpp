@@ -59,7 +59,8 @@ protected:
     // presets.json with these presets (JSON objects), read as start-up reads it.
     void have_presets(std::initializer_list<std::string_view> presets) {
         std::string text = R"({"presets": [)";
-        for (std::string_view preset : presets) text += std::string(text.back() == '[' ? "" : ", ") + std::string(preset);
+        for (std::string_view preset : presets)
+            text += std::string(text.back() == '[' ? "" : ", ") + std::string(preset);
         text += "]}";
         dir.write("presets.json", text);
         ui.state.presets = load_presets(dir.path()).store;
@@ -128,7 +129,8 @@ TEST_F(PresetsRowTest, SavingOverAnExistingNameAsksFirstWithoutRegardToCase) {
         save_as("AEGIS FARM");
         // The question replaces the field; nothing is written yet.
         EXPECT_TRUE(ui.popup_open());
-        EXPECT_NE(ui.text("A preset named \"AEGIS FARM\" already exists. Save the current selection over it?"), nullptr);
+        EXPECT_NE(ui.text("A preset named \"AEGIS FARM\" already exists. Save the current selection over it?"),
+                  nullptr);
         EXPECT_EQ(ui.popup_item("##name"), nullptr);
         EXPECT_EQ(test::file_content(dir.path() / "presets.json"), before);
         ui.click_in_popup(agree ? "Save over it" : "Cancel");
@@ -137,7 +139,8 @@ TEST_F(PresetsRowTest, SavingOverAnExistingNameAsksFirstWithoutRegardToCase) {
     }
     // Replaced in its place, under the name as typed now; the other preset is untouched.
     EXPECT_EQ(saved_names(), (std::vector<std::string>{"Gacha plan", "AEGIS FARM"}));
-    EXPECT_EQ(presets_file()["presets"][1].at("picks"), json::parse(R"([{"sigil": "War Elemental+", "sub": "Random"}])"));
+    EXPECT_EQ(presets_file()["presets"][1].at("picks"),
+              json::parse(R"([{"sigil": "War Elemental+", "sub": "Random"}])"));
     EXPECT_EQ(ui.state.status, "The preset \"AEGIS FARM\" now holds the current selection.");
 }
 
@@ -187,17 +190,16 @@ std::string repeated(std::string_view piece, int n) {
     return s;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, PresetNameTest,
-    ::testing::Values(NameCase{"empty", "", false, ""}, NameCase{"only_spaces", "   ", false, ""},
-                      NameCase{"forty_letters", repeated("x", 40), true, ""},
-                      NameCase{"forty_one_letters", repeated("x", 41), false,
-                               "A preset name can have at most 40 characters."},
-                      // 40 characters of two bytes each: characters count, not bytes.
-                      NameCase{"forty_cyrillic_letters", repeated("\xD0\x96", 40), true, ""},
-                      NameCase{"forty_one_cyrillic_letters", repeated("\xD0\x96", 41), false,
-                               "A preset name can have at most 40 characters."}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Names, PresetNameTest,
+                         ::testing::Values(NameCase{"empty", "", false, ""}, NameCase{"only_spaces", "   ", false, ""},
+                                           NameCase{"forty_letters", repeated("x", 40), true, ""},
+                                           NameCase{"forty_one_letters", repeated("x", 41), false,
+                                                    "A preset name can have at most 40 characters."},
+                                           // 40 characters of two bytes each: characters count, not bytes.
+                                           NameCase{"forty_cyrillic_letters", repeated("\xD0\x96", 40), true, ""},
+                                           NameCase{"forty_one_cyrillic_letters", repeated("\xD0\x96", 41), false,
+                                                    "A preset name can have at most 40 characters."}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PresetsRowTest, WithTwoHundredPresetsOnlyAnExistingNameCanBeSaved) {
     std::string text = R"({"presets": [)";
