@@ -134,8 +134,9 @@ void save_selection(AppState& state, bool folder_locked) {
     run_job(state, JobKind::Save, [selection = state.selection, paths = state.paths, folder_locked] {
         // An --apply started meanwhile in the same folder must not have its selection saved over.
         std::optional<platform::FileLock> lock;
-        if (!folder_locked)
+        if (!folder_locked) {
             lock.emplace(platform::FileLock::acquire(lock_file_path(paths.mod_folder), APPLY_LOCK_WAIT));
+        }
         std::string failure;
         if (lock && lock->outcome() == platform::FileLock::Outcome::Busy) {
             failure = "another Vantrell is applying in this folder";
