@@ -22,10 +22,22 @@ function(vantrell_fetch_debian_source dir package)
   endif()
 endfunction()
 
+# The Linux release links GLFW, LZ4 and the C++ runtime in, as the Windows build does, so that it
+# needs nothing on a player's machine (a Steam Deck) but the C library, OpenGL and X11.
+option(VANTRELL_STATIC_LINUX "Link everything but the C library, OpenGL and X11 into the program" OFF)
+if(WIN32 OR VANTRELL_STATIC_LINUX)
+  set(VANTRELL_OWN_GLFW_LZ4 ON)
+else()
+  set(VANTRELL_OWN_GLFW_LZ4 OFF)
+endif()
+
 vantrell_fetch_debian_source("${IMGUI_SRC}" imgui=1.86+ds-1)
-if(WIN32)
+if(VANTRELL_OWN_GLFW_LZ4)
   vantrell_fetch_debian_source("${GLFW_SRC}" glfw3=3.3.8-1)
   vantrell_fetch_debian_source("${LZ4_SRC}" lz4=1.9.4-1)
+endif()
+if(VANTRELL_STATIC_LINUX AND NOT WIN32)
+  add_link_options(-static-libstdc++ -static-libgcc $<$<CONFIG:Release>:-s>)
 endif()
 
 # Header-only Debian libraries. The mingw build must never see /usr/include as a whole (glibc's
@@ -45,9 +57,17 @@ if(WIN32)
 endif()
 
 # LZ4
-if(WIN32)
+if(VANTRELL_OWN_GLFW_LZ4)
   add_library(vt_lz4 STATIC "${LZ4_SRC}/lib/lz4.c")
-  target_include_directories(vt_lz4 SYSTEM PUBLIC "${LZ4_SRC}/lib")
+  target_include_directories(vt_lz4 PRIVATE "${LZ4_SRC}/lib")
+  # Only lz4.h is shown to our code: LZ4's folder also holds an old copy of xxhash.h, which must
+  # not hide Debian's.
+  set(lz4_headers "${CMAKE_BINARY_DIR}/lz4-headers")
+  file(MAKE_DIRECTORY "${lz4_headers}")
+  if(NOT EXISTS "${lz4_headers}/lz4.h")
+    file(CREATE_LINK "${LZ4_SRC}/lib/lz4.h" "${lz4_headers}/lz4.h" SYMBOLIC)
+  endif()
+  target_include_directories(vt_lz4 SYSTEM INTERFACE "${lz4_headers}")
 else()
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(LZ4 REQUIRED IMPORTED_TARGET liblz4)
@@ -59,14 +79,21 @@ endif()
 find_program(FLATC flatc REQUIRED)
 
 # GLFW and OpenGL
-if(WIN32)
+if(VANTRELL_OWN_GLFW_LZ4)
   set(GLFW_BUILD_DOCS OFF CACHE BOOL "" FORCE)
   set(GLFW_BUILD_TESTS OFF CACHE BOOL "" FORCE)
   set(GLFW_BUILD_EXAMPLES OFF CACHE BOOL "" FORCE)
   set(GLFW_INSTALL OFF CACHE BOOL "" FORCE)
   add_subdirectory("${GLFW_SRC}" "${CMAKE_BINARY_DIR}/glfw" EXCLUDE_FROM_ALL)
+  target_compile_options(glfw PRIVATE -w)  # third-party sources: their warnings are not ours to fix
   add_library(vt_glfw INTERFACE)
-  target_link_libraries(vt_glfw INTERFACE glfw opengl32)
+  if(WIN32)
+    target_link_libraries(vt_glfw INTERFACE glfw opengl32)
+  else()
+    # X11 itself stays shared; GLFW opens the X extensions it needs when it runs.
+    find_package(OpenGL REQUIRED)
+    target_link_libraries(vt_glfw INTERFACE glfw OpenGL::GL)
+  endif()
 else()
   find_package(OpenGL REQUIRED)
   pkg_check_modules(GLFW REQUIRED IMPORTED_TARGET glfw3)

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Checks the release archive the way a player uses it: unpacked into a Reloaded-II Mods folder,
-# `Vantrell.exe --apply` under Wine against a synthetic game folder must exit 0 and write the same
-# tables the native build writes for the same settings; the shipped ModConfig.json must equal
-# what a first start writes; the executable may import only Windows system libraries.
-# Usage: tools/release-check.sh <archive.zip> <native build dir>
+# Checks the release archives the way a player uses them: unpacked into a Reloaded-II Mods folder,
+# `Vantrell.exe --apply` under Wine (and the Linux `Vantrell --apply`) against a synthetic game
+# folder must exit 0 and write the same tables the native build writes for the same settings; the
+# shipped ModConfig.json must equal what a first start writes; the Windows executable may import
+# only Windows system libraries, the Linux one only the C library, OpenGL and X11, with no symbol
+# of a glibc newer than this machine's; the Linux window opens and applies under Xvfb.
+# Usage: tools/release-check.sh <archive.zip> <native build dir> [<linux archive.tar.gz>]
 set -euo pipefail
 archive=$(realpath "$1")
 native=$(realpath "$2")
+linux_archive=${3:+$(realpath "$3")}
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -46,4 +49,44 @@ for table in gacha_lot gacha_rate_group gem gacha skill_lot skill_type_lot gem_r
   cmp "$mod/GBFR/data/system/table/$table.tbl" "$work/native-mod/GBFR/data/system/table/$table.tbl" \
     || fail "$table.tbl differs between the Windows and the native program"
 done
+echo "release-check: Windows archive passed"
+[ -n "$linux_archive" ] || exit 0
+
+# --- the Linux archive ---
+mkdir -p "$work/LinuxMods" "$work/linux-game-settings"
+(cd "$work/LinuxMods" && tar xzf "$linux_archive")
+lmod="$work/LinuxMods/gbfr.vantrell"
+for f in Vantrell README.txt ModConfig.json; do [ -f "$lmod/$f" ] || fail "$f is not in the Linux archive"; done
+[ "$(ls -A "$lmod" | wc -l)" -eq 3 ] || fail "the Linux archive holds more than the three files: $(ls -A "$lmod")"
+[ -x "$lmod/Vantrell" ] || fail "the Linux program lost its executable bit"
+cmp "$lmod/ModConfig.json" "$work/native-mod/ModConfig.json" || fail "the Linux ModConfig.json differs from a first start's"
+
+# Shared libraries: the C library, OpenGL and X11 only; nothing of the C++ runtime.
+needed=$(objdump -p "$lmod/Vantrell" | sed -n 's/^\s*NEEDED\s*//p' | sort -u)
+for lib in $needed; do
+  case $lib in
+    libc.so.6|libm.so.6|libdl.so.2|libpthread.so.0|librt.so.1|ld-linux-x86-64.so.2) ;;
+    libOpenGL.so.0|libGL.so.1|libGLX.so.0|libX11.so.6|libxcb.so.1) ;;
+    *) fail "the Linux program needs a library a player may not have: $lib" ;;
+  esac
+done
+symbols=$(objdump -T "$lmod/Vantrell")
+if echo "$symbols" | grep -q -E 'GLIBCXX_|CXXABI_'; then fail "the Linux program needs the shared C++ runtime"; fi
+newest=$(echo "$symbols" | grep -o 'GLIBC_[0-9.]*' | sed 's/GLIBC_//' | sort -u -V | tail -n 1)
+here=$(ldd --version | head -n 1 | grep -o '[0-9]*\.[0-9]*$')
+[ "$(printf '%s\n%s\n' "$newest" "$here" | sort -V | tail -n 1)" = "$here" ] \
+  || fail "the Linux program needs glibc $newest, newer than this machine's $here"
+echo "release-check: Linux libraries: $(echo $needed); newest glibc symbol $newest (this machine: $here)"
+echo "release-check: Vantrell (Linux) size: $(stat -c %s "$lmod/Vantrell") bytes"
+
+# Headless, the same tables as the native build.
+printf "$settings" "$work/game/granblue_fantasy_relink.exe" >"$lmod/picker_settings.json"
+(cd "$lmod" && HOME="$work" APPDATA= ./Vantrell --apply) || fail "the Linux --apply exited with status $?"
+for table in gacha_lot gacha_rate_group gem gacha skill_lot skill_type_lot gem_rare gem_mix_success; do
+  cmp "$lmod/GBFR/data/system/table/$table.tbl" "$work/native-mod/GBFR/data/system/table/$table.tbl" \
+    || fail "$table.tbl differs between the Linux release and the native program"
+done
+
+# The window, in a fresh folder under Xvfb: it opens, applies on a click and says so.
+"$root/tools/gui-check.sh" "$lmod/Vantrell" "$native" 1 || fail "the Linux window check failed"
 echo "release-check: passed"

@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
-# Builds the Windows release and packs the mod folder a player unpacks into Reloaded-II's Mods
-# folder: dist/Vantrell-<version>.zip holding gbfr.vantrell/{Vantrell.exe, README.txt, ModConfig.json}.
-# ModConfig.json is written by the built program itself on its first start in the staging folder.
-# Usage: tools/release.sh [Windows build dir]
+# Builds the releases and packs the mod folder a player unpacks into Reloaded-II's Mods folder:
+# dist/Vantrell-<version>.zip holding gbfr.vantrell/{Vantrell.exe, README.txt, ModConfig.json} for
+# Windows, and dist/Vantrell-<version>-linux-x86_64.tar.gz holding gbfr.vantrell/{Vantrell,
+# README.txt, ModConfig.json} for Linux and the Steam Deck (both programs may share one folder).
+# ModConfig.json is written by each built program itself on its first start in a staging folder.
+# Usage: tools/release.sh [Windows build dir] [Linux release build dir]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 # A Release build of the Windows tree; tools/test.sh hands in the one its tests already built.
 build=${1:-build/release}
+linux_build=${2:-build/linux-release}
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DVANTRELL_BENCH=OFF >/dev/null
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target Vantrell
+# Linux: everything but the C library, OpenGL and X11 linked in.
+cmake -S . -B "$linux_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTRELL_STATIC_LINUX=ON \
+  -DVANTRELL_TESTS=OFF -DVANTRELL_BENCH=OFF >/dev/null
+cmake --build "$linux_build" -j "${JOBS:-$(nproc)}" --target Vantrell
 
 version=$(sed -n 's/^project(Vantrell VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 stage="$root/dist/stage"
@@ -35,3 +42,21 @@ rm -f "$archive"
 (cd "$stage" && cmake -E tar cf "$archive" --format=zip gbfr.vantrell)
 echo "release: $archive"
 echo "release: Vantrell.exe is $(stat -c %s "$mod/Vantrell.exe") bytes"
+
+# The Linux archive: the same folder with the Linux program, its manifest written the same way.
+rm -rf "$stage"
+mkdir -p "$mod"
+cp "$linux_build/src/Vantrell" "$mod/"
+chmod 755 "$mod/Vantrell"
+cp release/README.txt "$mod/README.txt"
+(cd "$mod" && HOME="$stage" APPDATA= ./Vantrell --apply >/dev/null 2>&1) || true
+rm -f "$mod/Vantrell.log" "$mod/vantrell.lock"
+[ -f "$mod/ModConfig.json" ] || { echo "release: the Linux program wrote no ModConfig.json" >&2; exit 1; }
+extra=$(cd "$mod" && ls -A | grep -v -x -e Vantrell -e README.txt -e ModConfig.json || true)
+[ -z "$extra" ] || { echo "release: unexpected files in the Linux mod folder: $extra" >&2; exit 1; }
+linux_archive="$root/dist/Vantrell-$version-linux-x86_64.tar.gz"
+rm -f "$linux_archive"
+# tar keeps the program's executable bit; the owner is nobody's in particular.
+(cd "$stage" && tar --owner=0 --group=0 --numeric-owner -czf "$linux_archive" gbfr.vantrell)
+echo "release: $linux_archive"
+echo "release: Vantrell (Linux) is $(stat -c %s "$mod/Vantrell") bytes"

@@ -74,8 +74,9 @@ run_phase() {
       done
       ;;
     release)
-      tools/release.sh build/windows
-      tools/release-check.sh "$(ls dist/Vantrell-*.zip | head -n 1)" build/native
+      tools/release.sh build/windows build/linux-release
+      tools/release-check.sh "$(ls dist/Vantrell-*.zip | head -n 1)" build/native \
+        "$(ls dist/Vantrell-*-linux-x86_64.tar.gz | head -n 1)"
       ;;
     fuzz)
       cmake -S "$root" -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \

@@ -28,10 +28,11 @@ int main(int argc, char** argv) {
                     first.exit_code);
         if (first.exit_code != 0) return 1;
 
-        const bench::Command floor{"floor (read data.i and three chunks, write eight files)",
-                                   bench::floor_arguments(world, APPLY_FLOOR_PATH),
-                                   {},
-                                   {}};
+        const bench::Command floor{
+            "floor (read data.i and three chunks, stage eight files, one flush, renames, folder flush)",
+            bench::floor_arguments(world, APPLY_FLOOR_PATH),
+            {},
+            {}};
         const bench::Comparison comparison = bench::run_side_by_side(apply, floor, runs, 3);
         return bench::print_comparison(apply, floor, comparison) ? 0 : 1;
     } catch (const std::exception& e) {

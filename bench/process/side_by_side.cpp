@@ -100,6 +100,7 @@ ProcessRun run_process(const Command& command) {
     ProcessRun run;
     run.wall_ms = std::chrono::duration<double, std::milli>(end - start).count();
     run.cpu_ms = milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
+    run.page_faults = static_cast<double>(usage.ru_minflt);
     run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return run;
 }
@@ -131,6 +132,9 @@ bool print_comparison(const Command& a, const Command& b, const Comparison& comp
     print_row("B wall", spread(figure(comparison.b, wall)), "ms");
     print_row("A cpu", spread(figure(comparison.a, cpu)), "ms");
     print_row("B cpu", spread(figure(comparison.b, cpu)), "ms");
+    const auto faults = [](const ProcessRun& r) { return r.page_faults; };
+    print_row("A page faults", spread(figure(comparison.a, faults)), "");
+    print_row("B page faults", spread(figure(comparison.b, faults)), "");
     std::vector<double> wall_ratio;
     std::vector<double> cpu_ratio;
     for (std::size_t i = 0; i < comparison.a.size(); ++i) {

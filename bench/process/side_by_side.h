@@ -19,7 +19,8 @@ struct Command {
 
 struct ProcessRun {
     double wall_ms = 0;
-    double cpu_ms = 0;  // user plus system, over all threads and waited-for children
+    double cpu_ms = 0;       // user plus system, over all threads and waited-for children
+    double page_faults = 0;  // minor ones: pages mapped in from memory, e.g. for a fresh allocation
     int exit_code = -1;
 };
 
@@ -34,8 +35,9 @@ struct Comparison {
 // `warmups` uncounted runs of each, then `runs` counted pairs.
 Comparison run_side_by_side(const Command& a, const Command& b, int runs, int warmups);
 
-// Minimum, median and maximum of each figure and of the pairwise ratios A/B, the machine's core
-// count and its load. Returns false (after printing why) when any run did not exit with 0.
+// Minimum, median and maximum of each figure (wall time, processor time, page faults) and of the
+// pairwise ratios A/B, the machine's core count and its load. Returns false (after printing why) when any run did not
+// exit with 0.
 bool print_comparison(const Command& a, const Command& b, const Comparison& comparison);
 
 // `--runs N` from a benchmark's command line, or the default.

@@ -21,7 +21,13 @@ std::string hex_id(std::uint32_t id) {
     return text;
 }
 
-std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string in_quotes(std::string_view text) {
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "..." + std::string at -O3.
+    std::string quoted = "\"";
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
 
 std::string sigil_name_of_id(std::uint32_t id) {
     for (const SigilDef& entry : SIGIL_CATALOGUE)

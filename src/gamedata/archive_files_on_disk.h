@@ -1,5 +1,5 @@
 #pragma once
-// The data.N files of a game folder, opened read-only and shared on first use.
+// The files of a game folder, opened read-only and shared: data.i, and the data.N files on first use.
 
 #include "gamedata/archive_reader.h"
 #include "platform/read_only_file.h"
@@ -9,6 +9,17 @@
 #include <optional>
 
 namespace vantrell {
+
+class DiskIndexSource final : public IndexSource {
+public:
+    explicit DiskIndexSource(platform::ReadOnlyFile file) : file_(std::move(file)) {}
+
+    std::uint64_t size() const override { return file_.size(); }
+    bool read_at(std::uint64_t offset, std::span<std::uint8_t> out) override { return file_.read_at(offset, out); }
+
+private:
+    platform::ReadOnlyFile file_;
+};
 
 class DiskArchiveFiles final : public ArchiveFiles {
 public:

@@ -1,11 +1,16 @@
 #pragma once
-// The game's archive index (data.i): verified once, then looked up by path hash.
+// The game's archive index (data.i), looked up by path hash through small positional reads: only
+// the root table, the lists' headers, the binary searches' probes and the entries found are read,
+// each checked against the index's size first.
+
+#include "gamedata/game_data_error.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
+#include <variant>
 #include <vector>
 
 namespace vantrell {
@@ -32,16 +37,49 @@ struct EntryLookup {
     std::size_t position = 0;  // into the archive list, for Archive
 };
 
+// A value read from the index, or why it could not be: IndexUnreadable when a read came back short
+// (the file shrank or failed), IndexInvalid when the index contradicts itself.
+template <typename T>
+struct IndexRead {
+    T value{};
+    std::optional<GameDataFailure> failure;
+
+    bool ok() const { return !failure; }
+};
+
 // No real index comes near this; a larger data.i is refused before it is read.
 inline constexpr std::uint64_t MAX_INDEX_BYTES = std::uint64_t{256} << 20;
 
+// The bytes of data.i, read at positions.
+class IndexSource {
+public:
+    virtual ~IndexSource() = default;
+    // The size every offset is checked against, taken once when the source was opened.
+    virtual std::uint64_t size() const = 0;
+    // Exactly out.size() bytes at offset; false on any failure, including a short read.
+    virtual bool read_at(std::uint64_t offset, std::span<std::uint8_t> out) = 0;
+};
+
+// An index held in memory (tests, fuzzing, benchmarks).
+class MemoryIndexSource final : public IndexSource {
+public:
+    explicit MemoryIndexSource(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+
+    std::uint64_t size() const override { return bytes_.size(); }
+    bool read_at(std::uint64_t offset, std::span<std::uint8_t> out) override;
+
+private:
+    std::vector<std::uint8_t> bytes_;
+};
+
 class ArchiveIndex {
 public:
-    // Runs the FlatBuffers verifier over the whole buffer before any field is read, then checks
-    // that the parallel lists have equal lengths and the hash lists are sorted. None when any
-    // check fails or the buffer is larger than MAX_INDEX_BYTES. The index takes the bytes over;
-    // nothing is copied.
-    static std::optional<ArchiveIndex> parse(std::unique_ptr<std::uint8_t[]> bytes, std::size_t size);
+    // Checks what the FlatBuffers verifier checks of the root table and its fields (every offset,
+    // alignment and list length against the size), and that the parallel lists have equal
+    // lengths, reading only the root table, its vtable and the lists' headers. The lists' contents
+    // are checked as they are read. The index keeps the source for its lookups.
+    static std::variant<ArchiveIndex, GameDataFailure> open(std::unique_ptr<IndexSource> source);
+    // The same over bytes in memory; none on any failure.
     static std::optional<ArchiveIndex> parse(std::vector<std::uint8_t> bytes);
 
     ArchiveIndex(ArchiveIndex&&) noexcept = default;
@@ -50,33 +88,32 @@ public:
     ArchiveIndex& operator=(const ArchiveIndex&) = delete;
 
     std::uint16_t num_archives() const { return num_archives_; }
-    std::size_t archive_file_count() const { return archive_count_; }
+    std::size_t archive_file_count() const { return archive_.count; }
 
     // External first: a file a modding tool redirected must not be read from the archive.
-    EntryLookup find(std::uint64_t hash) const;
+    // IndexInvalid when what the search reads is out of order.
+    IndexRead<EntryLookup> find(std::uint64_t hash) const;
 
-    // position < archive_file_count()
-    ArchiveEntry entry(std::size_t position) const;
-    // None when the index is out of range.
-    std::optional<ArchiveChunk> chunk(std::int64_t index) const;
+    // IndexInvalid when position is not below archive_file_count().
+    IndexRead<ArchiveEntry> entry(std::size_t position) const;
+    // IndexInvalid when the index is out of range.
+    IndexRead<ArchiveChunk> chunk(std::int64_t index) const;
+
+    // A list's elements: where the first one starts in the file, and how many there are.
+    struct List {
+        std::uint64_t data = 0;
+        std::size_t count = 0;
+    };
 
 private:
     ArchiveIndex() = default;
-    static std::optional<ArchiveIndex> bound(ArchiveIndex index);
-    bool bind();
+    IndexRead<bool> search(const List& list, std::uint64_t hash, std::size_t& position) const;
 
-    // The bytes, held in whichever form they were handed over.
-    std::unique_ptr<std::uint8_t[]> array_;
-    std::vector<std::uint8_t> vector_;
-    std::span<const std::uint8_t> bytes_;
-    // Element data inside bytes_; read with memcpy, since nothing guarantees their alignment.
-    const std::uint8_t* archive_hashes_ = nullptr;
-    const std::uint8_t* indexers_ = nullptr;
-    const std::uint8_t* chunks_ = nullptr;
-    const std::uint8_t* external_hashes_ = nullptr;
-    std::size_t archive_count_ = 0;
-    std::size_t chunk_count_ = 0;
-    std::size_t external_count_ = 0;
+    std::unique_ptr<IndexSource> source_;
+    List archive_;  // hashes
+    List indexers_;
+    List chunks_;
+    List external_;  // hashes
     std::uint16_t num_archives_ = 0;
 };
 

@@ -51,21 +51,29 @@ bool MemoryArchiveFiles::read_at(unsigned number, std::uint64_t offset, std::spa
 std::string archive_file_name(unsigned number) { return "data." + std::to_string(number); }
 
 FileRead extract_archive_file(const ArchiveIndex& index, std::size_t position, ArchiveFiles& archives) {
-    const ArchiveEntry entry = index.entry(position);
+    const IndexRead<ArchiveEntry> entry_read = index.entry(position);
+    if (!entry_read.ok()) {
+        return failed(*entry_read.failure, "data.i");
+    }
+    const ArchiveEntry& entry = entry_read.value;
     if (entry.chunk_entry_index == -1) {
         return {};  // the index records an empty file
     }
-    const std::optional<ArchiveChunk> chunk = index.chunk(entry.chunk_entry_index);
-    if (!chunk || chunk->data_file_number >= index.num_archives() ||
-        static_cast<std::uint64_t>(entry.offset_into_chunk) + entry.file_size > chunk->uncompressed_size) {
+    const IndexRead<ArchiveChunk> chunk_read = index.chunk(entry.chunk_entry_index);
+    if (!chunk_read.ok()) {
+        return failed(*chunk_read.failure, "data.i");
+    }
+    const ArchiveChunk& chunk = chunk_read.value;
+    if (chunk.data_file_number >= index.num_archives() ||
+        static_cast<std::uint64_t>(entry.offset_into_chunk) + entry.file_size > chunk.uncompressed_size) {
         return failed(GameDataFailure::IndexInvalid, "data.i");
     }
-    const bool compressed = chunk->size != chunk->uncompressed_size;
-    if (compressed && !plausible_lz4_sizes(chunk->size, chunk->uncompressed_size)) {
+    const bool compressed = chunk.size != chunk.uncompressed_size;
+    if (compressed && !plausible_lz4_sizes(chunk.size, chunk.uncompressed_size)) {
         return failed(GameDataFailure::IndexInvalid, "data.i");
     }
 
-    const unsigned number = chunk->data_file_number;
+    const unsigned number = chunk.data_file_number;
     std::string name = archive_file_name(number);
     const ArchiveFiles::Size archive = archives.size(number);
     if (archive.status == ArchiveFiles::Status::Missing) {
@@ -74,7 +82,7 @@ FileRead extract_archive_file(const ArchiveIndex& index, std::size_t position, A
     if (archive.status == ArchiveFiles::Status::Unreadable) {
         return failed(GameDataFailure::ArchiveUnreadable, std::move(name));
     }
-    if (chunk->size > archive.bytes || chunk->file_offset > archive.bytes - chunk->size) {
+    if (chunk.size > archive.bytes || chunk.file_offset > archive.bytes - chunk.size) {
         return failed(GameDataFailure::ArchiveTruncated, std::move(name));
     }
 
@@ -82,21 +90,21 @@ FileRead extract_archive_file(const ArchiveIndex& index, std::size_t position, A
     if (!compressed) {
         // A raw chunk: read just the file's slice.
         result.bytes.resize(entry.file_size);
-        if (!archives.read_at(number, chunk->file_offset + entry.offset_into_chunk, result.bytes)) {
+        if (!archives.read_at(number, chunk.file_offset + entry.offset_into_chunk, result.bytes)) {
             return failed(GameDataFailure::ArchiveUnreadable, std::move(name));
         }
         return result;
     }
 
     // Both buffers are overwritten whole, so they are not zero-filled first.
-    auto stored = std::make_unique_for_overwrite<char[]>(chunk->size);
-    if (!archives.read_at(number, chunk->file_offset, {reinterpret_cast<std::uint8_t*>(stored.get()), chunk->size})) {
+    auto stored = std::make_unique_for_overwrite<char[]>(chunk.size);
+    if (!archives.read_at(number, chunk.file_offset, {reinterpret_cast<std::uint8_t*>(stored.get()), chunk.size})) {
         return failed(GameDataFailure::ArchiveUnreadable, std::move(name));
     }
-    auto plain = std::make_unique_for_overwrite<std::uint8_t[]>(chunk->uncompressed_size);
+    auto plain = std::make_unique_for_overwrite<std::uint8_t[]>(chunk.uncompressed_size);
     const int decoded = LZ4_decompress_safe(stored.get(), reinterpret_cast<char*>(plain.get()),
-                                            static_cast<int>(chunk->size), static_cast<int>(chunk->uncompressed_size));
-    if (decoded < 0 || static_cast<std::uint32_t>(decoded) != chunk->uncompressed_size) {
+                                            static_cast<int>(chunk.size), static_cast<int>(chunk.uncompressed_size));
+    if (decoded < 0 || static_cast<std::uint32_t>(decoded) != chunk.uncompressed_size) {
         return failed(GameDataFailure::ArchiveCorrupt, std::move(name));
     }
     const std::uint8_t* first = plain.get() + entry.offset_into_chunk;
@@ -105,13 +113,16 @@ FileRead extract_archive_file(const ArchiveIndex& index, std::size_t position, A
 }
 
 FileRead read_archive_file(const ArchiveIndex& index, std::string_view game_path, ArchiveFiles& archives) {
-    const EntryLookup found = index.find(hash_game_path(game_path));
-    switch (found.kind) {
+    const IndexRead<EntryLookup> found = index.find(hash_game_path(game_path));
+    if (!found.ok()) {
+        return failed(*found.failure, "data.i");
+    }
+    switch (found.value.kind) {
     case EntryKind::External: return failed(GameDataFailure::TableExternal, std::string(game_path));
     case EntryKind::Missing: return failed(GameDataFailure::TableMissing, std::string(game_path));
     case EntryKind::Archive: break;
     }
-    return extract_archive_file(index, found.position, archives);
+    return extract_archive_file(index, found.value.position, archives);
 }
 
 }  // namespace vantrell

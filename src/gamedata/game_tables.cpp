@@ -35,20 +35,13 @@ std::variant<ArchiveIndex, GameDataError> read_index(const std::filesystem::path
         }
         return GameDataError{GameDataFailure::IndexMissing, platform::path_to_utf8(folder)};
     }
-    // Refused before allocating for it.
-    if (file->size() > MAX_INDEX_BYTES) {
-        return GameDataError{GameDataFailure::IndexInvalid, "data.i"};
+    // Only the parts the lookups need are read, each checked against the size the file had here.
+    std::variant<ArchiveIndex, GameDataFailure> index =
+        ArchiveIndex::open(std::make_unique<DiskIndexSource>(std::move(*file)));
+    if (const auto* failure = std::get_if<GameDataFailure>(&index)) {
+        return GameDataError{*failure, "data.i"};
     }
-    const auto size = static_cast<std::size_t>(file->size());
-    auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);
-    if (!file->read_at(0, {bytes.get(), size})) {
-        return GameDataError{GameDataFailure::IndexUnreadable, "data.i"};
-    }
-    std::optional<ArchiveIndex> index = ArchiveIndex::parse(std::move(bytes), size);
-    if (!index) {
-        return GameDataError{GameDataFailure::IndexInvalid, "data.i"};
-    }
-    return std::move(*index);
+    return std::move(std::get<ArchiveIndex>(index));
 }
 
 }  // namespace

@@ -62,9 +62,18 @@ void install_ui(UiResources& res, const FontSet& fonts, float scale) {
     io.FontDefault = fonts.body;
     io.IniFilename = nullptr;  // nothing of the window is kept between runs
     io.LogFilename = nullptr;
+    // apply_theme starts from the toolkit's own sizes, so a second install does not scale the first's.
     ImGuiStyle& style = ImGui::GetStyle();
     apply_theme(style, CORNER_RADIUS);
     style.ScaleAllSizes(scale);
+}
+
+void change_scale(UiResources& res, ImFontAtlas& atlas, const FontSet& fonts, float scale) {
+    ImGui::GetIO().Fonts = &atlas;
+    install_ui(res, fonts, scale);
+    res.column_height = 0.0f;
+    res.footer_height = 0.0f;
+    res.popup_places.clear();
 }
 
 UiResources& resources() {

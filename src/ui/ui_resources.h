@@ -73,6 +73,12 @@ struct UiResources {
 // The fonts must already be in io.Fonts (add_fonts).
 void install_ui(UiResources& resources, const FontSet& fonts, float scale);
 
+// The window moved to a monitor of another scale: the current context takes the fonts baked for it
+// (in `atlas`, which must outlive the context or the next change) and the theme scaled anew, and
+// what the page remembered in pixels is measured again on the next frame. Between frames only;
+// the renderer's font texture is the caller's to make again.
+void change_scale(UiResources& resources, ImFontAtlas& atlas, const FontSet& fonts, float scale);
+
 // The resources of the current context.
 UiResources& resources();
 

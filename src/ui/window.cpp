@@ -109,9 +109,30 @@ struct Session {
     GLFWwindow* window = nullptr;
     std::optional<AppState> state;
     UiResources resources;
+    BakedFonts fonts;           // the context's atlas: it lives as long as the context uses it
+    float wanted_scale = 1.0f;  // the window's content scale as the system last reported it
     int pending_frames = FRAMES_AFTER_EVENT;
     bool in_frame = false;
 };
+
+void limit_size(GLFWwindow* window, float scale) {
+    glfwSetWindowSizeLimits(window, static_cast<int>(std::lround(540.0f * scale)),
+                            static_cast<int>(std::lround(440.0f * scale)), GLFW_DONT_CARE, GLFW_DONT_CARE);
+}
+
+// The window moved to a monitor of another scale: fonts baked anew for it and the page laid out
+// at it, between frames.
+void follow_scale(Session& session) {
+    const float scale = session.wanted_scale;
+    if (scale == session.resources.scale) return;
+    BakedFonts baked = bake_fonts(scale);
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    change_scale(session.resources, *baked.atlas, baked.fonts, scale);
+    session.fonts = std::move(baked);
+    ImGui_ImplOpenGL3_CreateFontsTexture();
+    limit_size(session.window, scale);
+    session.pending_frames = std::max(session.pending_frames, FRAMES_AFTER_EVENT);
+}
 
 // One frame, then what it asked for. The refresh callback can come in from the system's own
 // loops (a resize on Windows, or the file dialog's message loop): it never starts a frame while
@@ -164,6 +185,12 @@ void watch_events(GLFWwindow* window) {
     glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int) { note_event(w); });
     glfwSetCursorEnterCallback(window, [](GLFWwindow* w, int) { note_event(w); });
     glfwSetFramebufferSizeCallback(window, [](GLFWwindow* w, int, int) { note_event(w); });
+    glfwSetWindowContentScaleCallback(window, [](GLFWwindow* w, float x, float) {
+        if (auto* session = static_cast<Session*>(glfwGetWindowUserPointer(w)); session && x > 0.0f) {
+            session->wanted_scale = x;
+        }
+        note_event(w);
+    });
 }
 
 // Redraws while the system resizes or uncovers the window (Windows runs its own loop then).
@@ -223,8 +250,7 @@ int run_window() {
     glfwSwapInterval(1);
 
     const float scale = content_scale(window);
-    glfwSetWindowSizeLimits(window, static_cast<int>(std::lround(540.0f * scale)),
-                            static_cast<int>(std::lround(440.0f * scale)), GLFW_DONT_CARE, GLFW_DONT_CARE);
+    limit_size(window, scale);
     GLFWimage icon{LOGO_SIZE, LOGO_SIZE, const_cast<unsigned char*>(LOGO_RGBA.data())};
     glfwSetWindowIcon(window, 1, &icon);
 
@@ -250,7 +276,9 @@ int run_window() {
     std::future<AppState> starting = std::async(std::launch::async, [] { return create(); });
     Session session;
     session.window = window;
+    session.wanted_scale = scale;
     install_ui(session.resources, fonts.fonts, scale);
+    session.fonts = std::move(fonts);
     ImGui_ImplOpenGL3_CreateDeviceObjects();
     const std::uintptr_t logo = register_texture(LOGO_RGBA.data(), LOGO_SIZE, LOGO_SIZE);
     session.state.emplace(starting.get());
@@ -279,6 +307,7 @@ int run_window() {
             session.pending_frames = FRAMES_AFTER_EVENT;
         }
         if (glfwWindowShouldClose(window)) break;
+        follow_scale(session);
         if (collect_finished_work(*session.state)) {
             session.pending_frames = std::max(session.pending_frames, FRAMES_AFTER_EVENT);
         }

@@ -223,7 +223,12 @@ TEST(AppliedRecord, LivesInTheModFolderNeverUnderGbfrData) {
     EXPECT_TRUE(std::filesystem::exists(w.f.mod / "vantrell_applied.json"));
     std::vector<std::string> under_data;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(w.f.mod / "GBFR" / "data")) {
-        if (!entry.is_directory()) under_data.push_back(utf8(entry.path().lexically_relative(w.f.mod)));
+        if (entry.is_directory()) continue;
+        std::string relative;
+        for (const auto& part : entry.path().lexically_relative(w.f.mod)) {
+            relative += (relative.empty() ? "" : "/") + utf8(part);
+        }
+        under_data.push_back(relative);
     }
     std::sort(under_data.begin(), under_data.end());
     EXPECT_EQ(under_data, (std::vector<std::string>{

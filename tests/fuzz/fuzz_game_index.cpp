@@ -1,5 +1,6 @@
-// libFuzzer target: the archive index parser, the path lookup, the chunk reader and the table
-// checks, over an index and archives held in memory.
+// libFuzzer target: the archive index reader (the same bounded reads as from disk, served from
+// memory), the path lookup, the chunk reader and the table checks, over an index and archives
+// held in memory.
 
 #include "fuzz_input.h"
 #include "gamedata/game_tables.h"
@@ -22,9 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t count = std::min<std::size_t>(index->archive_file_count(), 64);
     for (std::size_t i = 0; i < count; ++i) {
         const FileRead read = extract_archive_file(*index, i, archives);
-        const ArchiveEntry entry = index->entry(i);
+        const IndexRead<ArchiveEntry> entry = index->entry(i);
+        // Every entry of an index that opened lies inside it.
+        if (!entry.ok()) {
+            __builtin_trap();
+        }
         // A successful read returns exactly the recorded size; an entry without a chunk is empty.
-        const std::size_t expected = entry.chunk_entry_index == -1 ? 0 : entry.file_size;
+        const std::size_t expected = entry.value.chunk_entry_index == -1 ? 0 : entry.value.file_size;
         if (read.ok() && read.bytes.size() != expected) {
             __builtin_trap();
         }

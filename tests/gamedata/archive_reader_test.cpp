@@ -1,4 +1,5 @@
 #include "gamedata/archive_reader.h"
+#include "gamedata/game_tables.h"
 
 #include "fixtures/base_tables_fixture.h"
 #include "fixtures/game_folder_fixture.h"
@@ -6,16 +7,39 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace vantrell {
 namespace {
 
 using test::GameArchive;
+
+// Field ids of the index's root table.
+constexpr std::size_t CODENAME_ID = 0;
+constexpr std::size_t ARCHIVE_HASHES_ID = 3;
+constexpr std::size_t CHUNKS_ID = 5;
+
+// Where the root table's vtable starts, and where a field of the root table sits, read from the
+// FlatBuffers layout directly.
+std::size_t vtable_position(const Bytes& b) {
+    const std::uint32_t table = load_u32(b, 0);
+    return table - static_cast<std::int32_t>(load_u32(b, table));
+}
+
+std::size_t field_position(const Bytes& b, std::size_t id) {
+    const std::size_t vtable = vtable_position(b);
+    const std::size_t offset = static_cast<std::size_t>(b[vtable + 4 + 2 * id]) | (b[vtable + 5 + 2 * id] << 8);
+    if (offset == 0) throw std::runtime_error("field absent");
+    return load_u32(b, 0) + offset;
+}
 
 ArchiveIndex parsed(const GameArchive& archive) {
     std::optional<ArchiveIndex> index = ArchiveIndex::parse(test::serialize_index(archive));
@@ -170,6 +194,114 @@ TEST(ArchiveReader, ChecksEveryRangeAndDecompression) {
     }
 }
 
+TEST(ArchiveReader, RefusesHashListsFoundOutOfOrderWhereTheSearchReadsThem) {
+    // Only what a lookup reads is checked for order: the whole of a short list, the probes and the
+    // last window of a long one.
+    test::GameArchiveOptions large;
+    large.filler_chunks = 300;
+    const struct {
+        const char* name;
+        test::GameArchiveOptions options;
+        std::function<void(GameArchive&)> edit;
+    } cases[] = {
+        {"archive hashes out of order",
+         {},
+         [](GameArchive& a) { std::swap(a.archive_file_hashes[0], a.archive_file_hashes[1]); }},
+        {"external hashes out of order",
+         {},
+         [](GameArchive& a) { std::swap(a.external_file_hashes[0], a.external_file_hashes[1]); }},
+        {"a long archive list in descending order", large,
+         [](GameArchive& a) {
+             std::reverse(a.archive_file_hashes.begin(), a.archive_file_hashes.end());
+             std::reverse(a.file_to_chunk_indexers.begin(), a.file_to_chunk_indexers.end());
+         }},
+        {"a long archive list whose second probe contradicts the first", large,
+         [](GameArchive& a) {
+             // A binary search over n hashes looks at n/2 first, then at one of these two,
+             // either way far from its last window: each is made to contradict the first.
+             const std::size_t n = a.archive_file_hashes.size();
+             const std::size_t left = n / 2 / 2;
+             const std::size_t right = n / 2 + 1 + (n - n / 2 - 1) / 2;
+             const std::size_t gem = a.position_of("system/table/gem.tbl");
+             if (n - n / 2 - 1 <= 512 || gem == left || gem == right) throw std::runtime_error("fixture changed");
+             a.archive_file_hashes[left] = ~std::uint64_t{0};
+             a.archive_file_hashes[right] = 0;
+         }},
+    };
+    for (const auto& c : cases) {
+        GameArchive archive = test::standard_game_archive(c.options);
+        c.edit(archive);
+        ASSERT_TRUE(ArchiveIndex::parse(test::serialize_index(archive))) << c.name;
+        const FileRead result = read(archive, "system/table/gem.tbl");
+        ASSERT_FALSE(result.ok()) << c.name;
+        EXPECT_EQ(result.error->failure, GameDataFailure::IndexInvalid) << c.name;
+        EXPECT_EQ(result.error->subject, "data.i") << c.name;
+    }
+}
+
+// An index in memory that can be cut short after a number of reads, as a data.i truncated by
+// someone else while it is being read.
+class CutIndexSource final : public IndexSource {
+public:
+    CutIndexSource(Bytes bytes, std::size_t reads_before_cut, std::size_t cut_to)
+        : bytes_(std::move(bytes)), size_(bytes_.size()), reads_before_cut_(reads_before_cut), cut_to_(cut_to) {}
+
+    std::size_t* reads = nullptr;  // counts every read when set
+
+    std::uint64_t size() const override { return size_; }
+    bool read_at(std::uint64_t offset, std::span<std::uint8_t> out) override {
+        if (reads) ++*reads;
+        if (reads_before_cut_ == 0) {
+            bytes_.resize(std::min(bytes_.size(), cut_to_));
+        } else {
+            --reads_before_cut_;
+        }
+        if (offset > bytes_.size() || out.size() > bytes_.size() - offset) return false;
+        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), out.size(), out.begin());
+        return true;
+    }
+
+private:
+    Bytes bytes_;
+    std::uint64_t size_;  // as it was when opened
+    std::size_t reads_before_cut_;
+    std::size_t cut_to_;
+};
+
+TEST(ArchiveReader, AnIndexCutShortWhileItIsReadIsUnreadable) {
+    test::GameArchiveOptions options;
+    options.filler_chunks = 300;  // long enough for probes before the last window
+    const GameArchive archive = test::standard_game_archive(options);
+    const Bytes bytes = test::serialize_index(archive);
+    MemoryArchiveFiles files = test::memory_archives(archive);
+
+    // The outcome of reading the three tables with the index cut after some reads.
+    auto outcome = [&](std::size_t reads_before_cut, std::size_t cut_to,
+                       std::size_t* reads) -> std::optional<GameDataError> {
+        auto source = std::make_unique<CutIndexSource>(bytes, reads_before_cut, cut_to);
+        source->reads = reads;
+        std::variant<ArchiveIndex, GameDataFailure> index = ArchiveIndex::open(std::move(source));
+        if (const auto* failure = std::get_if<GameDataFailure>(&index)) return GameDataError{*failure, "data.i"};
+        return read_game_tables(std::get<ArchiveIndex>(index), files).error;
+    };
+    std::size_t reads = 0;
+    ASSERT_EQ(outcome(SIZE_MAX, 0, &reads), std::nullopt);
+    ASSERT_GT(reads, 20u);
+    EXPECT_LT(reads, 100u) << "reads only what the lookups need";
+
+    const GameDataError unreadable{GameDataFailure::IndexUnreadable, "data.i"};
+    for (std::size_t k = 0; k < reads; ++k) {
+        // Emptied: every later read comes back short.
+        EXPECT_EQ(outcome(k, 0, nullptr), unreadable) << "emptied after " << k << " reads";
+        // Halved: a read of the first half still succeeds, so this ends either way, but never
+        // as anything other than unreadable.
+        const std::optional<GameDataError> halved = outcome(k, bytes.size() / 2, nullptr);
+        if (halved) {
+            EXPECT_EQ(*halved, unreadable) << "halved after " << k << " reads";
+        }
+    }
+}
+
 TEST(ArchiveIndexParse, RefusesIndexesThatFailVerificationOrContradictThemselves) {
     const GameArchive standard = test::standard_game_archive();
     const Bytes good = test::serialize_index(standard);
@@ -206,10 +338,28 @@ TEST(ArchiveIndexParse, RefusesIndexesThatFailVerificationOrContradictThemselves
              }
              throw std::runtime_error("hash list not found");
          })},
-        {"archive hashes out of order",
-         edited([](GameArchive& a) { std::swap(a.archive_file_hashes[0], a.archive_file_hashes[1]); })},
-        {"external hashes out of order",
-         edited([](GameArchive& a) { std::swap(a.external_file_hashes[0], a.external_file_hashes[1]); })},
+        {"list offset pointing past the end", bytes_edited([](Bytes& b) {
+             store_u32(b, field_position(b, ARCHIVE_HASHES_ID), static_cast<std::uint32_t>(b.size()));
+         })},
+        {"list offset negative as a signed value",
+         bytes_edited([](Bytes& b) { store_u32(b, field_position(b, CHUNKS_ID), 0x80000000u); })},
+        {"list length word off its 4-byte alignment", bytes_edited([](Bytes& b) {
+             const std::size_t at = field_position(b, ARCHIVE_HASHES_ID);
+             store_u32(b, at, load_u32(b, at) + 2);
+         })},
+        {"vtable before the start of the file", bytes_edited([](Bytes& b) {
+             const std::uint32_t table = load_u32(b, 0);
+             store_u32(b, table, table + 2);
+         })},
+        {"vtable size odd", bytes_edited([](Bytes& b) {
+             const std::size_t vtable = vtable_position(b);
+             b[vtable] |= 1;
+         })},
+        {"codename without its terminator", bytes_edited([](Bytes& b) {
+             const std::size_t at = field_position(b, CODENAME_ID);
+             const std::size_t string = at + load_u32(b, at);
+             b[string + 4 + load_u32(b, string)] = 'x';
+         })},
         {"fewer descriptors than archive hashes", edited([](GameArchive& a) { a.file_to_chunk_indexers.pop_back(); })},
         {"more descriptors than archive hashes",
          edited([](GameArchive& a) { a.file_to_chunk_indexers.push_back(a.file_to_chunk_indexers.back()); })},
@@ -229,8 +379,8 @@ TEST(ArchiveIndexParse, AcceptsAnIndexWithoutOptionalLists) {
     archive.omit_empty_lists = true;
     const std::optional<ArchiveIndex> index = ArchiveIndex::parse(test::serialize_index(archive));
     ASSERT_TRUE(index);
-    EXPECT_EQ(index->find(hash_game_path("system/table/gem.tbl")).kind, EntryKind::Archive);
-    EXPECT_EQ(index->find(hash_game_path("no/such/file")).kind, EntryKind::Missing);
+    EXPECT_EQ(index->find(hash_game_path("system/table/gem.tbl")).value.kind, EntryKind::Archive);
+    EXPECT_EQ(index->find(hash_game_path("no/such/file")).value.kind, EntryKind::Missing);
 }
 
 }  // namespace

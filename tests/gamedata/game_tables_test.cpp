@@ -3,14 +3,19 @@
 #include "fixtures/base_tables_fixture.h"
 #include "fixtures/game_folder_fixture.h"
 #include "fixtures/temp_dir.h"
+#include "gamedata/archive_files_on_disk.h"
 #include "platform/platform.h"
+#include "platform/read_only_file.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <variant>
 
 namespace vantrell {
 namespace {
@@ -166,6 +171,25 @@ TEST(GameTables, EachFaultGivesItsError) {
         const BaseImagesResult result = read_base_images(utf8(exe));
         EXPECT_NE(result.error.find(c.phrase), std::string::npos) << c.name << ": " << result.error;
     }
+}
+
+TEST(GameTables, AnIndexCutShortAfterItWasOpenedIsUnreadable) {
+    // The index is read in parts as the lookups go, so a data.i rewritten meanwhile (a game update,
+    // a modding tool) is met half way: a read that comes back short is an error, not a crash.
+    const test::TempDir dir;
+    const GameArchive archive = test::standard_game_archive();
+    test::write_game_folder(dir.path(), archive);
+    std::optional<platform::ReadOnlyFile> file = platform::ReadOnlyFile::open(dir / "data.i");
+    ASSERT_TRUE(file);
+    std::variant<ArchiveIndex, GameDataFailure> index =
+        ArchiveIndex::open(std::make_unique<DiskIndexSource>(std::move(*file)));
+    ASSERT_TRUE(std::holds_alternative<ArchiveIndex>(index));
+
+    std::filesystem::resize_file(dir / "data.i", 16);
+    DiskArchiveFiles files(dir.path());
+    const GameTables tables = read_game_tables(std::get<ArchiveIndex>(index), files);
+    ASSERT_FALSE(tables.ok());
+    EXPECT_EQ(*tables.error, (GameDataError{GameDataFailure::IndexUnreadable, "data.i"}));
 }
 
 TEST(GameTables, ALooseCopyOfAnExternalTableIsNeverRead) {

@@ -277,13 +277,25 @@ TEST(MainWindow, LogoIsRegisteredOnceAndDrawnAt48PointsLeftOfTheTitle) {
     EXPECT_NE(ui.text("Choose exactly which sigil(s) Transmarvel gives."), nullptr);
 }
 
+void expect_measures_at_scale_2(UiDriver& ui);
+
 TEST(MainWindow, EveryMeasureFollowsTheDisplayScale) {
-    UiDriver ui(ImVec2(1320, 4800), 2.0f);
-    test::TempDir dir;
-    ui.state = test_state(dir.path());
-    ui.state.selection.picks = {Pick{22, 0, true}, Pick{23, 0, false}};
-    ui.frame();
-    ui.frame();
+    // Opened at that scale, and moved to a monitor of that scale after opening at 1.
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "moved" : "opened");
+        UiDriver ui(ImVec2(1320, 4800), moved ? 1.0f : 2.0f);
+        test::TempDir dir;
+        ui.state = test_state(dir.path());
+        ui.state.selection.picks = {Pick{22, 0, true}, Pick{23, 0, false}};
+        ui.frame();
+        if (moved) ui.rescale(2.0f);
+        ui.frame();
+        ui.frame();
+        expect_measures_at_scale_2(ui);
+    }
+}
+
+void expect_measures_at_scale_2(UiDriver& ui) {
     // Page margin 18 and item-card margin 11, in points.
     EXPECT_FLOAT_EQ(ui.item("Remove", 1)->rect.Max.x, 1320.0f - 2.0f * (18.0f + 11.0f));
     EXPECT_FLOAT_EQ(ui.item("Aegis V+")->rect.GetWidth(), 2.0f * 380.0f);

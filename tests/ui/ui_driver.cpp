@@ -112,6 +112,12 @@ UiAction UiDriver::frame() {
     return after_frame(state, resources_, recorded);
 }
 
+void UiDriver::rescale(float scale) {
+    ImGui::SetCurrentContext(context_);
+    SharedFonts& shared = shared_fonts(scale);
+    change_scale(resources_, shared.atlas, shared.fonts, scale);
+}
+
 UiAction UiDriver::finish_jobs() {
     state.jobs->settle(state);
     return frame();

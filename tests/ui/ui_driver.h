@@ -67,6 +67,8 @@ public:
     UiAction frame();
     // Waits until no job waits or runs, then draws a frame.
     UiAction finish_jobs();
+    // The window moved to a monitor of this scale (pixels per point); takes effect next frame.
+    void rescale(float scale);
     // One frame drawing only `draw` inside a plain window, for widgets tested on their own.
     void frame_with(const std::function<void()>& draw);
 
