@@ -97,6 +97,43 @@ protected:
 };
 
 //-----------------------------------------------------------------------------------------------
+// Layout
+
+// From the smallest window to a wide one, at both scales: the five items stay inside the page's
+// margins (24 left, 18 right) without touching; the code buttons get a row of their own only when
+// the combo would be narrower than 140 points beside them.
+TEST(PresetsRow, FitsTheColumnAtEverySizeAndScale) {
+    struct Size {
+        float width;
+        bool one_row;
+    };
+    for (const float scale : {1.0f, 2.0f}) {
+        for (const Size size : {Size{540.0f, false}, Size{660.0f, true}, Size{1000.0f, true}}) {
+            SCOPED_TRACE(::testing::Message() << size.width << " at scale " << scale);
+            UiDriver ui(ImVec2(size.width * scale, 440.0f * scale), scale);
+            test::TempDir dir;
+            ui.state = test_state(dir.path());
+            ui.frame();
+            ui.frame();
+            std::vector<ImRect> rects;
+            for (const char* label : {"No presets yet", "Save as\u2026", "Delete", "Copy code", "Paste code"}) {
+                const ShownItem* item = ui.item(label);
+                ASSERT_NE(item, nullptr) << label;
+                EXPECT_GE(item->rect.Min.x, 24.0f * scale) << label;
+                EXPECT_LE(item->rect.Max.x, (size.width - 18.0f) * scale) << label;
+                for (const ImRect& other : rects) EXPECT_FALSE(item->rect.Overlaps(other)) << label;
+                rects.push_back(item->rect);
+            }
+            EXPECT_GE(rects[0].GetWidth(), (size.one_row ? 140.0f : 80.0f) * scale);
+            EXPECT_EQ(rects[3].Min.y == rects[1].Min.y, size.one_row);
+            // Under the title, above the requirements card.
+            EXPECT_GT(rects[0].Min.y, ui.text("Choose exactly which sigil(s) Transmarvel gives.")->rect.Max.y);
+            EXPECT_LT(std::max(rects[3].Max.y, rects[4].Max.y), ui.cards().front().rect.Min.y);
+        }
+    }
+}
+
+//-----------------------------------------------------------------------------------------------
 // Save as
 
 TEST_F(PresetsRowTest, SaveAsWritesTheSelectionUnderTheNameTypedAndShowsIt) {
