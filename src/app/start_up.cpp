@@ -2,6 +2,7 @@
 
 #include "app/apply.h"
 #include "app/requirements_check.h"
+#include "app/sentences_presets.h"
 #include "app/sentences_start.h"
 #include "app/sentences_tables.h"
 #include "loader/mod_folder.h"
@@ -25,6 +26,7 @@ AppState create(const std::filesystem::path& mod_folder, const DiscoverySources&
     state.disk = read_disk_tables(mod_folder);
     write_first_start_files(state, lock);
     say_how_settings_were_read(state, settings);
+    read_presets(state);
     start_requirements_check(state, false);  // the window takes it in at a later frame
     end_start_up(state);
     return state;
@@ -97,6 +99,22 @@ void say_how_settings_were_read(AppState& state, const SettingsLoad& settings) {
         log_line(state.log, state.status);
         break;
     }
+}
+
+void read_presets(AppState& state) {
+    PresetsLoad load = load_presets(state.paths.mod_folder);
+    state.presets = std::move(load.store);
+    for (const PresetNote& note : load.notes) log_line(state.log, "presets.json: " + preset_note_phrase(note) + ".");
+    const std::string sentence = presets_load_status(load);
+    if (sentence.empty()) {
+        if (load.outcome == PresetsLoad::Outcome::Read) {
+            log_line(state.log,
+                     "Presets read from presets.json: " + std::to_string(state.presets.presets.size()) + ".");
+        }
+        return;
+    }
+    log_line(state.log, sentence);
+    state.status = state.status == START_STATUS ? sentence : state.status + " " + sentence;
 }
 
 void end_start_up(AppState& state) {

@@ -51,6 +51,10 @@ void write_first_start_files(AppState& state, const std::optional<platform::File
 // The status line, and the log line, about the settings file.
 void say_how_settings_were_read(AppState& state, const SettingsLoad& settings);
 
+// presets.json into the store; what could not be read is said after the settings' sentence on the
+// status line, and each part left out in the log.
+void read_presets(AppState& state);
+
 // The start-up lines stay in the log whatever comes later; the file is written.
 void end_start_up(AppState& state);
 

@@ -3,6 +3,7 @@
 
 #include "app/app_fixture.h"
 #include "app/settings.h"
+#include "catalogue/share_code.h"
 #include "child_process.h"
 #include "fixtures/recorded_args.h"
 
@@ -292,6 +293,91 @@ TEST(HeadlessApply, FirstStartWithoutTheGameWritesOnlyTheManifestAndTheLog) {
     EXPECT_EQ(m.manifest_file(), std::string(manifest_text()));
     EXPECT_EQ(m.mod_entries(),
               (std::vector<std::string>{"ModConfig.json", utf8(m.exe.filename()), "Vantrell.log", "vantrell.lock"}));
+}
+
+// --- a selection named on the command line ---
+
+// Aegis V+ and Stronghold V+, both with a random 2nd trait; wrightstones too.
+constexpr std::string_view TWO_PICKS_PRESET =
+    R"({"name": "Aegis and Stronghold", "sigil_only": false, "picks": [{"sigil": "Aegis V+"}, {"sigil": "Stronghold V+"}]})";
+
+std::string two_picks_code() {
+    Selection s;
+    s.picks = {Pick{find_sigil("Aegis V+").value(), 0, false}, Pick{find_sigil("Stronghold V+").value(), 0, false}};
+    s.sigil_only = false;
+    return encode_share_code(s);
+}
+
+TEST(HeadlessApply, ACodeOrAPresetIsSavedAsTheCurrentSelectionThenApplied) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {
+        {"code", {"--apply", "--code", two_picks_code()}},
+        {"preset", {"--preset", "aegis AND stronghold", "--apply"}},  // names match without regard to case
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Machine m;
+        m.root.write("Reloaded-II/Mods/gbfr.vantrell/presets.json",
+                     R"({"presets": [{"name": "Other", "picks": [{"sigil": "Attack Power V+"}]}, )" +
+                         std::string(TWO_PICKS_PRESET) + "]}");
+        m.write_settings(R"({"picks": [{"sigil": "War Elemental+", "sub": "HP"}], "sigil_only": true})");
+
+        const test::ChildRun run = m.run(c.arguments);
+        ASSERT_TRUE(run.started);
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(read_table_set(m.tables()),
+                  test::expected_tables(
+                      {.placed = {{test::AEGIS_V_PLUS, 15}, {test::STRONGHOLD_V_PLUS, 15}}, .sigil_only = false}));
+        const nlohmann::json settings = nlohmann::json::parse(m.settings_file().value());
+        EXPECT_EQ(settings.at("picks"), nlohmann::json::parse(R"([{"sigil": "Aegis V+", "sub": "Random"},
+                                                                   {"sigil": "Stronghold V+", "sub": "Random"}])"));
+        EXPECT_EQ(settings.at("sigil_only"), false);
+        EXPECT_EQ(settings.at("game_path"), utf8(m.game_exe));
+    }
+}
+
+TEST(HeadlessApply, ACodeOrAPresetThatCannotBeLoadedWritesNothingAndSaysWhy) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string sentence;
+    };
+    const Case cases[] = {
+        {"not a code",
+         {"--apply", "--code", "hello"},
+         "This is not a Vantrell code: a code starts with VT1- and holds only letters, digits, - and _."},
+        {"unknown preset",
+         {"--apply", "--preset", "Nope"},
+         "There is no preset named \"Nope\": presets.json holds no presets."},
+        {"code without its value",
+         {"--apply", "--code"},
+         "--code needs the code after it (Vantrell.exe --apply --code <code>); nothing was applied."},
+        {"both",
+         {"--code", two_picks_code(), "--preset", "Other", "--apply"},
+         "Give --code or --preset once, not both and not twice: Vantrell applies one selection per run."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Machine m;
+        ASSERT_EQ(m.run({"--apply"}).exit_code, 0);
+        const test::TableSet tables = read_table_set(m.tables());
+        const std::optional<std::string> settings = m.settings_file();
+
+        const test::ChildRun run = m.run(c.arguments);
+        ASSERT_TRUE(run.started);
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.output, c.sentence + "\n");
+        EXPECT_EQ(read_table_set(m.tables()), tables);
+        EXPECT_EQ(m.settings_file(), settings);
+        EXPECT_FALSE(std::filesystem::exists(m.mod / "presets.json"));
+        const std::string log = test::file_content(m.mod / "Vantrell.log").value_or("");
+        EXPECT_NE(log.find(c.sentence), std::string::npos) << log;
+        EXPECT_NE(log.find("Exit status 1"), std::string::npos);
+    }
 }
 
 // --- first start without the game, and settings that cannot be read ---
