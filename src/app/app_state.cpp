@@ -3,6 +3,7 @@
 #include "app/apply.h"
 #include "app/preset_actions.h"
 #include "app/requirements_check.h"
+#include "app/sentences_applied.h"
 #include "app/sentences_apply.h"
 #include "app/sentences_presets.h"
 #include "app/sentences_requirements.h"
@@ -13,6 +14,7 @@
 #include "patch/gacha_tables.h"
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <new>
 #include <optional>
 #include <utility>
@@ -97,7 +99,7 @@ bool reapply_after_game_update(AppState& state) {
 }
 
 void start_apply(AppState& state, ApplyCaller caller, bool folder_locked) {
-    if (state.jobs->busy(JobKind::Apply)) return;  // its buttons are disabled; a click of the same frame comes late
+    if (tables_job_running(state)) return;  // its buttons are disabled; a click of the same frame comes late
     ApplyRequest request = apply_request(state, caller);
     request.folder_locked = folder_locked;
     state.status = std::string(APPLYING_STATUS);
@@ -121,6 +123,30 @@ void finish_apply(AppState& state, ApplyOutcome outcome) {
     state.last_apply = ApplyEnd{outcome.applied, outcome.saved, outcome.refused};
     for (const std::string& line : outcome.log) log_line(state.log, line);
     flush_log(state.log);
+}
+
+bool tables_job_running(const AppState& state) {
+    return state.jobs->busy(JobKind::Apply) || state.jobs->busy(JobKind::Remove);
+}
+
+void start_remove(AppState& state) {
+    if (tables_job_running(state)) return;
+    RemoveRequest request{state.paths, state.selection, state.disk.record};
+    state.status = std::string(REMOVING_STATUS);
+    run_job(state, JobKind::Remove, [request = std::move(request)] {
+        return JobFold([outcome = run_remove(request)](AppState& s) mutable {
+            if (outcome.disk) s.disk = std::move(*outcome.disk);
+            ++s.disk_changes;
+            s.status = std::move(outcome.status);
+            for (const std::string& line : outcome.log) log_line(s.log, line);
+            flush_log(s.log);
+        });
+    });
+}
+
+bool tables_on_disk(const AppState& state) {
+    return std::any_of(state.disk.files.begin(), state.disk.files.end(),
+                       [](const std::string& hash) { return !hash.empty(); });
 }
 
 void save_selection(AppState& state, bool folder_locked) {
@@ -185,6 +211,7 @@ void run_action_unguarded(AppState& state, const UiAction& action) {
     case Kind::PasteCode: take_pasted_text(state, action.text); break;
     case Kind::LoadPastedCode: load_pasted_code(state); break;
     case Kind::DropPastedCode: state.pasted.reset(); break;
+    case Kind::RemoveTables: start_remove(state); break;
     }
 }
 

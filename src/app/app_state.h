@@ -8,6 +8,7 @@
 #include "app/jobs.h"
 #include "app/loaded_game_tables.h"
 #include "app/presets.h"
+#include "app/remove_tables.h"
 #include "app/requirements_check.h"
 #include "app/run_log.h"
 #include "app/sentences_start.h"
@@ -47,6 +48,7 @@ struct UiAction {
         PasteCode,        // `text`: what the clipboard held, read after the frame
         LoadPastedCode,   // the player agreed to load the pasted code
         DropPastedCode,   // or did not
+        RemoveTables,     // "Remove Vantrell's tables"
     };
     Kind kind = Kind::None;
     SigilGroup group = SigilGroup::Unique;  // AddPick
@@ -97,6 +99,16 @@ void run_action(AppState& state, const UiAction& action);
 // Starts an apply of the current selection and paths (nothing while one runs); the status line
 // says "Applying…" until it is taken in. The headless run already holds the folder's lock.
 void start_apply(AppState& state, ApplyCaller caller, bool folder_locked = false);
+
+// Removes the eight tables off the frame (nothing while an apply or a removal runs); the status
+// line says "Removing…" until it is taken in.
+void start_remove(AppState& state);
+
+// An apply or a removal waits or runs: the buttons that start either are disabled.
+bool tables_job_running(const AppState& state);
+
+// Whether tables of an earlier apply are in the table folder, by the last read of the disk.
+bool tables_on_disk(const AppState& state);
 
 // Saves the selection and paths off the frame, a burst of changes as one write; a failure goes
 // to the status line and the run log. The headless run already holds the folder's lock.

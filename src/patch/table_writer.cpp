@@ -57,6 +57,14 @@ platform::SwapResult write_tables(const BaseImages& base, const PatchInput& inpu
     return platform::swap_in_staged_set(staged);
 }
 
+platform::SwapResult remove_tables(const std::filesystem::path& table_dir, const std::filesystem::path& swap_dir) {
+    // An empty set swapped in: a removal cut off half-way leaves the eight tables, never some.
+    platform::StagedSet empty;
+    if (auto begun = platform::begin_staged_set({table_dir, swap_dir}, empty); !begun.ok()) return begun;
+    for (std::size_t i = 0; i < TABLE_COUNT; ++i) empty.replaced.emplace_back(table_file_name(static_cast<TableId>(i)));
+    return platform::swap_in_staged_set(empty);
+}
+
 bool table_set_present(const std::filesystem::path& table_dir) {
     for (std::size_t i = 0; i < TABLE_COUNT; ++i) {
         const auto name = platform::path_from_utf8(table_file_name(static_cast<TableId>(i)));

@@ -16,6 +16,11 @@ namespace vantrell {
 // until the next recovery puts the old one back. The caller holds the mod folder's lock.
 platform::SwapResult write_tables(const BaseImages& base, const PatchInput& input);
 
+// Makes the table directory empty in one swap, so the game reads its own tables again: either all
+// eight go or none does. The result says which set is in place, as for write_tables. The caller
+// holds the mod folder's lock.
+platform::SwapResult remove_tables(const std::filesystem::path& table_dir, const std::filesystem::path& swap_dir);
+
 // True when all eight tables are in the directory.
 bool table_set_present(const std::filesystem::path& table_dir);
 

@@ -203,7 +203,8 @@ SwapResult check_live_folder(const StagedSet& set) {
     if (!entries) return failure(std::make_error_code(std::errc::permission_denied));
     for (const auto& entry : *entries) {
         const std::string name = path_to_utf8(entry.filename());
-        const bool in_set = std::find(set.names.begin(), set.names.end(), name) != set.names.end();
+        const bool in_set = std::find(set.names.begin(), set.names.end(), name) != set.names.end() ||
+                            std::find(set.replaced.begin(), set.replaced.end(), name) != set.replaced.end();
         if (type_of(entry) != std::filesystem::file_type::regular || (!in_set && !is_temporary_name(name))) {
             SwapResult result =
                 failure(std::make_error_code(std::errc::directory_not_empty), SwapProblem::ForeignEntry);

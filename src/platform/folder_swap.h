@@ -52,6 +52,9 @@ struct StagedSet {
     SwapFolders folders;
     std::vector<std::string> names;  // the files written so far
     std::string journal;             // and the journal's lines for them
+    // Files the live folder may hold besides those of the new set, which the swap drops: a set
+    // smaller than the one in place (an empty one removes it).
+    std::vector<std::string> replaced{};
 };
 
 // Recovers an earlier swap that did not finish, then starts a new set in an empty work folder

@@ -98,7 +98,7 @@ ImU32 applied_colour(AppliedState applied) {
 }
 
 void apply_row(const AppState& state, bool allowed, UiAction& action) {
-    const bool enabled = allowed && !state.jobs->busy(JobKind::Apply);
+    const bool enabled = allowed && !tables_job_running(state);
     const ImVec2 apply_size = button_size("Apply Picks", ButtonKind::Plain, ImVec2(150, 34));
     const ImVec2 run_size = button_size("Apply & Run Game", ButtonKind::Accent, ImVec2(220, 34));
     Row row(std::max(apply_size.y, run_size.y));
