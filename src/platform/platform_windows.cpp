@@ -214,6 +214,14 @@ bool remove_file(const std::filesystem::path& path) { return ::DeleteFileW(path.
 // MOVEFILE_WRITE_THROUGH already waits until each rename is on disk.
 void flush_folder(const std::filesystem::path&) {}
 
+std::optional<std::filesystem::path> runnable_program(const std::filesystem::path& path) {
+    for (std::filesystem::path candidate : {path, std::filesystem::path(path.native() + L".exe")}) {
+        const DWORD attributes = ::GetFileAttributesW(candidate.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return candidate;
+    }
+    return std::nullopt;
+}
+
 }  // namespace detail
 
 // ---------------------------------------------------------------------------------------------
