@@ -63,7 +63,7 @@ TEST(LaunchStatus, AReloadedIIPathThatCannotBeStartedGivesTheOperatingSystemsMes
     const std::string not_programs[] = {platform::path_to_utf8(dir.make_dir("Reloaded-II")),
                                         platform::path_to_utf8(dir.write("Reloaded-II/notes.exe", "just text"))};
     for (const auto& reloaded : not_programs) {
-        const std::string text = launch_status(start_reloaded({reloaded, game, dir.path()}));
+        const std::string text = launch_status(start_reloaded({reloaded, game, dir.path()}, {}));
         const std::string prefix = "Applied, but couldn't start Reloaded-II: ";
         const std::string suffix = ". Launch it yourself.";
         ASSERT_GT(text.size(), prefix.size() + suffix.size()) << text;
