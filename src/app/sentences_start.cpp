@@ -30,7 +30,7 @@ std::string loader_config_text(const std::optional<LoaderConfig>& config, bool p
     if (!config) {
         if (!prefixes_searched) return {};
         return "Reloaded-II's settings (ReloadedII.json) were not found in the game's Proton prefix, another prefix or "
-               "~/.wine: Browse to ReloadedII.json or to Reloaded-II.exe.";
+               "~/.wine: in the paths section, Browse to Reloaded-II.exe or type the folder holding ReloadedII.json.";
     }
     const std::string prefix = config->prefix ? platform::path_to_utf8(config->prefix->folder) : std::string();
     switch (config->place) {

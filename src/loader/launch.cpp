@@ -4,6 +4,7 @@
 #include "loader/loader_config.h"
 #include "loader/mod_ids.h"
 #include "platform/platform.h"
+#include "platform/unicode_text.h"
 
 namespace vantrell {
 namespace {
@@ -27,6 +28,9 @@ std::string game_for_reloaded(const std::string& game_path, const std::optional<
 
 std::string reloaded_executable(const ModPaths& paths, const std::optional<LoaderConfig>& config) {
     if (!config || config->place != LoaderConfigPlace::Chosen) return paths.reloaded_path;
+    // The player chose the program itself; its settings only came along.
+    const std::filesystem::path chosen = platform::path_from_utf8(paths.reloaded_path);
+    if (to_lower_unicode(platform::path_to_utf8(chosen.extension())) == ".exe") return paths.reloaded_path;
     const auto settings = read_json_file(config->file);
     const auto launcher = settings ? string_member(*settings, "LauncherPath") : std::nullopt;
     return launcher ? system_path(*config, *launcher) : std::string();

@@ -57,6 +57,25 @@ std::optional<std::filesystem::path> enclosing_prefix(const std::filesystem::pat
     return std::nullopt;
 }
 
+bool names_program(const std::filesystem::path& path) {
+    return lower(platform::path_to_utf8(path.extension())) == ".exe" && platform::entry_exists(path);
+}
+
+// The settings a Reloaded-II.exe uses: beside it when it is portable, else those of a user of the
+// prefix it is installed in (Proton's user first).
+std::optional<std::filesystem::path> settings_of_program(const std::filesystem::path& program) {
+    if (!names_program(program)) return std::nullopt;
+    if (auto beside = platform::find_entry_ignoring_case(program.parent_path(), "ReloadedII.json")) return beside;
+    const auto prefix = enclosing_prefix(program);
+    if (!prefix) return std::nullopt;
+    if (auto file = proton_config(*prefix)) return file;
+    for (const auto& user : sorted_entries(*prefix / "drive_c" / "users", MAX_WINE_USERS)) {
+        std::filesystem::path file = loader_config_in(user);
+        if (platform::entry_exists(file)) return file;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::filesystem::path loader_config_in(const std::filesystem::path& user_folder) {
@@ -123,6 +142,8 @@ std::optional<LoaderConfig> chosen_loader_config(std::string_view path) {
         file = chosen;
     } else if (auto inside = platform::find_entry_ignoring_case(chosen, "ReloadedII.json")) {
         file = std::move(*inside);
+    } else if (auto beside_program = settings_of_program(chosen)) {
+        file = std::move(*beside_program);
     } else {
         return std::nullopt;
     }

@@ -41,8 +41,9 @@ std::filesystem::path loader_config_in(const std::filesystem::path& user_folder)
 std::vector<LoaderConfig> find_loader_configs(const DiscoverySources& sources, const SteamLibrarySearch& steam,
                                               const SteamGame& game);
 
-// A ReloadedII.json the player pointed at: the file itself or the folder holding it. Inside a
-// prefix, that prefix's paths apply. None when the path names neither.
+// A ReloadedII.json the player pointed at: the file itself, the folder holding it, or a
+// Reloaded-II.exe whose settings are beside it (portable) or in the prefix it is installed in.
+// Inside a prefix, that prefix's paths apply. None when the path leads to no settings.
 std::optional<LoaderConfig> chosen_loader_config(std::string_view path);
 
 // The one to read: the one the player pointed at; of several found, the first whose Mods folder

@@ -213,6 +213,43 @@ TEST_F(DeckTree, OfSeveralSettingsTheOneWhoseModsFolderHoldsThisModWins) {
     EXPECT_EQ(find_mods_folder(*browsed), old_mods);
 }
 
+TEST_F(DeckTree, WhatThePlayerBrowsedToLeadsToTheSettings) {
+    // A Reloaded-II installed inside a Wine prefix of the player's own, and a portable one.
+    const std::filesystem::path own_prefix = make_prefix("home/deck/Games/modding");
+    const std::filesystem::path in_prefix = own_prefix / "drive_c/Reloaded-II/Reloaded-II.exe";
+    const std::filesystem::path settings =
+        own_prefix / "drive_c/users/deck/AppData/Roaming/Reloaded-Mod-Loader-II/ReloadedII.json";
+    write_json(settings, {{"ModConfigDirectory", R"(C:\Reloaded-II\Mods)"}});
+    dir.write("home/deck/Games/modding/pfx/drive_c/Reloaded-II/Reloaded-II.exe", "MZ");
+    const std::filesystem::path portable = dir.write("home/deck/Portable/Reloaded-II.exe", "MZ");
+    write_json(home / "Portable/ReloadedII.json", {{"ModConfigDirectory", "Mods"}});
+    const std::filesystem::path lone = dir.write("home/deck/Lone/Reloaded-II.exe", "MZ");
+
+    struct Case {
+        const char* name;
+        std::filesystem::path given;
+        std::optional<std::filesystem::path> file;
+    };
+    const Case cases[] = {
+        {"the file", settings, settings},
+        {"its folder", settings.parent_path(), settings},
+        {"the program in a prefix", in_prefix, settings},
+        {"a portable program", portable, home / "Portable/ReloadedII.json"},
+        {"a program with no settings near it", lone, std::nullopt},
+        {"a file that is not there", settings.parent_path() / "reloadedii.json.bak", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto config = chosen_loader_config(platform::path_to_utf8(c.given));
+        ASSERT_EQ(config.has_value(), c.file.has_value()) << c.name;
+        if (!config) continue;
+        EXPECT_EQ(config->file, *c.file) << c.name;
+        EXPECT_EQ(config->place, LoaderConfigPlace::Chosen) << c.name;
+    }
+    // In a prefix its C: is that prefix's drive_c.
+    EXPECT_EQ(find_mods_folder(*chosen_loader_config(platform::path_to_utf8(in_prefix))),
+              own_prefix / "drive_c/Reloaded-II/Mods");
+}
+
 // Protontricks: a stand-in protontricks-launch or flatpak on the search path records what it is
 // given.
 class ProtontricksLaunch : public DeckTree {
