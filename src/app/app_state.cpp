@@ -1,8 +1,10 @@
 #include "app/app_state.h"
 
 #include "app/apply.h"
+#include "app/preset_actions.h"
 #include "app/requirements_check.h"
 #include "app/sentences_apply.h"
+#include "app/sentences_presets.h"
 #include "app/sentences_requirements.h"
 #include "app/sentences_start.h"
 #include "app/settings.h"
@@ -38,6 +40,7 @@ void take_failed_job(AppState& state, JobKind kind, const std::string& what) {
             break;
         case JobKind::Save: state.status = unsaved_selection_status(what); break;
         case JobKind::Check: state.status = check_stopped_status(what); break;
+        case JobKind::SavePresets: state.status = presets_not_saved_status(what); break;
         }
     }
     if (kind == JobKind::Check) state.recheck_asked = false;
@@ -120,12 +123,15 @@ void finish_apply(AppState& state, ApplyOutcome outcome) {
     flush_log(state.log);
 }
 
-void save_selection(AppState& state) {
-    run_job(state, JobKind::Save, [selection = state.selection, paths = state.paths] {
+void save_selection(AppState& state, bool folder_locked) {
+    run_job(state, JobKind::Save, [selection = state.selection, paths = state.paths, folder_locked] {
         // An --apply started meanwhile in the same folder must not have its selection saved over.
-        const platform::FileLock lock = platform::FileLock::acquire(lock_file_path(paths.mod_folder), APPLY_LOCK_WAIT);
+        std::optional<platform::FileLock> lock;
+        if (!folder_locked) {
+            lock.emplace(platform::FileLock::acquire(lock_file_path(paths.mod_folder), APPLY_LOCK_WAIT));
+        }
         std::string failure;
-        if (lock.outcome() == platform::FileLock::Outcome::Busy) {
+        if (lock && lock->outcome() == platform::FileLock::Outcome::Busy) {
             failure = FOLDER_BUSY_CLAUSE;
         } else if (const std::error_code error = save_settings(selection, paths)) {
             failure = platform::error_text(error);
@@ -172,6 +178,13 @@ void run_action_unguarded(AppState& state, const UiAction& action) {
         game_path_set_by_player(state.paths);
         start_requirements_check(state, false);
         break;
+    case Kind::LoadPreset: load_preset(state, action.text); break;
+    case Kind::SavePresetAs: save_preset(state, action.text, action.overwrite); break;
+    case Kind::DeletePreset: remove_preset(state, action.text); break;
+    case Kind::CopyCode: say_code_copied(state); break;
+    case Kind::PasteCode: take_pasted_text(state, action.text); break;
+    case Kind::LoadPastedCode: load_pasted_code(state); break;
+    case Kind::DropPastedCode: state.pasted.reset(); break;
     }
 }
 

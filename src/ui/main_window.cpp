@@ -8,6 +8,7 @@
 #include "ui/gacha_section.h"
 #include "ui/paths_panel.h"
 #include "ui/pick_list.h"
+#include "ui/presets_row.h"
 #include "ui/requirements_panel.h"
 #include "ui/theme.h"
 #include "ui/ui_resources.h"
@@ -148,6 +149,8 @@ std::string preview_text(std::size_t n, bool gacha_mode) {
 void draw_main_window(AppState& state, UiAction& action) {
     space(12);
     header_row(state);
+    space(10);
+    draw_presets_row(state, action);
     space(10);
     draw_requirements_panel(state, action);
     space(12);
