@@ -21,9 +21,8 @@ DiscoverySources system_discovery_sources() {
     sources.xdg_data_home = platform::environment_variable("XDG_DATA_HOME");
     if (sources.home && !sources.home->empty()) {
         // Where Reloaded-II's Linux setup puts it.
-        sources.reloaded_fallbacks.push_back(platform::path_to_utf8(platform::path_from_utf8(*sources.home) /
-                                                                    "Desktop" / RELOADED_LINUX_INSTALL_FOLDER /
-                                                                    "Reloaded-II.exe"));
+        sources.reloaded_fallbacks.push_back(platform::path_to_utf8(
+            platform::path_from_utf8(*sources.home) / "Desktop" / RELOADED_LINUX_INSTALL_FOLDER / "Reloaded-II.exe"));
     }
     sources.windows_programs = WindowsProgramStart::Protontricks;
     sources.program_search_path = platform::environment_variable("PATH");

@@ -111,16 +111,18 @@ std::vector<LoaderConfig> find_loader_configs(const DiscoverySources& sources, c
     const auto add_prefix = [&found](const std::filesystem::path& compat_folder, LoaderConfigPlace place) {
         const std::filesystem::path prefix = proton_prefix(compat_folder);
         if (auto file = proton_config(prefix)) {
-            found.push_back({std::move(*file), place, read_wine_prefix(prefix),
-                             platform::path_to_utf8(compat_folder.filename())});
+            found.push_back(
+                {std::move(*file), place, read_wine_prefix(prefix), platform::path_to_utf8(compat_folder.filename())});
         }
     };
     for (const std::string_view id : game_ids) {
-        for (const auto& compat : compat_folders) add_prefix(compat / platform::path_from_utf8(id), LoaderConfigPlace::GamePrefix);
+        for (const auto& compat : compat_folders)
+            add_prefix(compat / platform::path_from_utf8(id), LoaderConfigPlace::GamePrefix);
     }
     for (const auto& compat : compat_folders) {
         for (const auto& entry : sorted_entries(compat, MAX_PREFIXES_PER_LIBRARY)) {
-            if (!is_game_app_id(platform::path_to_utf8(entry.filename()))) add_prefix(entry, LoaderConfigPlace::OtherPrefix);
+            if (!is_game_app_id(platform::path_to_utf8(entry.filename())))
+                add_prefix(entry, LoaderConfigPlace::OtherPrefix);
         }
     }
 
@@ -128,7 +130,8 @@ std::vector<LoaderConfig> find_loader_configs(const DiscoverySources& sources, c
     const std::filesystem::path wine = platform::path_from_utf8(*sources.home) / ".wine";
     for (const auto& user : sorted_entries(wine / "drive_c" / "users", MAX_WINE_USERS)) {
         std::filesystem::path file = loader_config_in(user);
-        if (platform::entry_exists(file)) found.push_back({std::move(file), LoaderConfigPlace::WineHome, read_wine_prefix(wine)});
+        if (platform::entry_exists(file))
+            found.push_back({std::move(file), LoaderConfigPlace::WineHome, read_wine_prefix(wine)});
     }
     return found;
 }

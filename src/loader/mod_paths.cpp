@@ -58,9 +58,8 @@ DetectedPaths detect_paths(const DiscoverySources& sources, const std::filesyste
     };
     if (sources.home && !sources.home->empty()) ask_steam();
 
-    found.loader_config =
-        choose_loader_config(find_loader_configs(sources, steam.value_or(SteamLibrarySearch{}), steam_game),
-                             own_mod_folder, {});
+    found.loader_config = choose_loader_config(
+        find_loader_configs(sources, steam.value_or(SteamLibrarySearch{}), steam_game), own_mod_folder, {});
     const auto settings = found.loader_config ? read_json_file(found.loader_config->file) : std::nullopt;
     if (settings) {
         found.reloaded_path = system_path(*found.loader_config, string_member(*settings, "LauncherPath").value_or(""));

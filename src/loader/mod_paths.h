@@ -28,7 +28,7 @@ struct DetectedPaths {
     std::string reloaded_path;
     std::string game_path;
     GamePathSource game_source = GamePathSource::None;
-    SteamProblem steam_problem{};  // why Steam gave no game, when it was asked
+    SteamProblem steam_problem{};                 // why Steam gave no game, when it was asked
     std::optional<LoaderConfig> loader_config{};  // where Reloaded-II's settings were read
 };
 

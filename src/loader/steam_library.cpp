@@ -94,8 +94,8 @@ SteamLibrarySearch find_steam_libraries(const std::vector<std::string>& steam_fo
         const std::filesystem::path list_file = *root_steamapps / "libraryfolders.vdf";
         if (!platform::entry_exists(list_file)) continue;
         TextRead read = read_small_text(list_file);
-        SteamLibraries listed =
-            read.error.fault == SteamFileFault::None ? parse_library_folders(read.text) : SteamLibraries{{}, read.error};
+        SteamLibraries listed = read.error.fault == SteamFileFault::None ? parse_library_folders(read.text)
+                                                                         : SteamLibraries{{}, read.error};
         if (listed.error.fault != SteamFileFault::None && search.problem.kind == SteamProblemKind::None) {
             search.problem = {SteamProblemKind::LibraryListUnreadable, utf8(list_file), listed.error};
         }

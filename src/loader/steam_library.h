@@ -84,10 +84,10 @@ struct SteamLibrarySearch {
 SteamLibrarySearch find_steam_libraries(const std::vector<std::string>& steam_folders);
 
 struct SteamGame {
-    std::string game_path;                // UTF-8; empty when not found
-    SteamProblem problem;                 // why not; None when found
-    std::string_view app_id{};            // the product it was found as: one of GAME_STEAM_APP_IDS
-    std::filesystem::path steamapps{};    // of the library holding it
+    std::string game_path;              // UTF-8; empty when not found
+    SteamProblem problem;               // why not; None when found
+    std::string_view app_id{};          // the product it was found as: one of GAME_STEAM_APP_IDS
+    std::filesystem::path steamapps{};  // of the library holding it
 };
 
 // Looks in every library for each of the game's products in turn, and returns the first game

@@ -40,7 +40,7 @@ WinePrefix read_wine_prefix(const std::filesystem::path& folder) {
             if (name.size() != 2 || name[1] != ':' || !is_ascii_letter(name[0])) continue;
             const auto target = platform::link_target(entry);
             // Wine makes links; a plain folder in their place serves just the same.
-            const std::filesystem::path drive_folder = !target               ? entry
+            const std::filesystem::path drive_folder = !target                 ? entry
                                                        : target->is_absolute() ? *target
                                                                                : devices / *target;
             prefix.drives.push_back({lower_ascii(name[0]), drive_folder.lexically_normal()});

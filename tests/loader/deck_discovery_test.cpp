@@ -110,10 +110,11 @@ protected:
     void write_loader(const std::filesystem::path& pfx, const DeckCase& c) const {
         const std::filesystem::path roaming = pfx / "drive_c/users/steamuser/AppData/Roaming/Reloaded-Mod-Loader-II";
         const std::string mods_text = c.mods_in_other_case ? upper(on_z(mods)) : on_z(mods);
-        write_json(roaming / "ReloadedII.json",
-                   {{"LauncherPath", on_z(reloaded_folder / "Reloaded-II.exe")},
-                    {"ModConfigDirectory", mods_text},
-                    {"ApplicationConfigDirectory", R"(C:\users\steamuser\AppData\Roaming\Reloaded-Mod-Loader-II\Apps)"}});
+        write_json(
+            roaming / "ReloadedII.json",
+            {{"LauncherPath", on_z(reloaded_folder / "Reloaded-II.exe")},
+             {"ModConfigDirectory", mods_text},
+             {"ApplicationConfigDirectory", R"(C:\users\steamuser\AppData\Roaming\Reloaded-Mod-Loader-II\Apps)"}});
         write_json(roaming / "Apps/granblue_fantasy_relink.exe/AppConfig.json",
                    {{"AppId", "granblue_fantasy_relink.exe"},
                     {"AppLocation", app_location(c.game)},
@@ -183,8 +184,9 @@ TEST_F(DeckTree, OfSeveralSettingsTheOneWhoseModsFolderHoldsThisModWins) {
     const std::filesystem::path old_prefix = make_prefix("run/media/mmcblk0p1/steamapps/compatdata/881020");
     const std::filesystem::path old_mods = old_prefix / "drive_c/Reloaded-II/Mods";
     std::filesystem::create_directories(old_mods);
-    write_json(old_prefix / "drive_c/users/steamuser/AppData/Roaming/Reloaded-Mod-Loader-II/ReloadedII.json",
-               {{"LauncherPath", R"(C:\Reloaded-II\Reloaded-II.exe)"}, {"ModConfigDirectory", R"(C:\Reloaded-II\Mods)"}});
+    write_json(
+        old_prefix / "drive_c/users/steamuser/AppData/Roaming/Reloaded-Mod-Loader-II/ReloadedII.json",
+        {{"LauncherPath", R"(C:\Reloaded-II\Reloaded-II.exe)"}, {"ModConfigDirectory", R"(C:\Reloaded-II\Mods)"}});
     const DeckCase in_use{"", SteamKind::Native, Prefix::Shortcut, GameWritten::OnZ, false};
     write_loader(prefix_for(in_use), in_use);
     write_json(home / ".wine/drive_c/users/deck/AppData/Roaming/Reloaded-Mod-Loader-II/ReloadedII.json",
@@ -274,11 +276,16 @@ TEST_F(ProtontricksLaunch, StartsReloadedIIInTheGamesPrefixWithItsOwnAppLocation
     };
     const std::string flatpak_app = "com.github.Matoking.protontricks";
     const Case cases[] = {
-        {"native", true, false, LaunchRoute::Protontricks,
+        {"native", true, false, LaunchRoute::Protontricks, {"--appid", "881020", reloaded, "--launch", location}},
+        {"native preferred to the Flatpak",
+         true,
+         true,
+         LaunchRoute::Protontricks,
          {"--appid", "881020", reloaded, "--launch", location}},
-        {"native preferred to the Flatpak", true, true, LaunchRoute::Protontricks,
-         {"--appid", "881020", reloaded, "--launch", location}},
-        {"Flatpak", false, true, LaunchRoute::ProtontricksFlatpak,
+        {"Flatpak",
+         false,
+         true,
+         LaunchRoute::ProtontricksFlatpak,
          {"run", "--command=protontricks-launch", flatpak_app, "--appid", "881020", reloaded, "--launch", location}},
     };
     int round = 0;
@@ -295,8 +302,9 @@ TEST_F(ProtontricksLaunch, StartsReloadedIIInTheGamesPrefixWithItsOwnAppLocation
             std::filesystem::create_directories(flatpaks / "app" / flatpak_app);
         }
         DiscoverySources s = sources();
-        s.program_search_path = platform::path_to_utf8(dir / "no such folder") + "::" +
-                                platform::path_to_utf8(bin / "native") + ":" + platform::path_to_utf8(bin / "flatpak");
+        s.program_search_path = platform::path_to_utf8(dir / "no such folder") +
+                                "::" + platform::path_to_utf8(bin / "native") + ":" +
+                                platform::path_to_utf8(bin / "flatpak");
         s.flatpak_installations = {platform::path_to_utf8(dir / "empty flatpak"), platform::path_to_utf8(flatpaks)};
 
         const LaunchResult result = start_reloaded(paths(), s);

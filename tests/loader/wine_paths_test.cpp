@@ -1,5 +1,5 @@
-#include "fixtures/temp_dir.h"
 #include "loader/wine_paths.h"
+#include "fixtures/temp_dir.h"
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>
@@ -52,9 +52,10 @@ protected:
         // The device behind a drive, which is no drive itself.
         std::filesystem::create_symlink("/dev/mmcblk0p1", pfx / "dosdevices/d::");
         dir.write("fs/home/deck/Desktop/Reloaded-II - Granblue Fantasy Relink/Mods/gbfr.vantrell/ModConfig.json", "{}");
-        dir.write("fs/run/media/mmcblk0p1/SteamLibrary/steamapps/common/Granblue Fantasy Relink/"
-                  "granblue_fantasy_relink.exe",
-                  "MZ");
+        dir.write(
+            "fs/run/media/mmcblk0p1/SteamLibrary/steamapps/common/Granblue Fantasy Relink/"
+            "granblue_fantasy_relink.exe",
+            "MZ");
     }
 };
 

@@ -51,7 +51,8 @@ TEST(FindEntryIgnoringCase, TakesTheDisksSpellingOfANameWrittenInAnotherCase) {
 TEST(FindEntryIgnoringCase, AnEntrySpelledExactlyWinsOverOneDifferingInCase) {
     TempDir dir;
     for (const char* name : {"mods", "Mods", "MODS"}) dir.make_dir(std::string("R/") + name);
-    for (const char* name : {"mods", "Mods", "MODS"}) EXPECT_EQ(name_of(find_entry_ignoring_case(dir / "R", name)), name);
+    for (const char* name : {"mods", "Mods", "MODS"})
+        EXPECT_EQ(name_of(find_entry_ignoring_case(dir / "R", name)), name);
     // None spelled as asked: one of them, whichever the folder lists first.
     const auto found = find_entry_ignoring_case(dir / "R", "mODS");
     ASSERT_TRUE(found);
@@ -78,7 +79,8 @@ TEST(ResolvedPath, TwoPathsThroughALinkResolveAlike) {
     dir.make_dir("home/.local/share/Steam/steamapps");
     dir.make_dir("home/.steam");
     std::filesystem::create_directory_symlink(dir / "home/.local/share/Steam", dir / "home/.steam/steam");
-    EXPECT_EQ(resolved_path(dir / "home/.steam/steam/steamapps"), resolved_path(dir / "home/.local/share/Steam/steamapps"));
+    EXPECT_EQ(resolved_path(dir / "home/.steam/steam/steamapps"),
+              resolved_path(dir / "home/.local/share/Steam/steamapps"));
     EXPECT_EQ(resolved_path(dir / "home/.steam/../.steam/steam"), dir / "home/.local/share/Steam");
     EXPECT_FALSE(resolved_path(dir / "home/.steam/missing"));
 }

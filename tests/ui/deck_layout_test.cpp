@@ -66,8 +66,7 @@ TEST_P(DeckLayout, TheWholePageFitsTheDecksScreen) {
             ui.frame();
             paths_open = true;
         }
-        settings_line_seen |=
-            ui.text_starting("Reloaded-II's settings (ReloadedII.json) were not found") != nullptr;
+        settings_line_seen |= ui.text_starting("Reloaded-II's settings (ReloadedII.json) were not found") != nullptr;
         expect_within_screen(ui, where.c_str());
         const ShownItem* apply = ui.item("Apply Picks");
         const ShownText* status = ui.text("Status:");
@@ -86,8 +85,7 @@ TEST_P(DeckLayout, TheWholePageFitsTheDecksScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Deck, DeckLayout,
-                         ::testing::Values(DeckCase{"scale1_exact", 1.0f, false},
-                                           DeckCase{"scale1_gacha", 1.0f, true},
+                         ::testing::Values(DeckCase{"scale1_exact", 1.0f, false}, DeckCase{"scale1_gacha", 1.0f, true},
                                            DeckCase{"scale1_5_exact", 1.5f, false},
                                            DeckCase{"scale1_5_gacha", 1.5f, true}),
                          [](const auto& info) { return std::string(info.param.name); });
