@@ -44,7 +44,7 @@ void start_requirements_check(AppState& state, bool recheck) {
             ModPaths checked = paths;
             // Reloaded-II or Steam may know the game by now.
             if (checked.game_path.empty()) {
-                DetectedPaths detected = detect_paths(discovery);
+                DetectedPaths detected = detect_paths(discovery, checked.mod_folder);
                 if (!detected.game_path.empty()) {
                     checked.game_path = detected.game_path;
                     result.found_game_path = std::move(detected.game_path);

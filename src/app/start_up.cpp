@@ -57,7 +57,7 @@ void recover_interrupted_swap(AppState& state, const std::optional<platform::Fil
 }
 
 SettingsLoad find_paths_and_selection(AppState& state) {
-    DetectedPaths detected = detect_paths(state.discovery);
+    DetectedPaths detected = detect_paths(state.discovery, state.paths.mod_folder);
     state.paths.reloaded_path = std::move(detected.reloaded_path);
     state.paths.game_path = std::move(detected.game_path);
     state.paths.game_source = detected.game_source;
@@ -66,6 +66,8 @@ SettingsLoad find_paths_and_selection(AppState& state) {
     if (settings.took_game_path) game_path_set_by_player(state.paths);
     log_line(state.log, path_line("Reloaded-II", state.paths.reloaded_path, settings.took_reloaded_path));
     log_line(state.log, game_path_line(state.paths, settings.took_game_path));
+    const std::string loader_settings = loader_config_text(detected.loader_config, state.discovery.home.has_value());
+    if (!loader_settings.empty()) log_line(state.log, loader_settings);
     return settings;
 }
 

@@ -1,20 +1,96 @@
 #include "loader/launch.h"
 
+#include "loader/json_file.h"
+#include "loader/loader_config.h"
+#include "loader/mod_ids.h"
 #include "platform/platform.h"
+#include "platform/unicode_text.h"
 
 namespace vantrell {
+namespace {
 
-LaunchResult start_reloaded(const ModPaths& paths) {
-    const auto reloaded = platform::path_from_utf8(paths.reloaded_path);
-    if (paths.reloaded_path.empty() || !platform::entry_exists(reloaded)) return {LaunchOutcome::NoReloadedPath};
+bool same_file(const std::string& a, const std::string& b) {
+    const auto resolved_a = platform::resolved_path(platform::path_from_utf8(a));
+    return resolved_a && resolved_a == platform::resolved_path(platform::path_from_utf8(b));
+}
+
+// The game as Reloaded-II knows it, for --launch: Reloaded-II compares it with each application's
+// AppLocation exactly, so its own text is passed when it names the same file.
+std::string game_for_reloaded(const std::string& game_path, const std::optional<LoaderConfig>& config) {
+    if (!config) return game_path;
+    if (const auto application = find_game_application(*config)) {
+        if (!application->location.empty() && same_file(system_path(*config, application->location), game_path)) {
+            return application->location;
+        }
+    }
+    return loader_path(*config, game_path);
+}
+
+std::string reloaded_executable(const ModPaths& paths, const std::optional<LoaderConfig>& config) {
+    if (!config || config->place != LoaderConfigPlace::Chosen) return paths.reloaded_path;
+    // The player chose the program itself; its settings only came along.
+    const std::filesystem::path chosen = platform::path_from_utf8(paths.reloaded_path);
+    if (to_lower_unicode(platform::path_to_utf8(chosen.extension())) == ".exe") return paths.reloaded_path;
+    const auto settings = read_json_file(config->file);
+    const auto launcher = settings ? string_member(*settings, "LauncherPath") : std::nullopt;
+    return launcher ? system_path(*config, *launcher) : std::string();
+}
+
+}  // namespace
+
+std::optional<Protontricks> find_protontricks(const DiscoverySources& sources) {
+    const std::string search_path = sources.program_search_path.value_or("");
+    if (auto native = platform::find_program(PROTONTRICKS_LAUNCH, search_path)) {
+        return Protontricks{LaunchRoute::Protontricks, std::move(*native)};
+    }
+    const auto flatpak = platform::find_program("flatpak", search_path);
+    if (!flatpak) return std::nullopt;
+    for (const std::string& installation : sources.flatpak_installations) {
+        if (platform::entry_exists(platform::path_from_utf8(installation) / "app" /
+                                   platform::path_from_utf8(PROTONTRICKS_FLATPAK))) {
+            return Protontricks{LaunchRoute::ProtontricksFlatpak, *flatpak};
+        }
+    }
+    return std::nullopt;
+}
+
+ProgramStart protontricks_start(const Protontricks& tool, std::string_view app_id, const std::filesystem::path& exe,
+                                const std::vector<std::string>& arguments) {
+    ProgramStart start{tool.program, {}};
+    if (tool.route == LaunchRoute::ProtontricksFlatpak) {
+        start.arguments = {"run", "--command=" + std::string(PROTONTRICKS_LAUNCH), std::string(PROTONTRICKS_FLATPAK)};
+    }
+    start.arguments.insert(start.arguments.end(), {"--appid", std::string(app_id), platform::path_to_utf8(exe)});
+    start.arguments.insert(start.arguments.end(), arguments.begin(), arguments.end());
+    return start;
+}
+
+LaunchResult start_reloaded(const ModPaths& paths, const DiscoverySources& sources) {
+    const auto config = find_loader_config(sources, paths.mod_folder, paths.reloaded_path);
+    const std::string executable = reloaded_executable(paths, config);
+    const auto reloaded = platform::path_from_utf8(executable);
+    if (executable.empty() || !platform::entry_exists(reloaded)) return {LaunchOutcome::NoReloadedPath};
     // Reloaded-II starts the game itself when told which one; a game path that names nothing is
     // left out so Reloaded-II just opens.
     std::vector<std::string> arguments;
     if (!paths.game_path.empty() && platform::entry_exists(platform::path_from_utf8(paths.game_path))) {
-        arguments = {"--launch", paths.game_path};
+        arguments = {"--launch", game_for_reloaded(paths.game_path, config)};
     }
-    if (const auto error = platform::start_process(reloaded, arguments)) return {LaunchOutcome::StartFailed, error};
-    return {arguments.empty() ? LaunchOutcome::StartedAlone : LaunchOutcome::StartedWithGame};
+    const LaunchOutcome started = arguments.empty() ? LaunchOutcome::StartedAlone : LaunchOutcome::StartedWithGame;
+
+    if (sources.windows_programs == WindowsProgramStart::Direct) {
+        if (const auto error = platform::start_process(reloaded, arguments)) return {LaunchOutcome::StartFailed, error};
+        return {started};
+    }
+    const auto tool = find_protontricks(sources);
+    if (!tool) return {LaunchOutcome::NoProtontricks};
+    // Reloaded-II runs in the prefix its settings are in; the game's when that is not a Steam one.
+    const std::string app_id = config && !config->app_id.empty() ? config->app_id : std::string(GAME_STEAM_APP_ID);
+    const ProgramStart start = protontricks_start(*tool, app_id, reloaded, arguments);
+    if (const auto error = platform::start_process(start.program, start.arguments)) {
+        return {LaunchOutcome::StartFailed, error, tool->route};
+    }
+    return {started, {}, tool->route};
 }
 
 }  // namespace vantrell

@@ -28,75 +28,55 @@ std::optional<GameApplication> find_game(const std::filesystem::path& applicatio
     return std::nullopt;
 }
 
-std::optional<GameApplication> find_game(const nlohmann::json& loader_config) {
-    const auto applications = string_member(loader_config, "ApplicationConfigDirectory");
+std::optional<GameApplication> find_game(const LoaderConfig& config, const nlohmann::json& settings) {
+    const auto applications = string_member(settings, "ApplicationConfigDirectory");
     if (!applications) return std::nullopt;
-    return find_game(platform::path_from_utf8(*applications));
+    return find_game(platform::path_from_utf8(system_path(config, *applications)));
 }
 
 }  // namespace
-
-DiscoverySources system_discovery_sources() {
-    DiscoverySources sources{
-        .appdata = platform::environment_variable("APPDATA"),
-        .reloaded_fallbacks = {"F:\\Reloaded-II\\Reloaded-II.exe", "C:\\Reloaded-II\\Reloaded-II.exe",
-                               "D:\\Reloaded-II\\Reloaded-II.exe"},
-    };
-#ifdef _WIN32
-    sources.steam_path = platform::user_registry_text("Software\\Valve\\Steam", "SteamPath");
-    if (const auto program_files = platform::environment_variable("ProgramFiles(x86)")) {
-        sources.steam_fallbacks.push_back(*program_files + "\\Steam");
-    }
-    sources.steam_fallbacks.push_back("C:\\Program Files (x86)\\Steam");
-#else
-    sources.home = platform::environment_variable("HOME");
-#endif
-    return sources;
-}
 
 std::optional<std::filesystem::path> loader_config_path(const DiscoverySources& sources) {
     if (!sources.appdata) return std::nullopt;
     return platform::path_from_utf8(*sources.appdata) / "Reloaded-Mod-Loader-II" / "ReloadedII.json";
 }
 
-std::optional<GameApplication> find_game_application(const DiscoverySources& sources) {
-    const auto config_path = loader_config_path(sources);
-    const auto config = config_path ? read_json_file(*config_path) : std::nullopt;
-    return config ? find_game(*config) : std::nullopt;
+std::optional<GameApplication> find_game_application(const LoaderConfig& config) {
+    const auto settings = read_json_file(config.file);
+    return settings ? find_game(config, *settings) : std::nullopt;
 }
 
-std::vector<std::string> steam_folders(const DiscoverySources& sources) {
-    std::vector<std::string> folders;
-    if (sources.steam_path && !sources.steam_path->empty()) folders.push_back(*sources.steam_path);
-    folders.insert(folders.end(), sources.steam_fallbacks.begin(), sources.steam_fallbacks.end());
-    if (sources.home && !sources.home->empty()) {
-        const std::filesystem::path home = platform::path_from_utf8(*sources.home);
-        folders.push_back(platform::path_to_utf8(home / ".steam" / "steam"));
-        folders.push_back(platform::path_to_utf8(home / ".local" / "share" / "Steam"));
-    }
-    return folders;
-}
-
-DetectedPaths detect_paths(const DiscoverySources& sources) {
+DetectedPaths detect_paths(const DiscoverySources& sources, const std::filesystem::path& own_mod_folder) {
     DetectedPaths found;
-    const auto config_path = loader_config_path(sources);
-    const auto config = config_path ? read_json_file(*config_path) : std::nullopt;
-    if (config) {
-        found.reloaded_path = string_member(*config, "LauncherPath").value_or("");
-        if (const auto application = find_game(*config)) {
-            found.game_path = application->location;
+    // Steam is asked first only where Reloaded-II may live in one of its Proton prefixes.
+    std::optional<SteamLibrarySearch> steam;
+    SteamGame steam_game;
+    const auto ask_steam = [&] {
+        if (steam) return;
+        steam = find_steam_libraries(steam_folders(sources));
+        steam_game = find_game_in_steam(*steam);
+    };
+    if (sources.home && !sources.home->empty()) ask_steam();
+
+    found.loader_config = choose_loader_config(
+        find_loader_configs(sources, steam.value_or(SteamLibrarySearch{}), steam_game), own_mod_folder, {});
+    const auto settings = found.loader_config ? read_json_file(found.loader_config->file) : std::nullopt;
+    if (settings) {
+        found.reloaded_path = system_path(*found.loader_config, string_member(*settings, "LauncherPath").value_or(""));
+        if (const auto application = find_game(*found.loader_config, *settings)) {
+            found.game_path = system_path(*found.loader_config, application->location);
             found.game_source = GamePathSource::ReloadedII;
         }
     }
 
     // Steam is asked only when Reloaded-II does not name a game that is there.
     if (found.game_path.empty() || !platform::entry_exists(platform::path_from_utf8(found.game_path))) {
-        SteamGame steam = find_game_in_steam(steam_folders(sources));
-        if (!steam.game_path.empty()) {
-            found.game_path = std::move(steam.game_path);
+        ask_steam();
+        if (!steam_game.game_path.empty()) {
+            found.game_path = std::move(steam_game.game_path);
             found.game_source = GamePathSource::Steam;
         } else {
-            found.steam_problem = std::move(steam.problem);
+            found.steam_problem = std::move(steam_game.problem);
             if (found.game_path.empty()) found.game_source = GamePathSource::None;
         }
     }

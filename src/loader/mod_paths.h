@@ -1,6 +1,8 @@
 #pragma once
 // Finding Reloaded-II and the game, and the paths the program works with.
 
+#include "loader/discovery_sources.h"
+#include "loader/loader_config.h"
 #include "loader/steam_library.h"
 
 #include <cstdint>
@@ -26,20 +28,9 @@ struct DetectedPaths {
     std::string reloaded_path;
     std::string game_path;
     GamePathSource game_source = GamePathSource::None;
-    SteamProblem steam_problem{};  // why Steam gave no game, when it was asked
+    SteamProblem steam_problem{};                 // why Steam gave no game, when it was asked
+    std::optional<LoaderConfig> loader_config{};  // where Reloaded-II's settings were read
 };
-
-// Where discovery looks. The default is the real machine: APPDATA, the fixed install places,
-// and Steam's folders.
-struct DiscoverySources {
-    std::optional<std::string> appdata;           // UTF-8; none when unset or not Unicode
-    std::vector<std::string> reloaded_fallbacks;  // tried in order
-    std::optional<std::string> steam_path{};      // Steam's folder as its registry value SteamPath gives it
-    std::vector<std::string> steam_fallbacks{};   // Steam's usual folders, tried after steam_path
-    std::optional<std::string> home{};            // the home folder, for Steam's folders under it (Linux)
-};
-
-DiscoverySources system_discovery_sources();
 
 // ReloadedII.json under APPDATA, if APPDATA is known.
 std::optional<std::filesystem::path> loader_config_path(const DiscoverySources& sources);
@@ -50,14 +41,12 @@ struct GameApplication {
     std::filesystem::path config_file;  // its AppConfig.json
     std::string location;               // AppLocation as written, possibly empty
 };
-std::optional<GameApplication> find_game_application(const DiscoverySources& sources);
-
-// Steam's folders to look in, in order: steam_path, steam_fallbacks, then those under home.
-std::vector<std::string> steam_folders(const DiscoverySources& sources);
+std::optional<GameApplication> find_game_application(const LoaderConfig& config);
 
 // Reloaded-II's application for the game when its AppLocation exists; otherwise Steam's
-// installation; otherwise whatever Reloaded-II said (possibly nothing).
-DetectedPaths detect_paths(const DiscoverySources& sources);
-inline DetectedPaths detect_paths() { return detect_paths(system_discovery_sources()); }
+// installation; otherwise whatever Reloaded-II said (possibly nothing). Paths Reloaded-II wrote
+// come as this system reaches them. Of several Reloaded-II settings found, the one whose Mods
+// folder holds own_mod_folder is read.
+DetectedPaths detect_paths(const DiscoverySources& sources, const std::filesystem::path& own_mod_folder = {});
 
 }  // namespace vantrell

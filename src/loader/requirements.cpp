@@ -7,14 +7,17 @@
 
 namespace vantrell {
 
-std::optional<std::filesystem::path> find_mods_folder(const DiscoverySources& sources) {
-    const auto config_path = loader_config_path(sources);
-    if (!config_path) return std::nullopt;
-    const auto config = read_json_file(*config_path);
-    if (!config) return std::nullopt;
-    const auto folder = string_member(*config, "ModConfigDirectory");
+std::optional<std::filesystem::path> find_mods_folder(const LoaderConfig& config) {
+    const auto settings = read_json_file(config.file);
+    if (!settings) return std::nullopt;
+    const auto folder = string_member(*settings, "ModConfigDirectory");
     if (!folder) return std::nullopt;
-    return platform::path_from_utf8(*folder);
+    return platform::path_from_utf8(system_path(config, *folder));
+}
+
+std::optional<std::filesystem::path> find_mods_folder(const DiscoverySources& sources) {
+    const auto config = find_loader_config(sources, {}, {});
+    return config ? find_mods_folder(*config) : std::nullopt;
 }
 
 bool is_mod_installed(const std::filesystem::path& mods_folder, std::string_view mod_id) {
@@ -39,9 +42,9 @@ GameCheck check_game(const ModPaths& paths) {
     return game;
 }
 
-TableConflicts check_conflicts(const DiscoverySources& sources, const std::optional<std::filesystem::path>& mods) {
+TableConflicts check_conflicts(const LoaderConfig& config, const std::optional<std::filesystem::path>& mods) {
     if (!mods) return {};  // the summary already says the Mods folder is missing
-    const auto application = find_game_application(sources);
+    const auto application = find_game_application(config);
     if (!application) return {.not_checked = ConflictsNotChecked::NoGameApplication};
     return find_table_conflicts(application->config_file, *mods);
 }
@@ -50,7 +53,8 @@ TableConflicts check_conflicts(const DiscoverySources& sources, const std::optio
 
 RequirementStatus check_requirements(const DiscoverySources& sources, const ModPaths& paths) {
     RequirementStatus status;
-    const auto mods_folder = find_mods_folder(sources);
+    status.loader_config = find_loader_config(sources, paths.mod_folder, paths.reloaded_path);
+    const auto mods_folder = status.loader_config ? find_mods_folder(*status.loader_config) : std::nullopt;
     status.required_mods.push_back(
         {std::string(LOADER_MOD_ID), mods_folder && is_mod_installed(*mods_folder, LOADER_MOD_ID)});
     if (mods_folder) {
@@ -72,7 +76,7 @@ RequirementStatus check_requirements(const DiscoverySources& sources, const ModP
         status.mods_folder_found && std::all_of(status.required_mods.begin(), status.required_mods.end(),
                                                 [](const RequiredMod& mod) { return mod.installed; });
     status.game = check_game(paths);
-    status.conflicts = check_conflicts(sources, mods_folder);
+    if (status.loader_config) status.conflicts = check_conflicts(*status.loader_config, mods_folder);
     return status;
 }
 

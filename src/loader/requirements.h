@@ -38,8 +38,11 @@ struct RequirementStatus {
     std::optional<std::string> loader_version{};  // ModVersion of the loader mod's manifest, as written
     GameCheck game{};
     TableConflicts conflicts{};
+    std::optional<LoaderConfig> loader_config{};  // where Reloaded-II's settings were read; none: not found
 };
 
+// Reloaded-II's Mods folder (ModConfigDirectory) as this system reaches it.
+std::optional<std::filesystem::path> find_mods_folder(const LoaderConfig& config);
 std::optional<std::filesystem::path> find_mods_folder(const DiscoverySources& sources);
 bool is_mod_installed(const std::filesystem::path& mods_folder, std::string_view mod_id);
 // Also reads the game's version and looks for other mods that change the same tables. Reads a

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <system_error>
 
@@ -76,6 +77,10 @@ std::intptr_t open_lock_file(const std::filesystem::path& lock_file, std::error_
 enum class LockTry : std::uint8_t { Locked, Held, Failed };
 // One attempt at the exclusive lock, without waiting.
 LockTry try_lock(std::intptr_t handle, std::error_code& error);
+
+// The program at this path when it is one that may be run (on Windows also with ".exe" added);
+// none otherwise.
+std::optional<std::filesystem::path> runnable_program(const std::filesystem::path& path);
 
 // The error the test seam gives for this step, or none.
 std::error_code injected_fault(FileStep step, const std::filesystem::path& target);

@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 #include "platform/file_steps.h"
 #include "platform/message_text.h"
+#include "platform/unicode_text.h"
 
 #include <atomic>
 #include <charconv>
@@ -187,6 +188,60 @@ std::optional<std::vector<std::filesystem::path>> list_directory(const std::file
         entries.push_back(it->path());
     }
     return entries;
+}
+
+namespace {
+
+// Entries read when a name is looked for without regard to case; a folder the program cares about
+// holds far fewer.
+constexpr std::size_t MAX_ENTRIES_FOR_CASE_MATCH = 65536;
+
+}  // namespace
+
+std::optional<std::filesystem::path> find_entry_ignoring_case(const std::filesystem::path& folder,
+                                                              std::string_view name) {
+    if (name.empty()) return std::nullopt;
+    std::filesystem::path exact = folder / path_from_utf8(name);
+    if (entry_exists(exact)) return exact;
+    const auto entries = list_directory(folder, MAX_ENTRIES_FOR_CASE_MATCH);
+    if (!entries) return std::nullopt;
+    const std::string wanted = to_lower_unicode(name);
+    for (const auto& entry : *entries) {
+        if (to_lower_unicode(path_to_utf8(entry.filename())) == wanted) return entry;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> link_target(const std::filesystem::path& link) {
+    std::error_code error;
+    auto target = std::filesystem::read_symlink(link, error);
+    if (error || target.empty()) return std::nullopt;
+    return target;
+}
+
+std::optional<std::filesystem::path> resolved_path(const std::filesystem::path& path) {
+    std::error_code error;
+    auto resolved = std::filesystem::canonical(path, error);
+    if (error) return std::nullopt;
+    return resolved;
+}
+
+std::optional<std::filesystem::path> find_program(std::string_view name, std::string_view search_path) {
+#ifdef _WIN32
+    constexpr char SEPARATOR = ';';
+#else
+    constexpr char SEPARATOR = ':';
+#endif
+    if (name.empty()) return std::nullopt;
+    while (!search_path.empty()) {
+        const std::size_t end = std::min(search_path.find(SEPARATOR), search_path.size());
+        const std::string_view folder = search_path.substr(0, end);
+        search_path.remove_prefix(std::min(end + 1, search_path.size()));
+        // An empty entry would mean the current folder, which is no place to take a program from.
+        if (folder.empty()) continue;
+        if (auto program = detail::runnable_program(path_from_utf8(folder) / path_from_utf8(name))) return program;
+    }
+    return std::nullopt;
 }
 
 std::string one_line_message(std::string text, int code) {

@@ -173,6 +173,24 @@ std::vector<std::string> program_arguments(int argc, char** argv);
 // the key or value is missing, is not text, or the system has no registry (everything but Windows).
 std::optional<std::string> user_registry_text(std::string_view key, std::string_view value_name);
 
+// The entry of a folder whose name equals `name` exactly or, when none does, apart from the case
+// of its letters (the first such entry the folder lists); none when neither is there. For paths
+// written by Windows programs, which do not care how a name is spelled.
+std::optional<std::filesystem::path> find_entry_ignoring_case(const std::filesystem::path& folder,
+                                                              std::string_view name);
+
+// Where a symbolic link points, as stored in the link (possibly relative to its folder); none when
+// the entry is not a link or cannot be read.
+std::optional<std::filesystem::path> link_target(const std::filesystem::path& link);
+
+// The path with every link and "." or ".." resolved, for telling whether two paths name the same
+// entry; none when it does not exist.
+std::optional<std::filesystem::path> resolved_path(const std::filesystem::path& path);
+
+// The first folder of `search_path` (a PATH-style list: ':' separated, ';' on Windows) holding a
+// program of this name that may be run; none when no folder does. Empty entries are passed over.
+std::optional<std::filesystem::path> find_program(std::string_view name, std::string_view search_path);
+
 // At most max_entries entries of a folder, as list_directory gives them, for folders that may be huge.
 std::optional<std::vector<std::filesystem::path>> list_directory(const std::filesystem::path& folder,
                                                                  std::size_t max_entries);

@@ -265,6 +265,14 @@ RenameFailure rename_failure(const std::error_code& error) {
     }
 }
 
+std::optional<std::filesystem::path> runnable_program(const std::filesystem::path& path) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || ::access(path.c_str(), X_OK) != 0) {
+        return std::nullopt;
+    }
+    return path;
+}
+
 }  // namespace detail
 
 // ---------------------------------------------------------------------------------------------

@@ -286,6 +286,14 @@ RenameFailure rename_failure(const std::error_code& error) {
     }
 }
 
+std::optional<std::filesystem::path> runnable_program(const std::filesystem::path& path) {
+    for (std::filesystem::path candidate : {path, std::filesystem::path(path.native() + L".exe")}) {
+        const DWORD attributes = ::GetFileAttributesW(candidate.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return candidate;
+    }
+    return std::nullopt;
+}
+
 }  // namespace detail
 
 // ---------------------------------------------------------------------------------------------

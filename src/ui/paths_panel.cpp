@@ -78,6 +78,8 @@ void draw_paths_panel(AppState& state, UiAction& action) {
     ImGui::Indent();
     paths_grid(state, action);
     muted_label(game_source_text(state.paths.game_source));
+    const std::string settings = loader_config_text(state.requirements.loader_config, state.discovery.home.has_value());
+    if (!settings.empty()) muted_label(settings);
     muted_label(PATHS_HINT);
     remove_tables_button(state, action);
     ImGui::Unindent();

@@ -43,7 +43,7 @@ TEST_F(Launch, TheGamePathArrivesAsExactlyOneArgumentAfterLaunch) {
     for (std::size_t i = 0; i < games.size(); ++i) {
         const auto reloaded = test::install_record_args(dir / ("Reloaded II " + std::to_string(i)), "Reloaded-II");
         const ModPaths paths{utf8(reloaded), games[i], dir.path()};
-        EXPECT_EQ(start_reloaded(paths), LaunchResult{LaunchOutcome::StartedWithGame}) << games[i];
+        EXPECT_EQ(start_reloaded(paths, {}), LaunchResult{LaunchOutcome::StartedWithGame}) << games[i];
         EXPECT_EQ(test::wait_for_recorded_args(reloaded), (std::vector<std::string>{"--launch", games[i]})) << games[i];
     }
 }
@@ -53,7 +53,7 @@ TEST_F(Launch, WithoutAnExistingGameReloadedIIOnlyOpens) {
     for (std::size_t i = 0; i < std::size(games); ++i) {
         const auto reloaded = test::install_record_args(dir / ("R\xC3\xA9loaded " + std::to_string(i)), "Reloaded-II");
         const ModPaths paths{utf8(reloaded), games[i], dir.path()};
-        EXPECT_EQ(start_reloaded(paths), LaunchResult{LaunchOutcome::StartedAlone}) << games[i];
+        EXPECT_EQ(start_reloaded(paths, {}), LaunchResult{LaunchOutcome::StartedAlone}) << games[i];
         EXPECT_EQ(test::wait_for_recorded_args(reloaded), std::vector<std::string>{}) << games[i];
     }
 }
@@ -61,7 +61,7 @@ TEST_F(Launch, WithoutAnExistingGameReloadedIIOnlyOpens) {
 TEST_F(Launch, NoUsableReloadedIIPathStartsNothing) {
     const std::string game = make_game("Games/granblue_fantasy_relink.exe");
     for (const std::string& reloaded : {std::string(), utf8(dir / "Reloaded-II/Reloaded-II.exe")}) {
-        EXPECT_EQ(start_reloaded({reloaded, game, dir.path()}), LaunchResult{LaunchOutcome::NoReloadedPath})
+        EXPECT_EQ(start_reloaded({reloaded, game, dir.path()}, {}), LaunchResult{LaunchOutcome::NoReloadedPath})
             << reloaded;
     }
 }
@@ -71,13 +71,13 @@ TEST_F(Launch, AReloadedIIPathThatCannotBeStartedGivesTheOperatingSystemsMessage
     const std::string not_programs[] = {utf8(dir.make_dir("Reloaded-II")),
                                         utf8(dir.write("Reloaded-II/notes.exe", "just text"))};
     for (const auto& reloaded : not_programs) {
-        const LaunchResult result = start_reloaded({reloaded, game, dir.path()});
+        const LaunchResult result = start_reloaded({reloaded, game, dir.path()}, {});
         EXPECT_EQ(result.outcome, LaunchOutcome::StartFailed) << reloaded;
         EXPECT_TRUE(result.error) << reloaded;
         EXPECT_FALSE(platform::error_text(result.error).empty()) << reloaded;
     }
 #ifndef _WIN32
-    EXPECT_EQ(platform::error_text(start_reloaded({utf8(dir / "Reloaded-II"), game, dir.path()}).error),
+    EXPECT_EQ(platform::error_text(start_reloaded({utf8(dir / "Reloaded-II"), game, dir.path()}, {}).error),
               "Permission denied");
 #endif
 }
