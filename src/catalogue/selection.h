@@ -1,5 +1,7 @@
 #pragma once
 // What the player wants the Transmarvel to give.
+// The catalogue module owns the fixed facts (sigils, traits, the five small tables) and the
+// selection as plain data. Must not: touch files or the operating system; everything here is pure.
 
 #include "catalogue/sigil_catalogue.h"
 #include "catalogue/traits.h"

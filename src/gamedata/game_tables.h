@@ -1,6 +1,8 @@
 #pragma once
 // Reads the game's own gem.tbl, gacha_lot.tbl and skill_lot.tbl from the player's installation
 // (data.i and data.N beside the game's executable). Read-only; nothing is cached.
+// The gamedata module owns the game's archive format. Must not: write anything, or make
+// sentences (it returns GameDataError codes; src/app words them).
 
 #include "gamedata/archive_index.h"
 #include "gamedata/archive_reader.h"

@@ -1,5 +1,8 @@
 #pragma once
 // Finding Reloaded-II and the game, and the paths the program works with.
+// The loader module owns what Reloaded-II, Steam and the mod folder hold and how to start
+// Reloaded-II. Must not: write Reloaded-II's or Steam's files, or make sentences (it returns
+// codes and data; src/app words them).
 
 #include "loader/discovery_sources.h"
 #include "loader/loader_config.h"

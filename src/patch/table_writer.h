@@ -1,5 +1,8 @@
 #pragma once
 // Generates the eight tables and swaps them into the table directory as one set.
+// The patch module owns turning the game's tables and a patch input into the eight tables'
+// bytes (pure) and this one write. Must not: decide what may be applied (src/app does), read
+// settings or find paths.
 
 #include "patch/base_images.h"
 #include "patch/patch_input.h"

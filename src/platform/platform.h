@@ -1,6 +1,8 @@
 #pragma once
 // The program's only door to the operating system. Paths are UTF-8 text inside the program and
 // are converted explicitly here; nothing else calls Windows or POSIX directly.
+// Owns: files, locks, processes, the clock, per-system lookups. Must not: know about the game,
+// Reloaded-II or Vantrell's own files, or make sentences for the player (it returns error codes).
 
 #include <chrono>
 #include <cstdint>

@@ -1,5 +1,8 @@
 #pragma once
 // The windowed mode: one native window (GLFW + OpenGL 3, Dear ImGui) driving the frame cycle.
+// The ui module owns drawing and turning input into UiActions. Must not: touch files or the
+// game inside a frame (actions go to src/app, whose jobs run off the frame), or make the
+// player's sentences about what happened (src/app's sentences_* do).
 
 namespace vantrell::ui {
 
