@@ -6,8 +6,20 @@
 
 namespace vantrell {
 
+namespace {
+
+// A folder named by an environment variable; an empty or relative one names nothing (it would be
+// looked up from wherever the program was started).
+std::optional<std::string> folder_variable(const char* name) {
+    std::optional<std::string> value = platform::environment_variable(name);
+    if (value && !platform::path_from_utf8(*value).is_absolute()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
 DiscoverySources system_discovery_sources() {
-    DiscoverySources sources{.appdata = platform::environment_variable("APPDATA"), .reloaded_fallbacks = {}};
+    DiscoverySources sources{.appdata = folder_variable("APPDATA"), .reloaded_fallbacks = {}};
 #ifdef _WIN32
     sources.reloaded_fallbacks = {"F:\\Reloaded-II\\Reloaded-II.exe", "C:\\Reloaded-II\\Reloaded-II.exe",
                                   "D:\\Reloaded-II\\Reloaded-II.exe"};
@@ -17,8 +29,8 @@ DiscoverySources system_discovery_sources() {
     }
     sources.steam_fallbacks.push_back("C:\\Program Files (x86)\\Steam");
 #else
-    sources.home = platform::environment_variable("HOME");
-    sources.xdg_data_home = platform::environment_variable("XDG_DATA_HOME");
+    sources.home = folder_variable("HOME");
+    sources.xdg_data_home = folder_variable("XDG_DATA_HOME");
     if (sources.home && !sources.home->empty()) {
         // Where Reloaded-II's Linux setup puts it.
         sources.reloaded_fallbacks.push_back(platform::path_to_utf8(

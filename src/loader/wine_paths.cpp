@@ -109,7 +109,10 @@ std::optional<std::string> windows_path(const WinePrefix& prefix, const std::fil
     }
     if (!best) return std::nullopt;
     std::string text{upper_ascii(best->letter), ':'};
-    for (std::size_t i = best_length; i < parts.size(); ++i) text += "\\" + platform::path_to_utf8(parts[i]);
+    for (std::size_t i = best_length; i < parts.size(); ++i) {
+        text += '\\';
+        text += platform::path_to_utf8(parts[i]);
+    }
     if (best_length == parts.size()) text += "\\";
     return text;
 }

@@ -109,6 +109,15 @@ struct ActionFixture {
     }
 };
 
+// Built member by member: GCC 12 takes a braced one in a table for one that leaves its text unset.
+UiAction action_of(UiAction::Kind kind, SigilGroup group = SigilGroup::Unique, std::size_t position = 0) {
+    UiAction action;
+    action.kind = kind;
+    action.group = group;
+    action.position = position;
+    return action;
+}
+
 // Actions that neither apply nor check: what they do to the picks and whether they save.
 TEST(RunAction, PickAndSaveActions) {
     const std::vector<Pick> start{{0, 3, false}, {22, 0, true}};
@@ -119,22 +128,22 @@ TEST(RunAction, PickAndSaveActions) {
         bool saves;
     };
     const Case cases[] = {
-        {"None", {}, start, false},
-        {"SaveSettings", {Kind::SaveSettings}, start, true},
+        {"None", action_of(Kind::None), start, false},
+        {"SaveSettings", action_of(Kind::SaveSettings), start, true},
         {"AddUniqueTakesFirstFreeEntry",
-         {Kind::AddPick, SigilGroup::Unique},
+         action_of(Kind::AddPick, SigilGroup::Unique),
          {{0, 3, false}, {22, 0, true}, {1, 0, true}},
          false},
         {"AddTransmarvel",
-         {Kind::AddPick, SigilGroup::Transmarvel},
+         action_of(Kind::AddPick, SigilGroup::Transmarvel),
          {{0, 3, false}, {22, 0, true}, {23, 0, true}},
          false},
-        {"RemovePick", {Kind::RemovePick, SigilGroup::Unique, 0}, {{22, 0, true}}, true},
-        {"RemovePickOutOfRangeStillSaves", {Kind::RemovePick, SigilGroup::Unique, 2}, start, true},
-        {"EditPick", {Kind::EditPick, SigilGroup::Unique, 0}, {{0, 3, true}, {22, 0, true}}, false},
-        {"EditPickOutOfRange", {Kind::EditPick, SigilGroup::Unique, 5}, start, false},
-        {"SavePick", {Kind::SavePick, SigilGroup::Unique, 1}, {{0, 3, false}, {22, 0, false}}, true},
-        {"SavePickOutOfRangeStillSaves", {Kind::SavePick, SigilGroup::Unique, 9}, start, true},
+        {"RemovePick", action_of(Kind::RemovePick, SigilGroup::Unique, 0), {{22, 0, true}}, true},
+        {"RemovePickOutOfRangeStillSaves", action_of(Kind::RemovePick, SigilGroup::Unique, 2), start, true},
+        {"EditPick", action_of(Kind::EditPick, SigilGroup::Unique, 0), {{0, 3, true}, {22, 0, true}}, false},
+        {"EditPickOutOfRange", action_of(Kind::EditPick, SigilGroup::Unique, 5), start, false},
+        {"SavePick", action_of(Kind::SavePick, SigilGroup::Unique, 1), {{0, 3, false}, {22, 0, false}}, true},
+        {"SavePickOutOfRangeStillSaves", action_of(Kind::SavePick, SigilGroup::Unique, 9), start, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
