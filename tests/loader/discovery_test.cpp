@@ -155,7 +155,11 @@ TEST_F(Discovery, AnApplicationFolderThatCannotBeListedGivesNoGame) {
 
 TEST(DiscoverySources, TheSystemSourcesAreAppdataAndTheFixedInstallPlaces) {
     const auto saved = platform::environment_variable("APPDATA");
+#ifdef _WIN32
     const std::string appdata = "C:\\Users\\J\xC3\xBCrgen\\AppData\\Roaming";
+#else
+    const std::string appdata = "/home/j\xC3\xBCrgen/.wine/drive_c/users/j\xC3\xBCrgen/AppData/Roaming";
+#endif
     ASSERT_TRUE(platform::set_environment_variable("APPDATA", appdata));
     const auto sources = system_discovery_sources();
     EXPECT_EQ(sources.appdata, appdata);
@@ -173,8 +177,13 @@ TEST(DiscoverySources, TheSystemSourcesAreAppdataAndTheFixedInstallPlaces) {
     EXPECT_EQ(sources.windows_programs, WindowsProgramStart::Protontricks);
     platform::set_environment_variable("HOME", saved_home);
 #endif
-    ASSERT_TRUE(platform::set_environment_variable("APPDATA", std::nullopt));
-    EXPECT_EQ(system_discovery_sources().appdata, std::nullopt);
+    // Unset, empty or relative: no folder (a relative one would be looked up from wherever the
+    // program was started).
+    for (const std::optional<std::string> value : {std::optional<std::string>(), std::optional<std::string>(""),
+                                                   std::optional<std::string>("AppData\\Roaming")}) {
+        ASSERT_TRUE(platform::set_environment_variable("APPDATA", value));
+        EXPECT_EQ(system_discovery_sources().appdata, std::nullopt) << value.value_or("(unset)");
+    }
     platform::set_environment_variable("APPDATA", saved);
 }
 
