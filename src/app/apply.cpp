@@ -138,11 +138,11 @@ ApplyOutcome run_apply_in_folder(const ApplyRequest& request) {
     if (!result.ok()) {
         // A failed save still starts the game with the new tables; the status says what was lost.
         if (and_run && outcome.applied) {
-            outcome.log.push_back(apply_log_line(request.caller, launch_status(start_reloaded(paths))));
+            outcome.log.push_back(apply_log_line(request.caller, launch_status(start_reloaded(paths, request.discovery))));
         }
         outcome.status = apply_failure_status(*result.error, and_run);
     } else if (and_run) {
-        outcome.status = launch_status(start_reloaded(paths));
+        outcome.status = launch_status(start_reloaded(paths, request.discovery));
     } else if (request.caller == ApplyCaller::Reapply) {
         outcome.status = reapplied_status(request.record->game_version, game_version);
     } else {

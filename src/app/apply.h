@@ -78,7 +78,7 @@ struct ApplyOutcome {
     std::string status;              // the status line
     // Set when the game path was empty and discovery found the game this time.
     std::optional<std::string> found_game_path;
-    GamePathSource found_game_source = GamePathSource::None;
+    PathSource found_game_source = PathSource::None;
     SharedGameTables tables;       // as read for this apply
     std::vector<std::string> log;  // lines for the run log
 };

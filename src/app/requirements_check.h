@@ -24,7 +24,7 @@ struct CheckResult {
     unsigned disk_changes = 0;  // AppState::disk_changes when the check started
     // The game path was empty and discovery found the game this time.
     std::optional<std::string> found_game_path{};
-    GamePathSource found_game_source = GamePathSource::None;
+    PathSource found_game_source = PathSource::None;
 };
 
 // Checks the current discovery sources and paths. A check asked for while one runs runs once

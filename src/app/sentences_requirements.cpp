@@ -84,18 +84,6 @@ void add_conflict_findings(const TableConflicts& conflicts, std::vector<Finding>
                        "The Mods folder or the list of enabled mods is very large: only part of it was looked "
                        "through for other mods that change the same tables."});
     }
-    switch (conflicts.not_checked) {
-    case ConflictsNotChecked::No: break;
-    case ConflictsNotChecked::NoGameApplication:
-        out.push_back({FindingTone::Note,
-                       "Other mods that change the same tables were not looked for: Reloaded-II has no application "
-                       "for the game."});
-        break;
-    case ConflictsNotChecked::SettingsUnreadable:
-        out.push_back({FindingTone::Note, "Could not read the game's Reloaded-II settings " + conflicts.app_config +
-                                              " to look for other mods that change the same tables."});
-        break;
-    }
 }
 
 }  // namespace

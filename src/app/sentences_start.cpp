@@ -6,22 +6,26 @@
 
 namespace vantrell {
 
-std::string_view game_source_words(GamePathSource source) {
+std::string_view game_source_words(PathSource source) {
     switch (source) {
-    case GamePathSource::None: return "not found";
-    case GamePathSource::ReloadedII: return "through Reloaded-II";
-    case GamePathSource::Steam: return "through Steam";
-    case GamePathSource::Player: return "typed or chosen by you";
+    case PathSource::None: return "not found";
+    case PathSource::ReloadedII: return "through Reloaded-II";
+    case PathSource::Steam: return "through Steam";
+    case PathSource::InstallPlace: return "at a usual install place";
+    case PathSource::Saved: return "saved";
+    case PathSource::Typed: return "typed or chosen by you";
     }
     return "not found";
 }
 
-std::string game_source_text(GamePathSource source) {
+std::string game_source_text(PathSource source) {
     switch (source) {
-    case GamePathSource::None: return "Game path: not found through Reloaded-II or Steam.";
-    case GamePathSource::ReloadedII:
-    case GamePathSource::Steam: return "Game path: found " + std::string(game_source_words(source)) + ".";
-    case GamePathSource::Player: return "Game path: typed or chosen by you.";
+    case PathSource::None: return "Game path: not found through Reloaded-II or Steam.";
+    case PathSource::ReloadedII:
+    case PathSource::Steam: return "Game path: found " + std::string(game_source_words(source)) + ".";
+    case PathSource::InstallPlace:
+    case PathSource::Saved:
+    case PathSource::Typed: return "Game path: typed or chosen by you.";
     }
     return {};
 }
@@ -121,7 +125,7 @@ std::string game_changed_line(const std::string& game_path) {
     return "Game: " + (game_path.empty() ? std::string("not set") : game_path);
 }
 
-std::string found_game_line(GamePathSource source, const std::string& game_path) {
+std::string found_game_line(PathSource source, const std::string& game_path) {
     return "The game path was empty; found the game " + std::string(game_source_words(source)) + " at " + game_path;
 }
 

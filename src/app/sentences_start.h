@@ -16,9 +16,9 @@ namespace vantrell {
 inline constexpr std::string_view START_STATUS = "Add the sigil(s) you want from Transmarvel, then Apply.";
 
 // "through Reloaded-II", "through Steam", "typed or chosen by you", "not found".
-std::string_view game_source_words(GamePathSource source);
+std::string_view game_source_words(PathSource source);
 // The paths panel's line: "Game path: found through Steam.", ...
-std::string game_source_text(GamePathSource source);
+std::string game_source_text(PathSource source);
 
 // Why Steam gave no game: "Steam was not found.", ... Empty for SteamProblemKind::None.
 std::string steam_problem_sentence(const SteamProblem& problem);
@@ -37,6 +37,6 @@ std::string settings_line(const SettingsLoad& load);  // Missing or Read
 // "Game: <path>" or "Game: not set", when the tables are read again for another path.
 std::string game_changed_line(const std::string& game_path);
 // An apply that found the game the start-up had not.
-std::string found_game_line(GamePathSource source, const std::string& game_path);
+std::string found_game_line(PathSource source, const std::string& game_path);
 
 }  // namespace vantrell

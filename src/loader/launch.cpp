@@ -1,20 +1,40 @@
 #include "loader/launch.h"
 
+#include "loader/reloaded_setup.h"
 #include "platform/platform.h"
 
 namespace vantrell {
 
-LaunchResult start_reloaded(const ModPaths& paths) {
-    const auto reloaded = platform::path_from_utf8(paths.reloaded_path);
-    if (paths.reloaded_path.empty() || !platform::entry_exists(reloaded)) return {LaunchOutcome::NoReloadedPath};
-    // Reloaded-II starts the game itself when told which one; a game path that names nothing is
-    // left out so Reloaded-II just opens.
-    std::vector<std::string> arguments;
-    if (!paths.game_path.empty() && platform::entry_exists(platform::path_from_utf8(paths.game_path))) {
-        arguments = {"--launch", paths.game_path};
+LaunchPlan plan_launch(const ModPaths& paths, const DiscoverySources& sources) {
+    LaunchPlan plan;
+    plan.executable = platform::path_from_utf8(paths.reloaded_path);
+    if (paths.reloaded_path.empty() || !platform::entry_exists(plan.executable)) return plan;
+    // A game path that names nothing is left out, so Reloaded-II just opens.
+    if (paths.game_path.empty() || !platform::entry_exists(platform::path_from_utf8(paths.game_path))) {
+        plan.outcome = LaunchOutcome::StartedAlone;
+        return plan;
     }
-    if (const auto error = platform::start_process(reloaded, arguments)) return {LaunchOutcome::StartFailed, error};
-    return {arguments.empty() ? LaunchOutcome::StartedAlone : LaunchOutcome::StartedWithGame};
+    // Reloaded-II adds the game's arguments only for the path it has, compared letter for letter,
+    // and a game it does not know starts without mods.
+    const std::optional<ReloadedSetup> setup = read_reloaded_setup(sources);
+    const std::vector<AppRegistration> applications = setup ? read_applications(*setup) : std::vector<AppRegistration>{};
+    const GameRegistration registration = find_game_registration(applications, paths.game_path);
+    if (registration.state != RegistrationState::Registered || !registration.application ||
+        !platform::same_entry(registration.application->location, platform::path_from_utf8(paths.game_path))) {
+        plan.outcome = LaunchOutcome::StartedUnregistered;
+        return plan;
+    }
+    plan.outcome = LaunchOutcome::StartedWithGame;
+    plan.arguments = {"--launch", registration.application->location_absolute};
+    return plan;
+}
+
+LaunchResult start_reloaded(const LaunchPlan& plan) {
+    if (plan.outcome == LaunchOutcome::NoReloadedPath) return {LaunchOutcome::NoReloadedPath};
+    if (const auto error = platform::start_process(plan.executable, plan.arguments)) {
+        return {LaunchOutcome::StartFailed, error};
+    }
+    return {plan.outcome};
 }
 
 }  // namespace vantrell

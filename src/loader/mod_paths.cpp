@@ -1,40 +1,10 @@
 #include "loader/mod_paths.h"
 
-#include "loader/json_file.h"
+#include "loader/reloaded_setup.h"
 #include "loader/steam_library.h"
 #include "platform/platform.h"
-#include "platform/unicode_text.h"
 
 namespace vantrell {
-namespace {
-
-constexpr std::string_view GAME_MATCH_WORD = "granblue";
-
-bool mentions_game(const std::string& text) {
-    return to_lower_unicode(text).find(GAME_MATCH_WORD) != std::string::npos;
-}
-
-std::optional<GameApplication> find_game(const std::filesystem::path& application_folder) {
-    const auto entries = platform::list_directory(application_folder);
-    if (!entries) return std::nullopt;
-    for (const auto& entry : *entries) {
-        const std::filesystem::path config_file = entry / "AppConfig.json";
-        const auto config = read_json_file(config_file);
-        if (!config) continue;
-        std::string location = string_member(*config, "AppLocation").value_or("");
-        const std::string id = string_member(*config, "AppId").value_or("");
-        if (mentions_game(id) || mentions_game(location)) return GameApplication{config_file, std::move(location)};
-    }
-    return std::nullopt;
-}
-
-std::optional<GameApplication> find_game(const nlohmann::json& loader_config) {
-    const auto applications = string_member(loader_config, "ApplicationConfigDirectory");
-    if (!applications) return std::nullopt;
-    return find_game(platform::path_from_utf8(*applications));
-}
-
-}  // namespace
 
 DiscoverySources system_discovery_sources() {
     DiscoverySources sources{
@@ -59,12 +29,6 @@ std::optional<std::filesystem::path> loader_config_path(const DiscoverySources& 
     return platform::path_from_utf8(*sources.appdata) / "Reloaded-Mod-Loader-II" / "ReloadedII.json";
 }
 
-std::optional<GameApplication> find_game_application(const DiscoverySources& sources) {
-    const auto config_path = loader_config_path(sources);
-    const auto config = config_path ? read_json_file(*config_path) : std::nullopt;
-    return config ? find_game(*config) : std::nullopt;
-}
-
 std::vector<std::string> steam_folders(const DiscoverySources& sources) {
     std::vector<std::string> folders;
     if (sources.steam_path && !sources.steam_path->empty()) folders.push_back(*sources.steam_path);
@@ -79,13 +43,15 @@ std::vector<std::string> steam_folders(const DiscoverySources& sources) {
 
 DetectedPaths detect_paths(const DiscoverySources& sources) {
     DetectedPaths found;
-    const auto config_path = loader_config_path(sources);
-    const auto config = config_path ? read_json_file(*config_path) : std::nullopt;
-    if (config) {
-        found.reloaded_path = string_member(*config, "LauncherPath").value_or("");
-        if (const auto application = find_game(*config)) {
-            found.game_path = application->location;
-            found.game_source = GamePathSource::ReloadedII;
+    if (const std::optional<ReloadedSetup> setup = read_reloaded_setup(sources)) {
+        if (setup->launcher && !setup->launcher->empty()) {
+            found.reloaded_path = platform::path_to_utf8(*setup->launcher);
+            found.reloaded_source = PathSource::ReloadedII;
+        }
+        const std::vector<AppRegistration> applications = read_applications(*setup);
+        if (const AppRegistration* application = first_game_application(applications)) {
+            found.game_path = platform::path_to_utf8(application->location);
+            found.game_source = PathSource::ReloadedII;
         }
     }
 
@@ -94,10 +60,10 @@ DetectedPaths detect_paths(const DiscoverySources& sources) {
         SteamGame steam = find_game_in_steam(steam_folders(sources));
         if (!steam.game_path.empty()) {
             found.game_path = std::move(steam.game_path);
-            found.game_source = GamePathSource::Steam;
+            found.game_source = PathSource::Steam;
         } else {
             found.steam_problem = std::move(steam.problem);
-            if (found.game_path.empty()) found.game_source = GamePathSource::None;
+            if (found.game_path.empty()) found.game_source = PathSource::None;
         }
     }
 
@@ -105,6 +71,7 @@ DetectedPaths detect_paths(const DiscoverySources& sources) {
     for (const auto& candidate : sources.reloaded_fallbacks) {
         if (platform::entry_exists(platform::path_from_utf8(candidate))) {
             found.reloaded_path = candidate;
+            found.reloaded_source = PathSource::InstallPlace;
             break;
         }
     }

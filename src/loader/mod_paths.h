@@ -11,22 +11,34 @@
 
 namespace vantrell {
 
-// Where the game path came from, so the player can tell a guess from their own choice.
-enum class GamePathSource : std::uint8_t { None, ReloadedII, Steam, Player };
+// Where a path came from, so the player can tell a guess from their own choice.
+enum class PathSource : std::uint8_t {
+    None,          // nothing found
+    ReloadedII,    // Reloaded-II's settings: LauncherPath, or the game's application
+    Steam,         // the game, in one of Steam's libraries
+    InstallPlace,  // Reloaded-II, at one of its usual install places
+    Saved,         // picker_settings.json, where it differs from what discovery found
+    Typed,         // typed or chosen in this window
+};
 
 struct ModPaths {
     std::string reloaded_path;  // Reloaded-II's executable, UTF-8, as written
     std::string game_path;      // the game's executable, UTF-8, as written
     std::filesystem::path mod_folder;
-    GamePathSource game_source = GamePathSource::None;
+    PathSource game_source = PathSource::None;
     SteamProblem game_search{};  // why discovery found no game; None otherwise
+    PathSource reloaded_source = PathSource::None;
+    // A saved path that named nothing and gave way to the discovered one; empty otherwise.
+    std::string game_saved_gone{};
+    std::string reloaded_saved_gone{};
 };
 
 struct DetectedPaths {
     std::string reloaded_path;
     std::string game_path;
-    GamePathSource game_source = GamePathSource::None;
+    PathSource game_source = PathSource::None;
     SteamProblem steam_problem{};  // why Steam gave no game, when it was asked
+    PathSource reloaded_source = PathSource::None;
 };
 
 // Where discovery looks. The default is the real machine: APPDATA, the fixed install places,
@@ -44,19 +56,11 @@ DiscoverySources system_discovery_sources();
 // ReloadedII.json under APPDATA, if APPDATA is known.
 std::optional<std::filesystem::path> loader_config_path(const DiscoverySources& sources);
 
-// The game's application in Reloaded-II: the first registered application that mentions the
-// game, in the order the folder lists them.
-struct GameApplication {
-    std::filesystem::path config_file;  // its AppConfig.json
-    std::string location;               // AppLocation as written, possibly empty
-};
-std::optional<GameApplication> find_game_application(const DiscoverySources& sources);
-
 // Steam's folders to look in, in order: steam_path, steam_fallbacks, then those under home.
 std::vector<std::string> steam_folders(const DiscoverySources& sources);
 
-// Reloaded-II's application for the game when its AppLocation exists; otherwise Steam's
-// installation; otherwise whatever Reloaded-II said (possibly nothing).
+// Reloaded-II's application for the game (its AppLocation made absolute) when that exists;
+// otherwise Steam's installation; otherwise whatever Reloaded-II said (possibly nothing).
 DetectedPaths detect_paths(const DiscoverySources& sources);
 inline DetectedPaths detect_paths() { return detect_paths(system_discovery_sources()); }
 

@@ -26,6 +26,10 @@ std::optional<std::string> environment_variable(const char* name);
 // True when the file system can give metadata for an entry of that name (file, folder, ...).
 bool entry_exists(const std::filesystem::path& path);
 
+// True when both names lead to one existing file or folder as the file system sees it: other
+// letter case where names ignore it, links, and any other spelling of the same entry.
+bool same_entry(const std::filesystem::path& a, const std::filesystem::path& b);
+
 // The entries of a folder (full paths) in the order the file system enumerates them; none when
 // it cannot be listed. An entry that cannot be read ends the list there.
 std::optional<std::vector<std::filesystem::path>> list_directory(const std::filesystem::path& folder);
@@ -40,7 +44,8 @@ enum class ReadOutcome : std::uint8_t {
 
 struct FileBytes {
     ReadOutcome outcome = ReadOutcome::Missing;
-    std::string bytes;  // the content when read, empty otherwise
+    std::string bytes;        // the content when read, empty otherwise
+    std::error_code error{};  // Unreadable: the operating system's error, when it gave one
 
     bool ok() const { return outcome == ReadOutcome::Read; }
 };

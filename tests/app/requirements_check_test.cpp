@@ -73,7 +73,7 @@ TEST(RequirementsCheck, HeadlessRunsLogTheFindingsAndApplyAllTheSame) {
     TroubledMachine m;
     AppState state = create(m.f.mod, m.sources, RunMode::Headless);
     EXPECT_FALSE(state.jobs->busy(JobKind::Check));
-    EXPECT_EQ(state.paths.game_source, GamePathSource::ReloadedII);
+    EXPECT_EQ(state.paths.game_source, PathSource::ReloadedII);
     for (const std::string& line : FINDING_LINES) {
         EXPECT_NE(m.log().find("  " + line + "\n"), std::string::npos) << line << "\n" << m.log();
     }
@@ -181,14 +181,14 @@ TEST(RequirementsCheck, ASavedGamePathWinsOverReloadedIIAndSteam) {
     ASSERT_FALSE(platform::write_file(m.f.mod / "picker_settings.json", json{{"game_path", saved_game}}.dump()));
     AppState saved = create(m.f.mod, m.sources, RunMode::Headless);
     EXPECT_EQ(saved.paths.game_path, saved_game);
-    EXPECT_EQ(saved.paths.game_source, GamePathSource::Player);
+    EXPECT_EQ(saved.paths.game_source, PathSource::Typed);
     EXPECT_NE(m.log().find("  Game: " + saved_game + " (from picker_settings.json)\n"), std::string::npos);
 
     std::filesystem::remove(m.f.mod / "picker_settings.json");
     std::filesystem::remove_all(m.f.root / "apps");
     AppState from_steam = create(m.f.mod, m.sources, RunMode::Headless);
     EXPECT_EQ(platform::path_from_utf8(from_steam.paths.game_path), platform::path_from_utf8(steam_game));
-    EXPECT_EQ(from_steam.paths.game_source, GamePathSource::Steam);
+    EXPECT_EQ(from_steam.paths.game_source, PathSource::Steam);
     EXPECT_NE(m.log().find("  Game: " + from_steam.paths.game_path + " (found through Steam)\n"), std::string::npos);
 }
 
@@ -197,7 +197,7 @@ TEST(RequirementsCheck, AnEmptyGamePathKeepsTheSearchNote) {
     DiscoverySources steam_only = test::no_discovery();
     steam_only.home = utf8(empty.root / "home");
     AppState none = create(empty.mod, steam_only, RunMode::Headless);
-    EXPECT_EQ(none.paths.game_source, GamePathSource::None);
+    EXPECT_EQ(none.paths.game_source, PathSource::None);
     EXPECT_EQ(steam_problem_sentence(none.paths.game_search), "Steam was not found.");
     EXPECT_EQ(steam_problem_sentence(none.requirements.game.search_problem), "Steam was not found.");
 }

@@ -42,14 +42,14 @@ TEST(StartSentences, WhySteamGaveNoGame) {
 
 TEST(StartSentences, WhereTheGamePathCameFrom) {
     const struct {
-        GamePathSource source;
+        PathSource source;
         std::string_view words;
         std::string_view text;
     } cases[] = {
-        {GamePathSource::None, "not found", "Game path: not found through Reloaded-II or Steam."},
-        {GamePathSource::ReloadedII, "through Reloaded-II", "Game path: found through Reloaded-II."},
-        {GamePathSource::Steam, "through Steam", "Game path: found through Steam."},
-        {GamePathSource::Player, "typed or chosen by you", "Game path: typed or chosen by you."},
+        {PathSource::None, "not found", "Game path: not found through Reloaded-II or Steam."},
+        {PathSource::ReloadedII, "through Reloaded-II", "Game path: found through Reloaded-II."},
+        {PathSource::Steam, "through Steam", "Game path: found through Steam."},
+        {PathSource::Typed, "typed or chosen by you", "Game path: typed or chosen by you."},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(game_source_words(c.source), c.words);
@@ -98,13 +98,13 @@ TEST(StartSentences, RunLogLines) {
     paths.game_search = {SteamProblemKind::SteamNotFound};
     EXPECT_EQ(game_path_line(paths, false), "Game: not found. Steam was not found.");
     paths.game_path = "D:\\GBFR\\granblue_fantasy_relink.exe";
-    paths.game_source = GamePathSource::Steam;
+    paths.game_source = PathSource::Steam;
     EXPECT_EQ(game_path_line(paths, false), "Game: D:\\GBFR\\granblue_fantasy_relink.exe (found through Steam)");
     EXPECT_EQ(game_path_line(paths, true), "Game: D:\\GBFR\\granblue_fantasy_relink.exe (from picker_settings.json)");
 
     EXPECT_EQ(game_changed_line(""), "Game: not set");
     EXPECT_EQ(game_changed_line("D:\\g.exe"), "Game: D:\\g.exe");
-    EXPECT_EQ(found_game_line(GamePathSource::ReloadedII, "D:\\g.exe"),
+    EXPECT_EQ(found_game_line(PathSource::ReloadedII, "D:\\g.exe"),
               "The game path was empty; found the game through Reloaded-II at D:\\g.exe");
 
     SettingsLoad load;

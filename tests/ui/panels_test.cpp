@@ -170,7 +170,7 @@ TEST_F(UiTest, TypingAPathEditsItWithoutSaving) {
 // it was is not.
 TEST_F(UiTest, AGamePathLeftUnchangedIsStillTheOneFound) {
     ui.state.paths.game_path = "C:/g";
-    ui.state.paths.game_source = GamePathSource::ReloadedII;
+    ui.state.paths.game_source = PathSource::ReloadedII;
     ui.frame();
     ui.click("Reloaded-II / game paths (auto-detected)");
     ui.frame();
@@ -181,7 +181,7 @@ TEST_F(UiTest, AGamePathLeftUnchangedIsStillTheOneFound) {
     ui.key(KEY_ESCAPE);
     ui.frame();
     EXPECT_EQ(ui.state.paths.game_path, "C:/g");
-    EXPECT_EQ(ui.state.paths.game_source, GamePathSource::ReloadedII);
+    EXPECT_EQ(ui.state.paths.game_source, PathSource::ReloadedII);
 
     // Typed back to what it was and left with Enter: the same.
     for (int i = 0; i < 20; ++i) ui.frame();  // past the double-click time, or the click selects all
@@ -191,7 +191,7 @@ TEST_F(UiTest, AGamePathLeftUnchangedIsStillTheOneFound) {
     ui.key(KEY_ENTER);
     ui.frame();
     EXPECT_EQ(ui.state.paths.game_path, "C:/g");
-    EXPECT_EQ(ui.state.paths.game_source, GamePathSource::ReloadedII);
+    EXPECT_EQ(ui.state.paths.game_source, PathSource::ReloadedII);
 }
 
 }  // namespace

@@ -166,11 +166,11 @@ TEST_F(UiTest, TheCardSaysItIsCheckingUntilTheFirstResult) {
 }
 
 TEST_F(UiTest, ThePathsSectionSaysWhereTheGamePathCameFrom) {
-    const std::pair<GamePathSource, std::string> cases[] = {
-        {GamePathSource::ReloadedII, "Game path: found through Reloaded-II."},
-        {GamePathSource::Steam, "Game path: found through Steam."},
-        {GamePathSource::Player, "Game path: typed or chosen by you."},
-        {GamePathSource::None, "Game path: not found through Reloaded-II or Steam."},
+    const std::pair<PathSource, std::string> cases[] = {
+        {PathSource::ReloadedII, "Game path: found through Reloaded-II."},
+        {PathSource::Steam, "Game path: found through Steam."},
+        {PathSource::Typed, "Game path: typed or chosen by you."},
+        {PathSource::None, "Game path: not found through Reloaded-II or Steam."},
     };
     ui.frame();
     ui.click("Reloaded-II / game paths (auto-detected)");
@@ -184,20 +184,20 @@ TEST_F(UiTest, ThePathsSectionSaysWhereTheGamePathCameFrom) {
 }
 
 TEST_F(UiTest, TypingOrBrowsingTheGamePathMakesItThePlayers) {
-    ui.state.paths.game_source = GamePathSource::Steam;
+    ui.state.paths.game_source = PathSource::Steam;
     ui.state.paths.game_path = "C:/Steam/granblue_fantasy_relink.exe";
     ui.dialog_result = {platform::FileDialogResult::Outcome::Chosen, "D:/Other/granblue_fantasy_relink.exe"};
     ui.frame();
     ui.click("Reloaded-II / game paths (auto-detected)");
     ui.click("Browse", 1);
-    EXPECT_EQ(ui.state.paths.game_source, GamePathSource::Player);
+    EXPECT_EQ(ui.state.paths.game_source, PathSource::Typed);
 
-    ui.state.paths.game_source = GamePathSource::ReloadedII;
+    ui.state.paths.game_source = PathSource::ReloadedII;
     run_action(ui.state, {UiAction::Kind::GamePathChanged});
-    EXPECT_EQ(ui.state.paths.game_source, GamePathSource::Player);
+    EXPECT_EQ(ui.state.paths.game_source, PathSource::Typed);
     ui.state.paths.game_path.clear();
     run_action(ui.state, {UiAction::Kind::GamePathChanged});
-    EXPECT_EQ(ui.state.paths.game_source, GamePathSource::None);
+    EXPECT_EQ(ui.state.paths.game_source, PathSource::None);
     ui.state.jobs->settle(ui.state);
 }
 
