@@ -115,6 +115,10 @@ void finish_apply(AppState& state, ApplyOutcome outcome) {
     if (outcome.disk) state.disk = std::move(*outcome.disk);
     ++state.disk_changes;
     state.status = std::move(outcome.status);
+    if (outcome.applied && state.requirements.mod_folder.sight == ModFolderSight::NotSeen) {
+        state.status += " " + std::string(FOLDER_UNSEEN_CLAUSE);
+        log_line(state.log, std::string(FOLDER_UNSEEN_CLAUSE));
+    }
     state.last_apply = ApplyEnd{outcome.applied, outcome.saved, outcome.refused};
     for (const std::string& line : outcome.log) log_line(state.log, line);
     flush_log(state.log);

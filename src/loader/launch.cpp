@@ -17,7 +17,13 @@ LaunchPlan plan_launch(const ModPaths& paths, const DiscoverySources& sources) {
     // Reloaded-II adds the game's arguments only for the path it has, compared letter for letter,
     // and a game it does not know starts without mods.
     const std::optional<ReloadedSetup> setup = read_reloaded_setup(sources);
-    const std::vector<AppRegistration> applications = setup ? read_applications(*setup) : std::vector<AppRegistration>{};
+    if (!setup) {
+        // Without Reloaded-II's settings nothing is known against the game path: pass it on.
+        plan.outcome = LaunchOutcome::StartedWithGame;
+        plan.arguments = {"--launch", paths.game_path};
+        return plan;
+    }
+    const std::vector<AppRegistration> applications = read_applications(*setup);
     const GameRegistration registration = find_game_registration(applications, paths.game_path);
     if (registration.state != RegistrationState::Registered || !registration.application ||
         !platform::same_entry(registration.application->location, platform::path_from_utf8(paths.game_path))) {

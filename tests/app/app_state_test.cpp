@@ -36,7 +36,7 @@ DiscoverySources write_reloaded_config(const test::TempDir& root, const std::fil
     root.write("reloaded/Apps/granblue_fantasy_relink.exe/AppConfig.json", app.dump());
     root.write("reloaded/Mods/gbfrelink.utility.manager/ModConfig.json",
                R"({"ModId": "gbfrelink.utility.manager", "ModDependencies": ["reloaded.sharedlib.hooks"]})");
-    root.write("reloaded/Mods/reloaded.sharedlib.hooks/ModConfig.json", "{}");
+    root.write("reloaded/Mods/reloaded.sharedlib.hooks/ModConfig.json", R"({"ModId": "reloaded.sharedlib.hooks"})");
     return DiscoverySources{utf8(appdata), {}};
 }
 

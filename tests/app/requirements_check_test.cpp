@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <new>
@@ -66,7 +67,8 @@ const std::string FINDING_LINES[] = {
     "Vantrell release made for 1.3.2.",
     "Requirements: warning: Loader gbfrelink.utility.manager 1.3.0 is older than 2.0.1, the first that serves game "
     "2.0.x: update it in Reloaded-II.",
-    "Requirements: warning: Also changes gem.tbl: Other (other.mod)",
+    "Requirements: warning: Other (other.mod) loads after Vantrell: its gem.tbl wins. To give the game your picks, "
+    "untick it for the game in Reloaded-II, or drag Vantrell below it in the game's mod list.",
 };
 
 TEST(RequirementsCheck, HeadlessRunsLogTheFindingsAndApplyAllTheSame) {
@@ -81,6 +83,78 @@ TEST(RequirementsCheck, HeadlessRunsLogTheFindingsAndApplyAllTheSame) {
     const ApplyOutcome outcome = run_apply(apply_request(state, ApplyCaller::Headless));
     EXPECT_TRUE(outcome.applied) << outcome.status;
     EXPECT_EQ(outcome.status, APPLIED_STATUS);
+}
+
+// Each link between the mod folder and the game, broken one at a time in a machine where all is
+// well otherwise: the card's finding (text and tone) and the run log's line.
+TEST(RequirementsCheck, EveryLinkToTheGameIsCheckedAndNamed) {
+    struct Case {
+        const char* name;
+        std::function<void(test::TempDir&, json& app)> arrange;  // root folder, the game's AppConfig.json
+        std::string expected;                                    // the one warning; empty when none
+    };
+    const std::string tick = "In Reloaded-II, select Granblue Fantasy: Relink and tick ";
+    const Case cases[] = {
+        {"all linked", [](test::TempDir&, json&) {}, ""},
+        {"mod folder outside Mods",
+         [](test::TempDir& root, json&) { std::filesystem::rename(root / "mods/Vantrell", root / "Downloads"); },
+         "Reloaded-II does not see this folder (<root>/Downloads): move the whole folder into Reloaded-II's Mods "
+         "folder <root>/mods, then start Vantrell from there."},
+        {"Vantrell not in EnabledMods",
+         [](test::TempDir&, json& app) { app["EnabledMods"] = {"gbfrelink.utility.manager"}; },
+         "Vantrell is not enabled for the game. " + tick + "Vantrell in its mod list."},
+        {"loader installed but not enabled",
+         [](test::TempDir&, json& app) { app["EnabledMods"] = {"gbfr.vantrell"}; },
+         "The loader gbfrelink.utility.manager is installed but not enabled for the game. " + tick +
+             "GBFR Utility Manager in its mod list."},
+        {"game not registered",
+         [](test::TempDir& root, json&) { std::filesystem::remove_all(root / "apps/game"); },
+         "Reloaded-II does not know the game yet: in Reloaded-II, add granblue_fantasy_relink.exe as an "
+         "application, then tick Vantrell in its mod list."},
+    };
+    for (const Case& c : cases) {
+        AppFolders f;
+        const auto image = test::build_pe_image({.params = test::version_params(2, 0, 3)});
+        f.root.write("game/granblue_fantasy_relink.exe",
+                     std::string(reinterpret_cast<const char*>(image.data()), image.size()));
+        f.root.write("appdata/Reloaded-Mod-Loader-II/ReloadedII.json",
+                     json{{"ApplicationConfigDirectory", utf8(f.root / "apps")},
+                          {"ModConfigDirectory", utf8(f.root / "mods")}}
+                         .dump());
+        // The loader in a folder not named after its id.
+        f.root.write("mods/GBFR Utility Manager 2.1/ModConfig.json",
+                     json{{"ModId", "gbfrelink.utility.manager"},
+                          {"ModName", "GBFR Utility Manager"},
+                          {"ModVersion", "2.1.0"}}
+                         .dump());
+        f.root.write("mods/Vantrell/ModConfig.json", json{{"ModId", "gbfr.vantrell"}}.dump());
+        json app = {{"AppId", "granblue_fantasy_relink.exe"},
+                    {"AppLocation", utf8(f.game_exe)},
+                    {"EnabledMods", {"gbfrelink.utility.manager", "gbfr.vantrell"}}};
+        f.root.write("apps/game/AppConfig.json", "{}");
+        c.arrange(f.root, app);
+        if (std::filesystem::exists(f.root / "apps/game")) f.root.write("apps/game/AppConfig.json", app.dump());
+        const std::filesystem::path mod_folder =
+            std::filesystem::exists(f.root / "mods/Vantrell") ? f.root / "mods/Vantrell" : f.root / "Downloads";
+
+        AppState state = create(mod_folder, DiscoverySources{utf8(f.root / "appdata"), {}}, RunMode::Headless);
+        ASSERT_EQ(state.requirements.required_mods.size(), 1u) << c.name;
+        EXPECT_TRUE(state.requirements.required_mods[0].installed) << c.name;
+        EXPECT_EQ(state.requirements.loader_version, "2.1.0") << c.name;
+        std::vector<std::string> warnings;
+        for (const Finding& finding : requirement_findings(state.requirements)) {
+            if (finding.tone == FindingTone::Warning) warnings.push_back(finding.text);
+        }
+        std::string expected = c.expected;
+        for (std::size_t at; (at = expected.find("<root>")) != std::string::npos;)
+            expected.replace(at, 6, utf8(f.root.path()));
+        EXPECT_EQ(warnings, expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{expected})
+            << c.name;
+        const std::string log = test::file_content(mod_folder / "Vantrell.log").value_or("");
+        if (!expected.empty()) {
+            EXPECT_NE(log.find("  Requirements: warning: " + expected + "\n"), std::string::npos) << c.name << log;
+        }
+    }
 }
 
 TEST(RequirementsCheck, TheWindowTakesTheCheckInLaterAndKeepsItWithTheStartLines) {

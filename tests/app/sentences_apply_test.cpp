@@ -47,6 +47,9 @@ TEST(LaunchStatus, TextsByOutcome) {
          "Reloaded-II yourself."},
         {{LaunchOutcome::StartedWithGame}, "Applied & launching the game through Reloaded-II..."},
         {{LaunchOutcome::StartedAlone}, "Applied. Opened Reloaded-II - press Launch there."},
+        {{LaunchOutcome::StartedUnregistered},
+         "Applied. Opened Reloaded-II without starting the game, as Reloaded-II does not know it yet: add the game "
+         "there first, then press Launch."},
         {{LaunchOutcome::StartFailed, std::make_error_code(std::errc::permission_denied)},
          "Applied, but couldn't start Reloaded-II: Permission denied. Launch it yourself."},
     };
@@ -63,7 +66,7 @@ TEST(LaunchStatus, AReloadedIIPathThatCannotBeStartedGivesTheOperatingSystemsMes
     const std::string not_programs[] = {platform::path_to_utf8(dir.make_dir("Reloaded-II")),
                                         platform::path_to_utf8(dir.write("Reloaded-II/notes.exe", "just text"))};
     for (const auto& reloaded : not_programs) {
-        const std::string text = launch_status(start_reloaded({reloaded, game, dir.path()}));
+        const std::string text = launch_status(start_reloaded({reloaded, game, dir.path()}, DiscoverySources{}));
         const std::string prefix = "Applied, but couldn't start Reloaded-II: ";
         const std::string suffix = ". Launch it yourself.";
         ASSERT_GT(text.size(), prefix.size() + suffix.size()) << text;

@@ -65,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   true,
                   "2.0.1",
+                  "",
                   {.path = "G:\\granblue_fantasy_relink.exe", .found = true, .version = VersionNumber{{2, 0, 3}}}},
                  rgb(23, 50, 38),
                  "Loader ready - gbfrelink.utility.manager and its dependencies are installed.",

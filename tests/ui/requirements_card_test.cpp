@@ -20,9 +20,9 @@ using testing::PrintTo;  // cases print as their name
 constexpr ImU32 READY_FILL = IM_COL32(23, 50, 38, 255);
 constexpr ImU32 WARNING_FILL = IM_COL32(64, 54, 28, 255);
 const std::string READY = "Loader ready - gbfrelink.utility.manager and its dependencies are installed.";
-const std::string ONE_TAKES_EFFECT =
-    "The loader uses only one mod's copy of a table: disable the other mod in Reloaded-II, or accept that only one "
-    "of the two takes effect.";
+const std::string TO_GIVE_YOUR_PICKS =
+    ". To give the game your picks, untick it for the game in Reloaded-II, or drag Vantrell below it in the game's "
+    "mod list.";
 
 std::string utf8(const std::filesystem::path& p) { return platform::path_to_utf8(p); }
 
@@ -69,6 +69,7 @@ protected:
                       .dump());
         ui.state.discovery = DiscoverySources{utf8(dir / "Roaming"), {}};
         ui.state.paths.game_path = utf8(exe);
+        ui.state.paths.mod_folder = dir.make_dir("Mods/Vantrell");  // where Reloaded-II sees it
     }
 };
 
@@ -96,9 +97,9 @@ TEST_P(RequirementsCardTest, FindingsUnderTheSummaryInTheirTones) {
         previous = ui.text_order(line);
     }
     // Nothing else speaks of other mods.
-    const ShownText* also = ui.text_starting("Also changes");
+    const ShownText* also = ui.text_starting("Some Other Mod");
     const bool conflict_expected = std::any_of(c.lines.begin(), c.lines.end(),
-                                               [](const auto& line) { return line.first.starts_with("Also changes"); });
+                                               [](const auto& line) { return line.first.starts_with("Some Other Mod"); });
     EXPECT_EQ(also != nullptr, conflict_expected);
 }
 
@@ -142,9 +143,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {"second.mod", {{"ModId", "second.mod"}, {"ModName", "Second"}}, {"skill_lot.tbl"}}},
                  WARNING_FILL,
                  {{"Game 2.0.3 found.", COLOR_INSTALLED},
-                  {"Also changes gem.tbl, gacha_lot.tbl: Some Other Mod (other.mod.id)", COLOR_WARNING},
-                  {"Also changes skill_lot.tbl: Second (second.mod)", COLOR_WARNING},
-                  {ONE_TAKES_EFFECT, COLOR_WARNING}}},
+                  {"Some Other Mod (other.mod.id) loads after Vantrell: its gem.tbl, gacha_lot.tbl win" +
+                       TO_GIVE_YOUR_PICKS,
+                   COLOR_WARNING},
+                  {"Second (second.mod) loads after Vantrell: its skill_lot.tbl wins" + TO_GIVE_YOUR_PICKS,
+                   COLOR_WARNING}}},
         CardCase{"conflicting_but_disabled",
                  game(2, 0, 3),
                  "2.0.1",
