@@ -108,7 +108,12 @@ TEST(RequirementsCheck, EveryLinkToTheGameIsCheckedAndNamed) {
          "The loader gbfrelink.utility.manager is installed but not enabled for the game. " + tick +
              "GBFR Utility Manager in its mod list."},
         {"game not registered",
-         [](test::TempDir& root, json&) { std::filesystem::remove_all(root / "apps/game"); },
+         [](test::TempDir& root, json&) {
+             std::filesystem::remove_all(root / "apps/game");
+             // The player set the game path themselves.
+             root.write("mods/Vantrell/picker_settings.json",
+                        json{{"game_path", utf8(root / "game/granblue_fantasy_relink.exe")}}.dump());
+         },
          "Reloaded-II does not know the game yet: in Reloaded-II, add granblue_fantasy_relink.exe as an "
          "application, then tick Vantrell in its mod list."},
     };
