@@ -66,6 +66,7 @@ void take_game_tables(AppState& state, SharedGameTables tables) {
 void game_path_set_by_player(ModPaths& paths) {
     paths.game_source = paths.game_path.empty() ? PathSource::None : PathSource::Typed;
     paths.game_search = {};
+    paths.game_saved_gone.clear();
 }
 
 //-----------------------------------------------------------------------------------------------

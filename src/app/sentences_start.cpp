@@ -18,16 +18,33 @@ std::string_view game_source_words(PathSource source) {
     return "not found";
 }
 
-std::string game_source_text(PathSource source) {
+namespace {
+
+// "Found through Steam.", and when a saved path gave way: "Found through Steam (the saved path no
+// longer exists)."
+std::string source_sentence(PathSource source, bool saved_gone, std::string_view none) {
+    std::string text;
     switch (source) {
-    case PathSource::None: return "Game path: not found through Reloaded-II or Steam.";
-    case PathSource::ReloadedII:
-    case PathSource::Steam: return "Game path: found " + std::string(game_source_words(source)) + ".";
-    case PathSource::InstallPlace:
-    case PathSource::Saved:
-    case PathSource::Typed: return "Game path: typed or chosen by you.";
+    case PathSource::None: text = std::string(none); break;
+    case PathSource::ReloadedII: text = "Found through Reloaded-II"; break;
+    case PathSource::Steam: text = "Found through Steam"; break;
+    case PathSource::InstallPlace: text = "Found at a usual install place"; break;
+    case PathSource::Saved: text = "Saved in " + std::string(SETTINGS_FILE_NAME); break;
+    case PathSource::Typed: text = "Typed or chosen in this window"; break;
     }
-    return {};
+    return text + (saved_gone ? " (the saved path no longer exists)." : ".");
+}
+
+}  // namespace
+
+std::string game_source_text(const ModPaths& paths) {
+    return "Game path: " + source_sentence(paths.game_source, !paths.game_saved_gone.empty(),
+                                           "Not found through Reloaded-II or Steam");
+}
+
+std::string reloaded_source_text(const ModPaths& paths) {
+    return "Reloaded-II path: " + source_sentence(paths.reloaded_source, !paths.reloaded_saved_gone.empty(),
+                                                  "Not found through Reloaded-II's settings or its usual places");
 }
 
 namespace {
@@ -95,19 +112,34 @@ std::string run_start_line(std::string_view version, bool headless, const std::f
            platform::path_to_utf8(mod_folder);
 }
 
-std::string path_line(std::string_view what, const std::string& path, bool from_settings) {
-    if (path.empty()) return std::string(what) + ": not found";
-    return std::string(what) + ": " + path +
-           (from_settings ? " (from " + std::string(SETTINGS_FILE_NAME) + ")" : std::string(" (found by discovery)"));
+namespace {
+
+// " (found through Steam)", " (from picker_settings.json)", and the saved path that gave way.
+std::string origin_clause(PathSource source, const std::string& saved_gone) {
+    std::string origin;
+    switch (source) {
+    case PathSource::Saved: origin = "from " + std::string(SETTINGS_FILE_NAME); break;
+    case PathSource::Typed: origin = "typed or chosen by you"; break;
+    case PathSource::InstallPlace: origin = "found at a usual install place"; break;
+    default: origin = "found " + std::string(game_source_words(source)); break;
+    }
+    if (!saved_gone.empty()) origin += "; the saved path " + saved_gone + " no longer exists";
+    return " (" + origin + ")";
 }
 
-std::string game_path_line(const ModPaths& paths, bool from_settings) {
+}  // namespace
+
+std::string reloaded_path_line(const ModPaths& paths) {
+    if (paths.reloaded_path.empty()) return "Reloaded-II: not found";
+    return "Reloaded-II: " + paths.reloaded_path + origin_clause(paths.reloaded_source, paths.reloaded_saved_gone);
+}
+
+std::string game_path_line(const ModPaths& paths) {
     if (paths.game_path.empty()) {
         const std::string why = steam_problem_sentence(paths.game_search);
         return "Game: not found" + (why.empty() ? "" : ". " + why);
     }
-    if (from_settings) return path_line("Game", paths.game_path, true);
-    return "Game: " + paths.game_path + " (found " + std::string(game_source_words(paths.game_source)) + ")";
+    return "Game: " + paths.game_path + origin_clause(paths.game_source, paths.game_saved_gone);
 }
 
 std::string game_tables_line(const SharedGameTables& tables) {

@@ -15,10 +15,12 @@ namespace vantrell {
 
 inline constexpr std::string_view START_STATUS = "Add the sigil(s) you want from Transmarvel, then Apply.";
 
-// "through Reloaded-II", "through Steam", "typed or chosen by you", "not found".
+// "through Reloaded-II", "through Steam", "saved", "typed or chosen by you", "not found".
 std::string_view game_source_words(PathSource source);
-// The paths panel's line: "Game path: found through Steam.", ...
-std::string game_source_text(PathSource source);
+// The paths section's lines, saying where each path came from: "Game path: Found through Steam.",
+// "Game path: Found through Steam (the saved path no longer exists).", "Reloaded-II path: Saved."
+std::string game_source_text(const ModPaths& paths);
+std::string reloaded_source_text(const ModPaths& paths);
 
 // Why Steam gave no game: "Steam was not found.", ... Empty for SteamProblemKind::None.
 std::string steam_problem_sentence(const SteamProblem& problem);
@@ -30,8 +32,9 @@ std::string unreadable_settings_status(const SettingsLoad& load);
 
 // The run log's start-up lines.
 std::string run_start_line(std::string_view version, bool headless, const std::filesystem::path& mod_folder);
-std::string path_line(std::string_view what, const std::string& path, bool from_settings);
-std::string game_path_line(const ModPaths& paths, bool from_settings);
+// The run log's lines for the two paths at start-up, with where each came from.
+std::string reloaded_path_line(const ModPaths& paths);
+std::string game_path_line(const ModPaths& paths);
 std::string game_tables_line(const SharedGameTables& tables);
 std::string settings_line(const SettingsLoad& load);  // Missing or Read
 // "Game: <path>" or "Game: not set", when the tables are read again for another path.

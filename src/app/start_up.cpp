@@ -47,15 +47,16 @@ std::optional<platform::FileLock> lock_for_first_start(const std::filesystem::pa
 }
 
 SettingsLoad find_paths_and_selection(AppState& state) {
-    DetectedPaths detected = detect_paths(state.discovery);
-    state.paths.reloaded_path = std::move(detected.reloaded_path);
-    state.paths.game_path = std::move(detected.game_path);
+    const DetectedPaths detected = detect_paths(state.discovery);
+    state.paths.reloaded_path = detected.reloaded_path;
+    state.paths.reloaded_source = detected.reloaded_source;
+    state.paths.game_path = detected.game_path;
     state.paths.game_source = detected.game_source;
-    state.paths.game_search = std::move(detected.steam_problem);
+    state.paths.game_search = detected.steam_problem;
     const SettingsLoad settings = load_settings(state.selection, state.paths);
-    if (settings.took_game_path) game_path_set_by_player(state.paths);
-    log_line(state.log, path_line("Reloaded-II", state.paths.reloaded_path, settings.took_reloaded_path));
-    log_line(state.log, game_path_line(state.paths, settings.took_game_path));
+    settle_saved_paths(state.paths, detected, settings.took_reloaded_path, settings.took_game_path);
+    log_line(state.log, reloaded_path_line(state.paths));
+    log_line(state.log, game_path_line(state.paths));
     return settings;
 }
 

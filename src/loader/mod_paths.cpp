@@ -4,6 +4,8 @@
 #include "loader/steam_library.h"
 #include "platform/platform.h"
 
+#include <utility>
+
 namespace vantrell {
 
 DiscoverySources system_discovery_sources() {
@@ -39,6 +41,36 @@ std::vector<std::string> steam_folders(const DiscoverySources& sources) {
         folders.push_back(platform::path_to_utf8(home / ".local" / "share" / "Steam"));
     }
     return folders;
+}
+
+namespace {
+
+bool names_entry(const std::string& path) {
+    return !path.empty() && platform::entry_exists(platform::path_from_utf8(path));
+}
+
+void settle_one(std::string& path, PathSource& source, std::string& gone, const std::string& detected,
+                PathSource detected_source) {
+    if (!names_entry(path) && names_entry(detected)) {
+        gone = std::exchange(path, detected);
+        source = detected_source;
+        return;
+    }
+    source = PathSource::Saved;
+}
+
+}  // namespace
+
+void settle_saved_paths(ModPaths& paths, const DetectedPaths& detected, bool took_reloaded, bool took_game) {
+    if (took_reloaded) {
+        settle_one(paths.reloaded_path, paths.reloaded_source, paths.reloaded_saved_gone, detected.reloaded_path,
+                   detected.reloaded_source);
+    }
+    if (took_game) {
+        settle_one(paths.game_path, paths.game_source, paths.game_saved_gone, detected.game_path,
+                   detected.game_source);
+        paths.game_search = {};
+    }
 }
 
 DetectedPaths detect_paths(const DiscoverySources& sources) {

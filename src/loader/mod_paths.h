@@ -56,6 +56,11 @@ DiscoverySources system_discovery_sources();
 // ReloadedII.json under APPDATA, if APPDATA is known.
 std::optional<std::filesystem::path> loader_config_path(const DiscoverySources& sources);
 
+// After the saved paths were taken over the discovered ones: a saved path that names nothing gives
+// way to a discovered one that exists (kept in *_saved_gone); a saved path that exists, or one with
+// nothing better found, stays and is labelled Saved.
+void settle_saved_paths(ModPaths& paths, const DetectedPaths& detected, bool took_reloaded, bool took_game);
+
 // Steam's folders to look in, in order: steam_path, steam_fallbacks, then those under home.
 std::vector<std::string> steam_folders(const DiscoverySources& sources);
 

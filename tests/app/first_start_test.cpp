@@ -302,7 +302,7 @@ TEST(RunLog, SaysWhereThePathsCameFromAndEveryApplyResultWithATime) {
 
     const std::string log = log_text(f);
     const std::string lines[] = {
-        "Reloaded-II: " + utf8(f.root / "reloaded/Reloaded-II.exe") + " (found by discovery)",
+        "Reloaded-II: " + utf8(f.root / "reloaded/Reloaded-II.exe") + " (found through Reloaded-II)",
         "Game: " + utf8(f.game_exe) + " (found through Reloaded-II)",
         "The game's tables were read.",
         "No picker_settings.json yet: starting from the defaults.",

@@ -6,6 +6,7 @@
 #include "app/apply.h"
 #include "app/sentences_apply.h"
 #include "app/sentences_requirements.h"
+#include "app/sentences_start.h"
 #include "app/start_up.h"
 #include "app_fixture.h"
 #include "fixtures/pe_image.h"
@@ -256,11 +257,11 @@ TEST(RequirementsCheck, ASavedGamePathWinsOverReloadedIIAndSteam) {
     m.sources.steam_path = steam.folder("Steam");
     // Without a saved path Reloaded-II's game wins over Steam's; with Reloaded-II's gone, Steam's.
     EXPECT_EQ(create(m.f.mod, m.sources, RunMode::Headless).paths.game_path, utf8(m.f.game_exe));
-    const std::string saved_game = utf8(m.f.root / "saved/granblue_fantasy_relink.exe");
+    const std::string saved_game = utf8(m.f.root.write("saved/granblue_fantasy_relink.exe", "MZ"));
     ASSERT_FALSE(platform::write_file(m.f.mod / "picker_settings.json", json{{"game_path", saved_game}}.dump()));
     AppState saved = create(m.f.mod, m.sources, RunMode::Headless);
     EXPECT_EQ(saved.paths.game_path, saved_game);
-    EXPECT_EQ(saved.paths.game_source, PathSource::Typed);
+    EXPECT_EQ(saved.paths.game_source, PathSource::Saved);
     EXPECT_NE(m.log().find("  Game: " + saved_game + " (from picker_settings.json)\n"), std::string::npos);
 
     std::filesystem::remove(m.f.mod / "picker_settings.json");
@@ -269,6 +270,34 @@ TEST(RequirementsCheck, ASavedGamePathWinsOverReloadedIIAndSteam) {
     EXPECT_EQ(platform::path_from_utf8(from_steam.paths.game_path), platform::path_from_utf8(steam_game));
     EXPECT_EQ(from_steam.paths.game_source, PathSource::Steam);
     EXPECT_NE(m.log().find("  Game: " + from_steam.paths.game_path + " (found through Steam)\n"), std::string::npos);
+}
+
+// The game moved to another Steam library after its path was saved.
+TEST(RequirementsCheck, ASavedGamePathThatNoLongerExistsGivesWayToSteams) {
+    AppFolders f;
+    test::SteamTree steam{f.root};
+    steam.write_library_list("Steam", {steam.folder("Steam")});
+    const auto steam_game = platform::path_from_utf8(steam.install_game("Steam", "Granblue Fantasy Relink"));
+    test::write_game_folder(steam_game.parent_path(), test::standard_game_archive());
+    const std::string gone = utf8(f.root / "Old Library/granblue_fantasy_relink.exe");
+    ASSERT_FALSE(platform::write_file(f.settings(), json{{"game_path", gone}}.dump()));
+    DiscoverySources sources{std::nullopt, {}};
+    sources.steam_path = steam.folder("Steam");
+
+    AppState state = create(f.mod, sources, RunMode::Headless);
+    EXPECT_EQ(platform::path_from_utf8(state.paths.game_path), steam_game);
+    EXPECT_EQ(state.paths.game_source, PathSource::Steam);
+    EXPECT_EQ(game_source_text(state.paths), "Game path: Found through Steam (the saved path no longer exists).");
+    const std::string log = test::file_content(f.mod / "Vantrell.log").value_or("");
+    EXPECT_NE(log.find("  Game: " + state.paths.game_path + " (found through Steam; the saved path " + gone +
+                       " no longer exists)\n"),
+              std::string::npos)
+        << log;
+
+    const ApplyOutcome outcome = run_apply(apply_request(state, ApplyCaller::Headless));
+    EXPECT_TRUE(outcome.applied) << outcome.status;
+    EXPECT_EQ(outcome.status, APPLIED_STATUS);
+    EXPECT_NE(f.settings_file().value_or("").find(json(state.paths.game_path).dump()), std::string::npos);
 }
 
 TEST(RequirementsCheck, AnEmptyGamePathKeepsTheSearchNote) {

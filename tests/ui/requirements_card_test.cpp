@@ -168,12 +168,13 @@ TEST_F(UiTest, TheCardSaysItIsCheckingUntilTheFirstResult) {
     EXPECT_NE(ui.text("Couldn't find Reloaded-II's Mods folder to check requirements."), nullptr);
 }
 
-TEST_F(UiTest, ThePathsSectionSaysWhereTheGamePathCameFrom) {
+TEST_F(UiTest, ThePathsSectionSaysWhereEachPathCameFrom) {
     const std::pair<PathSource, std::string> cases[] = {
-        {PathSource::ReloadedII, "Game path: found through Reloaded-II."},
-        {PathSource::Steam, "Game path: found through Steam."},
-        {PathSource::Typed, "Game path: typed or chosen by you."},
-        {PathSource::None, "Game path: not found through Reloaded-II or Steam."},
+        {PathSource::ReloadedII, "Game path: Found through Reloaded-II."},
+        {PathSource::Steam, "Game path: Found through Steam."},
+        {PathSource::Saved, "Game path: Saved in picker_settings.json."},
+        {PathSource::Typed, "Game path: Typed or chosen in this window."},
+        {PathSource::None, "Game path: Not found through Reloaded-II or Steam."},
     };
     ui.frame();
     ui.click("Reloaded-II / game paths (auto-detected)");
@@ -184,6 +185,10 @@ TEST_F(UiTest, ThePathsSectionSaysWhereTheGamePathCameFrom) {
         ASSERT_NE(shown, nullptr) << text;
         EXPECT_EQ(shown->colour, COLOR_MUTED);
     }
+    ui.state.paths.reloaded_source = PathSource::InstallPlace;
+    ui.state.paths.reloaded_saved_gone = "F:\\Gone\\Reloaded-II.exe";
+    ui.frame();
+    EXPECT_NE(ui.text("Reloaded-II path: Found at a usual install place (the saved path no longer exists)."), nullptr);
 }
 
 TEST_F(UiTest, TypingOrBrowsingTheGamePathMakesItThePlayers) {
