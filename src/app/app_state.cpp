@@ -73,7 +73,9 @@ void game_path_set_by_player(ModPaths& paths) {
 // Applies and saves
 
 ApplyRequest apply_request(const AppState& state, ApplyCaller caller) {
-    return ApplyRequest{caller, state.selection, state.paths, state.discovery, state.game_tables, state.disk.record};
+    ApplyRequest request{caller, state.selection, state.paths, state.discovery, state.game_tables, state.disk.record};
+    request.settings_held = state.settings_held;
+    return request;
 }
 
 AppliedState current_applied_state(const AppState& state) {
@@ -126,6 +128,11 @@ void finish_apply(AppState& state, ApplyOutcome outcome) {
 }
 
 void save_selection(AppState& state) {
+    if (state.settings_held) {
+        state.status = std::string(SETTINGS_HELD_CLAUSE);
+        log_line(state.log, state.status);
+        return;
+    }
     run_job(state, JobKind::Save, [selection = state.selection, paths = state.paths] {
         // An --apply started meanwhile in the same folder must not have its selection saved over.
         const platform::FileLock lock = platform::FileLock::acquire(lock_file_path(paths.mod_folder), APPLY_LOCK_WAIT);

@@ -42,8 +42,9 @@ struct ApplyResult {
 // Writes the eight tables that the rule (apply_rule.h) makes of the selection and the game's
 // tables, records what was written and, on success, saves the settings. Nothing at all is written
 // when the rule refuses. The caller holds the mod folder's lock (or could not have one).
+// `save_selection` false leaves the settings file as it is.
 ApplyResult apply(const Selection& selection, const ModPaths& paths, const BaseImagesResult& game_tables,
-                  std::string_view game_version = {});
+                  std::string_view game_version = {}, bool save_selection = true);
 // The same, reading the game's tables first.
 ApplyResult apply(const Selection& selection, const ModPaths& paths);
 
@@ -68,6 +69,7 @@ struct ApplyRequest {
     SharedGameTables tables;              // the last read; read again only when stale
     std::optional<AppliedRecord> record;  // of the last write, to tell a game update
     bool folder_locked = false;           // the caller already holds the mod folder's lock (headless: from start-up)
+    bool settings_held = false;           // picker_settings.json could not be read: it is not saved over
 };
 
 struct ApplyOutcome {

@@ -8,6 +8,41 @@
 
 namespace vantrell {
 
+namespace {
+
+// The settings file that could not be read at start, read again by a check.
+void take_settings_retry(AppState& state, CheckResult::SettingsRetry retry) {
+    const SettingsLoad& load = retry.load;
+    if (load.held) {
+        state.status = unreadable_settings_status(load);
+        log_line(state.log, state.status);
+        return;
+    }
+    state.settings_held = false;
+    if (load.outcome == SettingsLoad::Outcome::Read) {
+        state.selection = std::move(retry.selection);
+        if (load.took_reloaded_path) {
+            state.paths.reloaded_path = retry.paths.reloaded_path;
+            state.paths.reloaded_source = PathSource::Saved;
+            state.paths.reloaded_saved_gone.clear();
+        }
+        if (load.took_game_path) {
+            state.paths.game_path = retry.paths.game_path;
+            state.paths.game_source = PathSource::Saved;
+            state.paths.game_saved_gone.clear();
+            state.paths.game_search = {};
+        }
+        state.status = std::string(SETTINGS_READ_AGAIN_STATUS);
+    } else if (load.outcome == SettingsLoad::Outcome::Unreadable) {
+        state.status = unreadable_settings_status(load);
+    } else {
+        return;  // gone meanwhile: the next save writes a new one
+    }
+    log_line(state.log, state.status);
+}
+
+}  // namespace
+
 void take_requirements_check(AppState& state, CheckResult result) {
     const bool first = state.requirements.required_mods.empty();
     // The player may have typed a path meanwhile; that one wins.
@@ -24,6 +59,7 @@ void take_requirements_check(AppState& state, CheckResult result) {
     const bool recheck = std::exchange(state.recheck_asked, false);
     for (const std::string& line : requirements_log_lines(state.requirements, recheck)) log_line(state.log, line);
     if (recheck) state.status = RECHECKED_STATUS;
+    if (result.settings_retry && state.settings_held) take_settings_retry(state, std::move(*result.settings_retry));
     // The first result belongs with the start-up lines.
     if (first) keep_start_lines(state.log);
     flush_log(state.log);
@@ -38,9 +74,15 @@ void start_requirements_check(AppState& state, bool recheck) {
     // Copies: the work never touches the state.
     run_job(
         state, JobKind::Check,
-        [discovery = state.discovery, paths = state.paths, known = state.game_tables, changes = state.disk_changes] {
+        [discovery = state.discovery, paths = state.paths, known = state.game_tables, changes = state.disk_changes,
+         held = state.settings_held && recheck] {
             CheckResult result;
             result.disk_changes = changes;
+            if (held) {
+                CheckResult::SettingsRetry retry{{}, {}, paths};
+                retry.load = load_settings(retry.selection, retry.paths);
+                result.settings_retry = std::move(retry);
+            }
             ModPaths checked = paths;
             // Reloaded-II or Steam may know the game by now.
             if (checked.game_path.empty()) {

@@ -97,6 +97,12 @@ std::string settings_problem_clause(const SettingsLoad& load) {
 }
 
 std::string unreadable_settings_status(const SettingsLoad& load) {
+    if (load.held) {
+        const std::string error = load.read_error.empty() ? "reading it failed" : load.read_error;
+        return std::string(SETTINGS_FILE_NAME) + " could not be read: " + error +
+               ". Vantrell started from the defaults and will not save over your file until it can be read; close "
+               "the program holding it and press Re-check.";
+    }
     std::string text =
         "Your " + std::string(SETTINGS_FILE_NAME) + " could not be read (" + settings_problem_clause(load) + ")";
     if (!load.kept_as.empty()) {

@@ -28,6 +28,13 @@ std::string steam_problem_sentence(const SteamProblem& problem);
 // Why the settings file was not read, as a clause: "it is larger than 1 MB, ...".
 std::string settings_problem_clause(const SettingsLoad& load);
 // The sentence for the status line and the run log about an unreadable settings file.
+// A save that would have replaced a settings file that could not be read at start.
+inline constexpr std::string_view SETTINGS_HELD_CLAUSE =
+    "Your picker_settings.json was not saved over, as it could not be read; close the program holding it and press "
+    "Re-check.";
+// Re-check read the held settings file: the picks in it are back.
+inline constexpr std::string_view SETTINGS_READ_AGAIN_STATUS =
+    "picker_settings.json can be read again: your saved picks and paths are back.";
 std::string unreadable_settings_status(const SettingsLoad& load);
 
 // The run log's start-up lines.

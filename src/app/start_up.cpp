@@ -86,6 +86,7 @@ void say_how_settings_were_read(AppState& state, const SettingsLoad& settings) {
         log_line(state.log, settings_line(settings));
         break;
     case SettingsLoad::Outcome::Unreadable:
+        state.settings_held = settings.held;
         state.status = unreadable_settings_status(settings);
         log_line(state.log, state.status);
         break;

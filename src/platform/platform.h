@@ -135,7 +135,7 @@ private:
 // Test seam: when set, it is asked before each write of a staged file, each rename of a commit
 // and each restore of a rolled-back target; an error it returns is taken as that step's error.
 // Set it only while no file is being written.
-enum class FileStep : std::uint8_t { Write, Rename, Restore };
+enum class FileStep : std::uint8_t { Write, Rename, Restore, Read };
 using FileStepHook = std::error_code (*)(FileStep step, const std::filesystem::path& target);
 void set_file_step_hook(FileStepHook hook);
 

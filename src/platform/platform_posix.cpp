@@ -130,6 +130,11 @@ FileBytes read_file(const std::filesystem::path& path, std::uint64_t max_size) {
     struct stat info;
     Fd fd(open_regular_file(path, info, result.outcome, result.error));
     if (fd.get() < 0) return result;
+    if (const std::error_code error = detail::injected_fault(FileStep::Read, path)) {
+        result.outcome = ReadOutcome::Unreadable;
+        result.error = error;
+        return result;
+    }
     if (info.st_size < 0 || static_cast<std::uint64_t>(info.st_size) > max_size) {
         result.outcome = ReadOutcome::TooLarge;
         return result;

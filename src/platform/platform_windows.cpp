@@ -143,6 +143,11 @@ FileBytes read_file(const std::filesystem::path& path, std::uint64_t max_size) {
         result.outcome = ReadOutcome::Unreadable;
         return result;
     }
+    if (const std::error_code error = detail::injected_fault(FileStep::Read, path)) {
+        result.outcome = ReadOutcome::Unreadable;
+        result.error = error;
+        return result;
+    }
     if (static_cast<std::uint64_t>(size.QuadPart) > max_size) {
         result.outcome = ReadOutcome::TooLarge;
         return result;
