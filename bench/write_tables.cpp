@@ -30,6 +30,7 @@ struct Setup {
 
     Setup() {
         input.table_dir = dir.path() / "GBFR" / "data" / "system" / "table";
+        input.swap_dir = dir.path() / ".vantrell-swap";
         const std::size_t capacity = lot_capacity(base[TableId::GachaLot]);
         for (std::size_t i = 0; i < capacity; ++i) {
             // Sigil ids of rows spread over the whole of gem.tbl.
@@ -67,8 +68,8 @@ Setup& setup() {
 void BM_WriteTables(benchmark::State& state) {
     const Setup& s = setup();
     for (auto _ : state) {
-        if (const auto error = write_tables(s.base, s.input)) {
-            state.SkipWithError(error.message().c_str());
+        if (const auto result = write_tables(s.base, s.input); !result.ok()) {
+            state.SkipWithError(result.error.message().c_str());
             break;
         }
     }

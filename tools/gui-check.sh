@@ -2,7 +2,10 @@
 # Real-window check: starts Vantrell in a prepared mod folder on the current X display (run it
 # under xvfb-run, or through tools/with-wine.sh for Vantrell.exe), saves a screenshot of the
 # window at its initial size, clicks "Apply Picks" through the window system and checks that the
-# settings file appears, the tables are rewritten and the status line changes.
+# settings file appears, the tables are rewritten and the status line changes. Then the share
+# codes go through the system's clipboard, read and written with xclip (GLFW's X11 clipboard
+# natively, Wine's bridge to the X clipboard for Vantrell.exe): "Copy code" must give the code of
+# the selection shown, and a code put there from outside must load after "Paste code" and Enter.
 # Usage: tools/gui-check.sh <Vantrell executable> <native build dir with the fixture tools> [scale]
 # With scale 2 the display reports 192 dpi (Xft.dpi natively, LogPixels under Wine) and the
 # screenshots are named window-<name>-x2.
@@ -91,4 +94,39 @@ if cmp -s "$work/before.ppm" "$work/after.ppm"; then
   echo "gui-check($name$suffix): the window did not change after the click"; exit 1
 fi
 import -window "$window" "$artifacts/window-$name$suffix-applied.png"
+
+# The codes, worked out from their format: "VT1-" and base64url of flags, picks, pins and CRC-16.
+# Aegis V+ with Cascade, sigils only (the selection above):
+aegis_code=VT1-BgHamSOcAdzs8gVBig
+# Stronghold V+ with a random 2nd trait, wrightstones too:
+stronghold_code=VT1-AAE2uOvUv94
+click_code_button() {  # 1: "Copy code", 2: "Paste code"
+  import -window "$window" -depth 8 "$work/row.ppm"
+  read -r x y < <(python3 "$root/tools/find_code_buttons.py" "$work/row.ppm" "$scale" | sed -n "${1}p")
+  xdotool mousemove --window "$window" "$x" "$y" click 1
+  sleep 1
+  xdotool mousemove --window "$window" 1 1
+  sleep 1
+}
+clipboard() { xclip -selection clipboard -o 2>/dev/null || true; }
+click_code_button 1
+copied=$(clipboard)
+[ "$copied" = "$aegis_code" ] || { echo "gui-check($name$suffix): \"Copy code\" put \"$copied\" on the clipboard, not $aegis_code"; exit 1; }
+# xclip stays in the background to hand the text out until another program takes the clipboard.
+printf '%s\n' "$stronghold_code" | xclip -selection clipboard -i
+rm -f "$mod/picker_settings.json"
+click_code_button 2
+import -window "$window" "$artifacts/window-$name$suffix-paste.png"
+xdotool key Return
+for _ in $(seq 1 30); do
+  [ -f "$mod/picker_settings.json" ] && break
+  sleep 1
+done
+grep -q '"Stronghold V+"' "$mod/picker_settings.json" 2>/dev/null ||
+  { echo "gui-check($name$suffix): the pasted code was not loaded and saved"; exit 1; }
+click_code_button 1
+copied=$(clipboard)
+[ "$copied" = "$stronghold_code" ] ||
+  { echo "gui-check($name$suffix): after loading $stronghold_code, \"Copy code\" gave \"$copied\""; exit 1; }
+import -window "$window" "$artifacts/window-$name$suffix-pasted.png"
 echo "gui-check($name$suffix): passed"

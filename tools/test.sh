@@ -63,9 +63,23 @@ run_phase() {
       configure_and_build build/windows -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DVANTRELL_BENCH=OFF
       # Once in a long while Wine fails to start a test program at all: it ends at once, before the
-      # test's own main, with no output. A test that fails is run once more; the first failure's
-      # output stays in the log, and a test that fails twice fails the phase.
-      run_ctest tools/with-wine.sh ctest --test-dir build/windows --output-on-failure -j 1 --repeat until-pass:2
+      # test's own main, with no output. Only a failed test that printed no test output is run once
+      # more (the first run's lines stay in the log); a test that ran and failed fails the phase.
+      junit="$root/build/windows/wine-tests.xml"
+      first=0
+      run_ctest tools/with-wine.sh ctest --test-dir build/windows --output-on-failure -j 1 \
+        --output-junit "$junit" || first=$?
+      [ "$first" -eq 0 ] && return 0
+      regex=$(python3 tools/silent-test-failures.py regex "$junit")
+      ran=$(python3 tools/silent-test-failures.py ran "$junit")
+      [ -z "$regex" ] && return "$first"
+      echo "Run once more, as Wine did not start them (they printed nothing):"
+      python3 tools/silent-test-failures.py names "$junit" | sed 's/^/  /'
+      # They count once: as failed in the first run, as whatever they are in the second.
+      failed=$((failed - $(python3 tools/silent-test-failures.py names "$junit" | wc -l)))
+      again=0
+      run_ctest tools/with-wine.sh ctest --test-dir build/windows --output-on-failure -j 1 -R "$regex" || again=$?
+      [ "$again" -eq 0 ] && [ "$ran" -eq 0 ]
       ;;
     gui)
       for scale in 1 2; do

@@ -1,8 +1,11 @@
 #include "app/app_state.h"
 
 #include "app/apply.h"
+#include "app/preset_actions.h"
 #include "app/requirements_check.h"
+#include "app/sentences_applied.h"
 #include "app/sentences_apply.h"
+#include "app/sentences_presets.h"
 #include "app/sentences_requirements.h"
 #include "app/sentences_start.h"
 #include "app/settings.h"
@@ -11,6 +14,7 @@
 #include "patch/gacha_tables.h"
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <new>
 #include <optional>
 #include <utility>
@@ -38,6 +42,7 @@ void take_failed_job(AppState& state, JobKind kind, const std::string& what) {
             break;
         case JobKind::Save: state.status = unsaved_selection_status(what); break;
         case JobKind::Check: state.status = check_stopped_status(what); break;
+        case JobKind::SavePresets: state.status = presets_not_saved_status(what); break;
         }
     }
     if (kind == JobKind::Check) state.recheck_asked = false;
@@ -97,7 +102,7 @@ bool reapply_after_game_update(AppState& state) {
 }
 
 void start_apply(AppState& state, ApplyCaller caller, bool folder_locked) {
-    if (state.jobs->busy(JobKind::Apply)) return;  // its buttons are disabled; a click of the same frame comes late
+    if (tables_job_running(state)) return;  // its buttons are disabled; a click of the same frame comes late
     ApplyRequest request = apply_request(state, caller);
     request.folder_locked = folder_locked;
     state.status = std::string(APPLYING_STATUS);
@@ -127,17 +132,44 @@ void finish_apply(AppState& state, ApplyOutcome outcome) {
     flush_log(state.log);
 }
 
-void save_selection(AppState& state) {
+bool tables_job_running(const AppState& state) {
+    return state.jobs->busy(JobKind::Apply) || state.jobs->busy(JobKind::Remove);
+}
+
+void start_remove(AppState& state) {
+    if (tables_job_running(state)) return;
+    RemoveRequest request{state.paths, state.selection, state.disk.record};
+    state.status = std::string(REMOVING_STATUS);
+    run_job(state, JobKind::Remove, [request = std::move(request)] {
+        return JobFold([outcome = run_remove(request)](AppState& s) mutable {
+            if (outcome.disk) s.disk = std::move(*outcome.disk);
+            ++s.disk_changes;
+            s.status = std::move(outcome.status);
+            for (const std::string& line : outcome.log) log_line(s.log, line);
+            flush_log(s.log);
+        });
+    });
+}
+
+bool tables_on_disk(const AppState& state) {
+    return std::any_of(state.disk.files.begin(), state.disk.files.end(),
+                       [](const std::string& hash) { return !hash.empty(); });
+}
+
+void save_selection(AppState& state, bool folder_locked) {
     if (state.settings_held) {
         state.status = std::string(SETTINGS_HELD_CLAUSE);
         log_line(state.log, state.status);
         return;
     }
-    run_job(state, JobKind::Save, [selection = state.selection, paths = state.paths] {
+    run_job(state, JobKind::Save, [selection = state.selection, paths = state.paths, folder_locked] {
         // An --apply started meanwhile in the same folder must not have its selection saved over.
-        const platform::FileLock lock = platform::FileLock::acquire(lock_file_path(paths.mod_folder), APPLY_LOCK_WAIT);
+        std::optional<platform::FileLock> lock;
+        if (!folder_locked) {
+            lock.emplace(platform::FileLock::acquire(lock_file_path(paths.mod_folder), APPLY_LOCK_WAIT));
+        }
         std::string failure;
-        if (lock.outcome() == platform::FileLock::Outcome::Busy) {
+        if (lock && lock->outcome() == platform::FileLock::Outcome::Busy) {
             failure = FOLDER_BUSY_CLAUSE;
         } else if (const std::error_code error = save_settings(selection, paths)) {
             failure = platform::error_text(error);
@@ -184,6 +216,14 @@ void run_action_unguarded(AppState& state, const UiAction& action) {
         game_path_set_by_player(state.paths);
         start_requirements_check(state, false);
         break;
+    case Kind::LoadPreset: load_preset(state, action.text); break;
+    case Kind::SavePresetAs: save_preset(state, action.text, action.overwrite); break;
+    case Kind::DeletePreset: remove_preset(state, action.text); break;
+    case Kind::CopyCode: say_code_copied(state); break;
+    case Kind::PasteCode: take_pasted_text(state, action.text); break;
+    case Kind::LoadPastedCode: load_pasted_code(state); break;
+    case Kind::DropPastedCode: state.pasted.reset(); break;
+    case Kind::RemoveTables: start_remove(state); break;
     }
 }
 

@@ -7,6 +7,8 @@
 #include "app/apply.h"
 #include "app/jobs.h"
 #include "app/loaded_game_tables.h"
+#include "app/presets.h"
+#include "app/remove_tables.h"
 #include "app/requirements_check.h"
 #include "app/run_log.h"
 #include "app/sentences_start.h"
@@ -39,10 +41,20 @@ struct UiAction {
         EditPick,
         SavePick,
         GamePathChanged,  // the game path was typed over: read the game's tables again
+        LoadPreset,       // the preset named `text`
+        SavePresetAs,     // under the name `text`; `overwrite`: the player agreed to replace one of that name
+        DeletePreset,     // the preset named `text`, which the player agreed to delete
+        CopyCode,         // the selection's share code was put on the clipboard
+        PasteCode,        // `text`: what the clipboard held, read after the frame
+        LoadPastedCode,   // the player agreed to load the pasted code
+        DropPastedCode,   // or did not
+        RemoveTables,     // "Remove Vantrell's tables"
     };
     Kind kind = Kind::None;
     SigilGroup group = SigilGroup::Unique;  // AddPick
     std::size_t position = 0;               // RemovePick, EditPick, SavePick
+    std::string text{};                     // LoadPreset, SavePresetAs, DeletePreset, PasteCode
+    bool overwrite = false;                 // SavePresetAs
 
     bool operator==(const UiAction&) const = default;
 };
@@ -69,13 +81,16 @@ struct AppState {
     RunLog log;                                       // Vantrell.log
     // Applies, saves and checks. In place until create() gives the window workers.
     std::unique_ptr<JobRunner> jobs = std::make_unique<JobRunner>(JobRunner::Mode::InPlace);
-    bool recheck_asked = false;          // "Re-check" was pressed: its result speaks on the status line
+    bool recheck_asked = false;  // "Re-check" was pressed: its result speaks on the status line
     // picker_settings.json could not be read at start: nothing is saved over it until a
     // "Re-check" reads it.
     bool settings_held = false;
     std::optional<ApplyEnd> last_apply;  // none until an apply was taken in
     DiskTables disk;                     // the record of the last write and the tables as last read
     unsigned disk_changes = 0;           // applies and removals taken in: a read made before one is stale
+    PresetStore presets;                 // presets.json as the window offers it
+    std::string preset_name;             // the preset last loaded or saved: the presets row shows it
+    std::optional<Selection> pasted;     // a pasted code waiting for the player to agree to load it
 };
 
 // Submits a job to the state's runner. Run in place, it is done and taken in when this returns.
@@ -88,9 +103,19 @@ void run_action(AppState& state, const UiAction& action);
 // says "Applying…" until it is taken in. The headless run already holds the folder's lock.
 void start_apply(AppState& state, ApplyCaller caller, bool folder_locked = false);
 
+// Removes the eight tables off the frame (nothing while an apply or a removal runs); the status
+// line says "Removing…" until it is taken in.
+void start_remove(AppState& state);
+
+// An apply or a removal waits or runs: the buttons that start either are disabled.
+bool tables_job_running(const AppState& state);
+
+// Whether tables of an earlier apply are in the table folder, by the last read of the disk.
+bool tables_on_disk(const AppState& state);
+
 // Saves the selection and paths off the frame, a burst of changes as one write; a failure goes
-// to the status line and the run log.
-void save_selection(AppState& state);
+// to the status line and the run log. The headless run already holds the folder's lock.
+void save_selection(AppState& state, bool folder_locked = false);
 
 // The player's own choice of game path; an emptied one is nobody's.
 void game_path_set_by_player(ModPaths& paths);

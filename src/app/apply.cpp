@@ -4,6 +4,7 @@
 #include "app/sentences_applied.h"
 #include "app/sentences_apply.h"
 #include "app/sentences_start.h"
+#include "app/sentences_tables.h"
 #include "app/settings.h"
 #include "loader/game_version.h"
 #include "loader/launch.h"
@@ -45,17 +46,19 @@ AppliedRecord record_of(const Selection& selection, const BaseImagesResult& game
     return record;
 }
 
-// Writes the planned tables and the record of them; the record's failure is only reported.
-std::error_code write_planned(const PatchInput& input, const Selection& selection, const ModPaths& paths,
-                              const BaseImagesResult& game, std::string_view game_version, DiskTables& disk,
-                              std::string& record_error) {
-    if (std::error_code ec = write_tables(game.images, input)) return ec;
+// Writes the planned tables and, once the new set is in place, the record of them; the record's
+// failure is only reported.
+platform::SwapResult write_planned(const PatchInput& input, const Selection& selection, const ModPaths& paths,
+                                   const BaseImagesResult& game, std::string_view game_version, DiskTables& disk,
+                                   std::string& record_error) {
+    const platform::SwapResult swap = write_tables(game.images, input);
+    if (swap.set != platform::SetInPlace::New) return swap;
     disk.files = hash_table_files(paths.mod_folder);
     disk.record = record_of(selection, game, game_version, disk.files);
     if (std::error_code ec = write_applied_record(paths.mod_folder, *disk.record)) {
         record_error = platform::error_text(ec);
     }
-    return {};
+    return swap;
 }
 
 }  // namespace
@@ -72,12 +75,15 @@ ApplyResult apply(const Selection& selection, const ModPaths& paths, const BaseI
         return result;
     }
     DiskTables disk;
-    if (std::error_code ec =
-            write_planned(*plan.input, selection, paths, game, game_version, disk, result.record_error)) {
-        result.error = ApplyError{ApplyError::Kind::WriteTables, platform::error_text(ec)};
+    const platform::SwapResult swap =
+        write_planned(*plan.input, selection, paths, game, game_version, disk, result.record_error);
+    if (swap.set == platform::SetInPlace::New) result.disk = std::move(disk);
+    if (!swap.ok()) {
+        result.error = ApplyError{ApplyError::Kind::WriteTables, platform::error_text(swap.error), {}, swap};
+        // Only a set that is in place is saved as the selection.
+        if (swap.set == platform::SetInPlace::New) (void)save_settings(selection, paths);
         return result;
     }
-    result.disk = std::move(disk);
     if (!save_selection) return result;
     if (std::error_code ec = save_settings(selection, paths)) {
         result.error = ApplyError{ApplyError::Kind::SaveSettings, platform::error_text(ec)};
@@ -94,10 +100,7 @@ DiskTables first_run_setup(const Selection& selection, const ModPaths& paths, co
     ensure_manifest(paths.mod_folder);
     // Tables the player removed stay removed until an apply.
     if (disk.record && disk.record->removed) return disk;
-    if (platform::entry_exists(table_dir(paths.mod_folder) /
-                               platform::path_from_utf8(table_file_name(TableId::GachaLot)))) {
-        return disk;
-    }
+    if (table_set_present(table_dir(paths.mod_folder))) return disk;
     const ApplyPlan plan = plan_apply(selection, paths.mod_folder, &game_tables);
     if (!plan.ok()) return disk;  // the warning card or the apply buttons say why
     std::string record_error;
@@ -113,7 +116,7 @@ ApplyOutcome run_apply_in_folder(const ApplyRequest& request) {
     ModPaths paths = request.paths;
     // Reloaded-II may have learnt about the game since start-up.
     if (paths.game_path.empty()) {
-        DetectedPaths detected = detect_paths(request.discovery);
+        DetectedPaths detected = detect_paths(request.discovery, paths.mod_folder);
         if (!detected.game_path.empty()) {
             outcome.log.push_back(found_game_line(detected.game_source, detected.game_path));
             paths.game_path = detected.game_path;
@@ -140,7 +143,8 @@ ApplyOutcome run_apply_in_folder(const ApplyRequest& request) {
     if (!result.ok()) {
         // A failed save still starts the game with the new tables; the status says what was lost.
         if (and_run && outcome.applied) {
-            outcome.log.push_back(apply_log_line(request.caller, launch_status(start_reloaded(paths, request.discovery))));
+            outcome.log.push_back(
+                apply_log_line(request.caller, launch_status(start_reloaded(paths, request.discovery))));
         }
         outcome.status = apply_failure_status(*result.error, and_run);
     } else if (and_run) {

@@ -7,6 +7,7 @@
 #include "catalogue/selection.h"
 #include "gamedata/game_tables.h"
 #include "loader/mod_paths.h"
+#include "platform/folder_swap.h"
 
 #include <chrono>
 #include <cstddef>
@@ -27,6 +28,8 @@ struct ApplyError {
     Kind kind = Kind::WriteTables;
     std::string text{};                     // WriteTables, SaveSettings: the operating system's message
     std::optional<ApplyRefusal> refusal{};  // Refused and ReadTables: the rule's answer
+    // WriteTables: how the swap of the set failed and which set it left in place.
+    platform::SwapResult swap{};
 };
 
 struct ApplyResult {
@@ -36,7 +39,10 @@ struct ApplyResult {
     std::string record_error;                 // the record of the write could not be written: why
 
     bool ok() const { return !error; }
-    bool tables_written() const { return !error || error->kind == ApplyError::Kind::SaveSettings; }
+    bool tables_written() const {
+        return !error || error->kind == ApplyError::Kind::SaveSettings ||
+               (error->kind == ApplyError::Kind::WriteTables && error->swap.set == platform::SetInPlace::New);
+    }
 };
 
 // Writes the eight tables that the rule (apply_rule.h) makes of the selection and the game's
@@ -48,8 +54,8 @@ ApplyResult apply(const Selection& selection, const ModPaths& paths, const BaseI
 // The same, reading the game's tables first.
 ApplyResult apply(const Selection& selection, const ModPaths& paths);
 
-// Start-up: the manifest when missing or damaged, and, when the tables are missing and the player
-// did not remove them, what an apply of the selection would write (nothing when the rule
+// Start-up: the manifest when missing or damaged, and, when any of the eight tables is missing and
+// the player did not remove them, what an apply of the selection would write (nothing when the rule
 // refuses). Returns what is on disk afterwards.
 DiskTables first_run_setup(const Selection& selection, const ModPaths& paths, const BaseImagesResult& game_tables,
                            DiskTables disk = {});

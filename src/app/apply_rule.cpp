@@ -30,6 +30,7 @@ ApplyPlan plan_apply(const Selection& selection, const std::filesystem::path& mo
     }
     PatchInput input;
     input.table_dir = table_dir(mod_folder);
+    input.swap_dir = table_swap_dir(mod_folder);
     input.picks = build_patch_picks(selection);
     input.sigil_only = selection.sigil_only;
     input.trait_mask = patch_trait_mask(selection);

@@ -22,6 +22,8 @@ JobRunner::~JobRunner() { stop_workers(); }
 
 JobRunner::Lane JobRunner::lane_of(JobKind kind) { return kind == JobKind::Check ? Lane::Check : Lane::Disk; }
 
+bool JobRunner::coalesces(JobKind kind) { return kind == JobKind::Save || kind == JobKind::SavePresets; }
+
 bool JobRunner::busy_locked(JobKind kind) const {
     const LaneState& lane = lanes_[static_cast<std::size_t>(lane_of(kind))];
     if (lane.running && lane.running_kind == kind) return true;
@@ -52,9 +54,9 @@ bool JobRunner::submit(JobKind kind, JobWork work) {
                                               [kind](const Waiting& w) { return w.kind == kind; });
             if (waiting != lane.waiting.end()) {
                 waiting->work = std::move(work);  // keeps its place
-                if (kind == JobKind::Save) waiting->not_before = now + SAVE_DELAY;
+                if (coalesces(kind)) waiting->not_before = now + SAVE_DELAY;
             } else {
-                lane.waiting.push_back({kind, std::move(work), kind == JobKind::Save ? now + SAVE_DELAY : now});
+                lane.waiting.push_back({kind, std::move(work), coalesces(kind) ? now + SAVE_DELAY : now});
             }
         }
     }

@@ -1,22 +1,24 @@
 #pragma once
 // Every piece of work that leaves the frame goes through one runner: applies, settings saves,
-// requirements checks (which also read the game's tables again), removals of the tables. A job's
+// presets saves, requirements checks (which also read the game's tables again), removals of the
+// tables. A job's
 // work runs on a worker and touches no state; what it returns is folded into the state on the UI
 // thread, between frames, never inside one. The headless run makes the same calls and runs each
 // job in place.
 //
 // The rules, per kind of job:
 //
-//   kind    lane   submitted while one of its kind waits or runs      when the program closes
-//   Apply   disk   refused (its buttons are disabled meanwhile)        finished
-//   Remove  disk   refused                                             finished
-//   Save    disk   replaces the waiting one                           written at once
-//   Check   check  replaces the waiting one; a check's result that   dropped
-//                  a newer check will replace is not taken in
+//   kind         lane   submitted while one of its kind waits or runs      when the program closes
+//   Apply        disk   refused (its buttons are disabled meanwhile)        finished
+//   Remove       disk   refused                                             finished
+//   Save         disk   replaces the waiting one                           written at once
+//   SavePresets  disk   replaces the waiting one                           written at once
+//   Check        check  replaces the waiting one; a check's result that   dropped
+//                       a newer check will replace is not taken in
 //
 // Jobs of one lane run one at a time, in the order submitted; the two lanes run side by side, so
-// a check reads while an apply writes. A save starts SAVE_DELAY after the last of a burst of
-// changes, so the burst is one write of its last state.
+// a check reads while an apply writes. A save of either kind starts SAVE_DELAY after the last of a
+// burst of changes, so the burst is one write of its last state.
 
 #include <chrono>
 #include <condition_variable>
@@ -32,7 +34,7 @@ namespace vantrell {
 
 struct AppState;
 
-enum class JobKind : std::uint8_t { Apply, Remove, Save, Check };
+enum class JobKind : std::uint8_t { Apply, Remove, Save, SavePresets, Check };
 
 inline constexpr std::chrono::milliseconds SAVE_DELAY{300};
 
@@ -102,6 +104,8 @@ private:
     };
 
     static Lane lane_of(JobKind kind);
+    // Saves: a newer one replaces the waiting one, and each waits for its burst to end.
+    static bool coalesces(JobKind kind);
     // A check's result that the waiting check will replace.
     static bool overtaken(const LaneState& lane, JobKind kind);
     bool busy_locked(JobKind kind) const;

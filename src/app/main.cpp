@@ -1,5 +1,6 @@
-// Entry point: `--apply` anywhere on the command line applies the saved settings without a
-// window; anything else opens the window.
+// Entry point: `--apply` anywhere on the command line applies the saved settings (or, with
+// `--code <code>` or `--preset <name>`, that selection) without a window; anything else opens the
+// window.
 
 #include "app/run_mode.h"
 #include "platform/platform.h"

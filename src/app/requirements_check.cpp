@@ -72,33 +72,33 @@ void start_requirements_check(AppState& state, bool recheck) {
         state.status = RECHECKING_STATUS;
     }
     // Copies: the work never touches the state.
-    run_job(
-        state, JobKind::Check,
-        [discovery = state.discovery, paths = state.paths, known = state.game_tables, changes = state.disk_changes,
-         held = state.settings_held && recheck] {
-            CheckResult result;
-            result.disk_changes = changes;
-            if (held) {
-                CheckResult::SettingsRetry retry{{}, {}, paths};
-                retry.load = load_settings(retry.selection, retry.paths);
-                result.settings_retry = std::move(retry);
-            }
-            ModPaths checked = paths;
-            // Reloaded-II or Steam may know the game by now.
-            if (checked.game_path.empty()) {
-                DetectedPaths detected = detect_paths(discovery);
-                if (!detected.game_path.empty()) {
-                    checked.game_path = detected.game_path;
-                    result.found_game_path = std::move(detected.game_path);
-                    result.found_game_source = detected.game_source;
+    run_job(state, JobKind::Check,
+            [discovery = state.discovery, paths = state.paths, known = state.game_tables, changes = state.disk_changes,
+             held = state.settings_held && recheck] {
+                CheckResult result;
+                result.disk_changes = changes;
+                if (held) {
+                    CheckResult::SettingsRetry retry{{}, {}, paths};
+                    retry.load = load_settings(retry.selection, retry.paths);
+                    result.settings_retry = std::move(retry);
                 }
-            }
-            result.requirements = check_requirements(discovery, checked);
-            result.game_tables = load_game_tables(checked.game_path, known);
-            result.disk = read_disk_tables(checked.mod_folder);
-            return JobFold(
-                [result = std::move(result)](AppState& s) mutable { take_requirements_check(s, std::move(result)); });
-        });
+                ModPaths checked = paths;
+                // Reloaded-II or Steam may know the game by now.
+                if (checked.game_path.empty()) {
+                    DetectedPaths detected = detect_paths(discovery, checked.mod_folder);
+                    if (!detected.game_path.empty()) {
+                        checked.game_path = detected.game_path;
+                        result.found_game_path = std::move(detected.game_path);
+                        result.found_game_source = detected.game_source;
+                    }
+                }
+                result.requirements = check_requirements(discovery, checked);
+                result.game_tables = load_game_tables(checked.game_path, known);
+                result.disk = read_disk_tables(checked.mod_folder);
+                return JobFold([result = std::move(result)](AppState& s) mutable {
+                    take_requirements_check(s, std::move(result));
+                });
+            });
 }
 
 }  // namespace vantrell

@@ -50,4 +50,39 @@ std::string reapplied_status(std::string_view old_version, std::string_view new_
            " since the last apply: your picks were applied again to its new tables.";
 }
 
+std::string removal_unrecorded_status(std::string_view error) {
+    return "The game now uses its own tables, but Vantrell could not note that you removed them (" +
+           std::string(error) +
+           "), so its next start writes them again. Make sure the mod folder can be written to, then remove them "
+           "again.";
+}
+
+std::string removal_failure_status(const platform::SwapResult& swap, std::string_view error_text) {
+    using platform::SwapProblem;
+    const std::string error(error_text);
+    if (swap.set == platform::SetInPlace::AwaitingRecovery) {
+        return "Could not remove the tables: " + error +
+               ". For now the game uses its own, but Vantrell puts its tables back when it next starts: remove them "
+               "again then.";
+    }
+    constexpr std::string_view UNCHANGED = "; Vantrell's tables are still in place, all eight unchanged.";
+    switch (swap.problem) {
+    case SwapProblem::InUse:
+        return "Could not remove the tables: the game (or another program) has them open. Close the game, then "
+               "remove them again" +
+               std::string(UNCHANGED);
+    case SwapProblem::ForeignEntry:
+        return "Could not remove the tables: GBFR/data/system/table holds \"" + swap.entry +
+               "\", which Vantrell did not write. Move it out of that folder, then remove them again" +
+               std::string(UNCHANGED);
+    default: break;
+    }
+    return "Could not remove the tables: " + error + ". Make sure the mod folder can be written to, then try again" +
+           std::string(UNCHANGED);
+}
+
+std::string removal_log_line(std::string_view status) {
+    return std::string(REMOVE_TABLES_LABEL) + ": " + std::string(status);
+}
+
 }  // namespace vantrell

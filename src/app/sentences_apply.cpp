@@ -2,6 +2,7 @@
 
 #include "app/run_log.h"
 #include "app/sentences_applied.h"
+#include "app/sentences_tables.h"
 #include "platform/platform.h"
 
 namespace vantrell {
@@ -19,9 +20,7 @@ std::string apply_failure_status(const ApplyError& error, bool and_run) {
                "be written to, then apply again.";
     case ApplyError::Kind::WriteTables: break;
     }
-    std::string status = "Could not write tables: " + os_text;
-    if (!and_run) status += ". Is the game running / folder read-only?";
-    return status;
+    return table_swap_failure_status(error.swap, os_text, and_run);
 }
 
 std::string launch_status(const LaunchResult& result) {
@@ -37,6 +36,9 @@ std::string launch_status(const LaunchResult& result) {
     case LaunchOutcome::StartedUnregistered:
         return "Applied. Opened Reloaded-II without starting the game, as Reloaded-II does not know it yet: add the "
                "game there first, then press Launch.";
+    case LaunchOutcome::NoProtontricks:
+        return "Picks applied & saved. Protontricks is not installed, so start the game from Reloaded-II's desktop "
+               "entry (on the Desktop or in the applications menu) and press Launch there.";
     }
     return "Applied.";
 }

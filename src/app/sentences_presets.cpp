@@ -252,4 +252,27 @@ std::string unknown_preset_sentence(std::string_view name, const PresetStore& st
     return text + "; the presets are " + listed(names, UNKNOWN_PRESET_NAMES_NAMED) + ".";
 }
 
+std::string presets_not_saved_status(std::string_view what) {
+    return "The presets could not be saved (" + std::string(what) +
+           "); make sure the mod folder can be written to, then save the preset again.";
+}
+
+std::string overwrite_preset_question(std::string_view name) {
+    return "A preset named " + in_quotes(name) + " already exists. Save the current selection over it?";
+}
+
+std::string delete_preset_question(std::string_view name) {
+    return "Delete the preset " + in_quotes(name) + "? This cannot be undone.";
+}
+
+std::string missing_option_value_sentence(std::string_view option) {
+    if (option == "--code")
+        return "--code needs the code after it (Vantrell.exe --apply --code <code>); nothing was applied.";
+    return "--preset needs the preset's name after it (Vantrell.exe --apply --preset \"<name>\"); nothing was applied.";
+}
+
+std::string headless_selection_line(std::string_view source, const Selection& selection) {
+    return std::string(source) + ": " + selection_summary(selection);
+}
+
 }  // namespace vantrell

@@ -41,4 +41,33 @@ std::string preset_deleted_status(std::string_view name);
 // For a name that matches no preset (the --preset of a headless apply): says which names there are.
 std::string unknown_preset_sentence(std::string_view name, const PresetStore& store);
 
+// A presets save that stopped with an exception: `what` says why.
+std::string presets_not_saved_status(std::string_view what);
+
+// ---- The window's questions before it changes or replaces something.
+
+std::string overwrite_preset_question(std::string_view name);
+std::string delete_preset_question(std::string_view name);
+inline constexpr std::string_view PASTED_CODE_QUESTION = "Load this code?";
+// Below the pasted code's summary.
+inline constexpr std::string_view PASTED_CODE_NOTE =
+    "It replaces the current selection (the paths stay); the game gets it once you apply.";
+
+// ---- Share codes on the clipboard.
+
+inline constexpr std::string_view CODE_COPIED_STATUS =
+    "Copied the code of the current selection; a friend loads it with \"Paste code\" in their Vantrell.";
+inline constexpr std::string_view CLIPBOARD_EMPTY_STATUS =
+    "The clipboard holds no text. Copy a Vantrell code first, then press \"Paste code\" again.";
+inline constexpr std::string_view CODE_LOADED_STATUS = "Loaded the pasted code; apply to give it to the Transmarvel.";
+
+// ---- The headless run's --code and --preset.
+
+// The option was the last argument, with no value after it.
+std::string missing_option_value_sentence(std::string_view option);
+inline constexpr std::string_view ONE_SELECTION_OPTION_SENTENCE =
+    "Give --code or --preset once, not both and not twice: Vantrell applies one selection per run.";
+// The run log's line about the selection a headless run loaded.
+std::string headless_selection_line(std::string_view source, const Selection& selection);
+
 }  // namespace vantrell

@@ -86,8 +86,8 @@ void add_conflict_findings(const TableConflicts& conflicts, std::vector<Finding>
             break;
         case ConflictWinner::Us:
             out.push_back({FindingTone::Note, who + " also changes " + joined(mod.tables) +
-                                                  ", but loads before Vantrell: Vantrell's " +
-                                                  tables_win(mod.tables) + "."});
+                                                  ", but loads before Vantrell: Vantrell's " + tables_win(mod.tables) +
+                                                  "."});
             break;
         case ConflictWinner::NotLoaded:
             out.push_back({FindingTone::Note, who + " changes " + joined(mod.tables) +
@@ -127,15 +127,15 @@ void add_registration_findings(const RequirementStatus& status, std::vector<Find
     if (!check.checked) return;
     switch (check.state) {
     case RegistrationState::NotRegistered:
-        out.push_back({FindingTone::Warning,
-                       "Reloaded-II does not know the game yet: in Reloaded-II, add " + std::string(GAME_EXE_NAME) +
-                           " as an application, then tick Vantrell in its mod list."});
+        out.push_back({FindingTone::Warning, "Reloaded-II does not know the game yet: in Reloaded-II, add " +
+                                                 std::string(GAME_EXE_NAME) +
+                                                 " as an application, then tick Vantrell in its mod list."});
         return;
     case RegistrationState::ElsewhereMissing:
-        out.push_back({FindingTone::Warning,
-                       "Reloaded-II's application for the game names " + check.location +
-                           ", which does not exist: in Reloaded-II, add the game's " + std::string(GAME_EXE_NAME) +
-                           " again and tick Vantrell in its mod list."});
+        out.push_back({FindingTone::Warning, "Reloaded-II's application for the game names " + check.location +
+                                                 ", which does not exist: in Reloaded-II, add the game's " +
+                                                 std::string(GAME_EXE_NAME) +
+                                                 " again and tick Vantrell in its mod list."});
         break;
     case RegistrationState::Elsewhere:
         out.push_back({FindingTone::Warning, "Reloaded-II knows the game at " + check.location + ", not at " +
@@ -150,8 +150,7 @@ void add_registration_findings(const RequirementStatus& status, std::vector<Find
     }
     const bool loader_installed = !status.required_mods.empty() && status.required_mods.front().installed;
     if (loader_installed && !check.loader_enabled) {
-        const std::string loader =
-            status.loader_name.empty() ? std::string(LOADER_MOD_ID) : status.loader_name;
+        const std::string loader = status.loader_name.empty() ? std::string(LOADER_MOD_ID) : status.loader_name;
         out.push_back({FindingTone::Warning, "The loader " + std::string(LOADER_MOD_ID) +
                                                  " is installed but not enabled for the game. " +
                                                  tick_in_mod_list(loader)});

@@ -38,13 +38,33 @@ std::string source_sentence(PathSource source, bool saved_gone, std::string_view
 }  // namespace
 
 std::string game_source_text(const ModPaths& paths) {
-    return "Game path: " + source_sentence(paths.game_source, !paths.game_saved_gone.empty(),
-                                           "Not found through Reloaded-II or Steam");
+    return "Game path: " +
+           source_sentence(paths.game_source, !paths.game_saved_gone.empty(), "Not found through Reloaded-II or Steam");
 }
 
 std::string reloaded_source_text(const ModPaths& paths) {
     return "Reloaded-II path: " + source_sentence(paths.reloaded_source, !paths.reloaded_saved_gone.empty(),
                                                   "Not found through Reloaded-II's settings or its usual places");
+}
+
+std::string loader_config_text(const std::optional<LoaderConfig>& config, bool prefixes_searched) {
+    if (!config) {
+        if (!prefixes_searched) return {};
+        return "Reloaded-II's settings (ReloadedII.json) were not found in the game's Proton prefix, another prefix or "
+               "~/.wine: in the paths section, Browse to Reloaded-II.exe or type the folder holding ReloadedII.json.";
+    }
+    const std::string prefix = config->prefix ? platform::path_to_utf8(config->prefix->folder) : std::string();
+    switch (config->place) {
+    case LoaderConfigPlace::AppData: return {};
+    case LoaderConfigPlace::Chosen:
+        return "Reloaded-II's settings: the ReloadedII.json you chose, " + platform::path_to_utf8(config->file) + ".";
+    case LoaderConfigPlace::GamePrefix: return "Reloaded-II's settings: in the game's Proton prefix, " + prefix + ".";
+    case LoaderConfigPlace::OtherPrefix:
+        return "Reloaded-II's settings: in the Proton prefix of Steam shortcut or game " + config->app_id + ", " +
+               prefix + ".";
+    case LoaderConfigPlace::WineHome: return "Reloaded-II's settings: in the Wine prefix " + prefix + ".";
+    }
+    return {};
 }
 
 namespace {

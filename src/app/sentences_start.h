@@ -8,6 +8,7 @@
 #include "loader/mod_paths.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,11 @@ std::string_view game_source_words(PathSource source);
 // "Game path: Found through Steam (the saved path no longer exists).", "Reloaded-II path: Saved."
 std::string game_source_text(const ModPaths& paths);
 std::string reloaded_source_text(const ModPaths& paths);
+
+// The paths panel's line on Reloaded-II's settings: the Proton or Wine prefix they were read in,
+// or, where prefixes were searched (Linux), that none held them and what to do. Empty when there
+// is nothing to add (the roaming folder on Windows).
+std::string loader_config_text(const std::optional<LoaderConfig>& config, bool prefixes_searched);
 
 // Why Steam gave no game: "Steam was not found.", ... Empty for SteamProblemKind::None.
 std::string steam_problem_sentence(const SteamProblem& problem);

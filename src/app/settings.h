@@ -27,12 +27,12 @@ struct SettingsLoad {
     enum class Problem { None, NotJson, TooLarge, ReadFailed };
     Outcome outcome = Outcome::Missing;
     Problem problem = Problem::None;
-    std::string parser_reason;        // NotJson: the JSON reader's words ("line 3, column 1: ...")
-    std::string kept_as;              // Unreadable: the name it was moved to, empty when it stayed
-    std::string keep_error;           // Unreadable and not kept: why the move failed
+    std::string parser_reason;  // NotJson: the JSON reader's words ("line 3, column 1: ...")
+    std::string kept_as;        // Unreadable: the name it was moved to, empty when it stayed
+    std::string keep_error;     // Unreadable and not kept: why the move failed
     // ReadFailed: the file stays where it is and nothing may be saved over it until it reads.
     bool held = false;
-    std::string read_error;  // ReadFailed: the operating system's message
+    std::string read_error;           // ReadFailed: the operating system's message
     bool took_reloaded_path = false;  // the file's non-empty path replaced the discovered one
     bool took_game_path = false;
 };

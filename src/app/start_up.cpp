@@ -2,7 +2,9 @@
 
 #include "app/apply.h"
 #include "app/requirements_check.h"
+#include "app/sentences_presets.h"
 #include "app/sentences_start.h"
+#include "app/sentences_tables.h"
 #include "loader/mod_folder.h"
 
 #ifndef VANTRELL_VERSION
@@ -18,11 +20,13 @@ AppState create(const std::filesystem::path& mod_folder, const DiscoverySources&
     AppState state = new_state(mod_folder, discovery, mode);
     remove_killed_runs_leftovers(mod_folder);
     const std::optional<platform::FileLock> lock = lock_for_first_start(mod_folder, mode);
+    recover_interrupted_swap(state, lock);
     const SettingsLoad settings = find_paths_and_selection(state);
     read_game_tables_at_start(state);
     state.disk = read_disk_tables(mod_folder);
     write_first_start_files(state, lock);
     say_how_settings_were_read(state, settings);
+    read_presets(state);
     start_requirements_check(state, false);  // the window takes it in at a later frame
     end_start_up(state);
     return state;
@@ -46,8 +50,14 @@ std::optional<platform::FileLock> lock_for_first_start(const std::filesystem::pa
     return platform::FileLock::acquire(lock_file_path(mod_folder), APPLY_LOCK_WAIT);
 }
 
+void recover_interrupted_swap(AppState& state, const std::optional<platform::FileLock>& lock) {
+    if (state.mode == RunMode::Window && !(lock && lock->locked())) return;
+    const std::string line = swap_recovery_line(recover_table_swap(state.paths.mod_folder));
+    if (!line.empty()) log_line(state.log, line);
+}
+
 SettingsLoad find_paths_and_selection(AppState& state) {
-    const DetectedPaths detected = detect_paths(state.discovery);
+    const DetectedPaths detected = detect_paths(state.discovery, state.paths.mod_folder);
     state.paths.reloaded_path = detected.reloaded_path;
     state.paths.reloaded_source = detected.reloaded_source;
     state.paths.game_path = detected.game_path;
@@ -57,6 +67,8 @@ SettingsLoad find_paths_and_selection(AppState& state) {
     settle_saved_paths(state.paths, detected, settings.took_reloaded_path, settings.took_game_path);
     log_line(state.log, reloaded_path_line(state.paths));
     log_line(state.log, game_path_line(state.paths));
+    const std::string loader_settings = loader_config_text(detected.loader_config, state.discovery.home.has_value());
+    if (!loader_settings.empty()) log_line(state.log, loader_settings);
     return settings;
 }
 
@@ -91,6 +103,22 @@ void say_how_settings_were_read(AppState& state, const SettingsLoad& settings) {
         log_line(state.log, state.status);
         break;
     }
+}
+
+void read_presets(AppState& state) {
+    PresetsLoad load = load_presets(state.paths.mod_folder);
+    state.presets = std::move(load.store);
+    for (const PresetNote& note : load.notes) log_line(state.log, "presets.json: " + preset_note_phrase(note) + ".");
+    const std::string sentence = presets_load_status(load);
+    if (sentence.empty()) {
+        if (load.outcome == PresetsLoad::Outcome::Read) {
+            log_line(state.log,
+                     "Presets read from presets.json: " + std::to_string(state.presets.presets.size()) + ".");
+        }
+        return;
+    }
+    log_line(state.log, sentence);
+    state.status = state.status == START_STATUS ? sentence : state.status + " " + sentence;
 }
 
 void end_start_up(AppState& state) {

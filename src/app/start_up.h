@@ -30,6 +30,12 @@ AppState new_state(const std::filesystem::path& mod_folder, const DiscoverySourc
 // folder's lock for them. None for the headless run, which holds it from before start-up.
 std::optional<platform::FileLock> lock_for_first_start(const std::filesystem::path& mod_folder, RunMode mode);
 
+// Finishes a table swap that a kill or a power cut cut off (the tables from before are put back
+// when no set is in place) and says in the run log what was found. Only under the folder's lock,
+// never while another run swaps: the window skips it when it could not lock the folder (an apply
+// recovers before it swaps); the headless run holds the lock from before start-up.
+void recover_interrupted_swap(AppState& state, const std::optional<platform::FileLock>& lock);
+
 // Discovery, then picker_settings.json over it: fills the paths and the selection, and logs
 // where each path came from.
 SettingsLoad find_paths_and_selection(AppState& state);
@@ -44,6 +50,10 @@ void write_first_start_files(AppState& state, const std::optional<platform::File
 
 // The status line, and the log line, about the settings file.
 void say_how_settings_were_read(AppState& state, const SettingsLoad& settings);
+
+// presets.json into the store; what could not be read is said after the settings' sentence on the
+// status line, and each part left out in the log.
+void read_presets(AppState& state);
 
 // The start-up lines stay in the log whatever comes later; the file is written.
 void end_start_up(AppState& state);

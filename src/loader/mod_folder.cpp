@@ -105,6 +105,12 @@ std::filesystem::path table_dir(const std::filesystem::path& mod_folder) {
     return mod_folder / "GBFR" / "data" / "system" / "table";
 }
 
+std::filesystem::path table_swap_dir(const std::filesystem::path& mod_folder) { return mod_folder / ".vantrell-swap"; }
+
+platform::SwapRecovery recover_table_swap(const std::filesystem::path& mod_folder) {
+    return platform::recover_folder_swap({table_dir(mod_folder), table_swap_dir(mod_folder)});
+}
+
 std::filesystem::path lock_file_path(const std::filesystem::path& mod_folder) { return mod_folder / "vantrell.lock"; }
 
 bool is_damaged_manifest(std::string_view text) {

@@ -2,6 +2,8 @@
 // The mod folder (where the executable lives), its table directory, its manifest and the files
 // that keep two runs in one folder apart.
 
+#include "platform/folder_swap.h"
+
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -17,6 +19,15 @@ std::optional<std::filesystem::path> mod_folder_of(const std::filesystem::path& 
 std::optional<std::filesystem::path> current_mod_folder();
 
 std::filesystem::path table_dir(const std::filesystem::path& mod_folder);
+
+// The hidden work folder where a new table set is written before it replaces table_dir whole:
+// in the mod folder, so on the same file system, and outside GBFR/data, where the loader mod
+// hands every file to the game.
+std::filesystem::path table_swap_dir(const std::filesystem::path& mod_folder);
+
+// Finishes a table swap that a killed run or a power cut cut off (platform/folder_swap.h). Call
+// at start-up, holding the lock of the folder.
+platform::SwapRecovery recover_table_swap(const std::filesystem::path& mod_folder);
 
 // The file locked while one run applies in the folder (platform::FileLock).
 std::filesystem::path lock_file_path(const std::filesystem::path& mod_folder);
@@ -35,7 +46,8 @@ bool is_first_release_manifest(std::string_view text);
 void ensure_manifest(const std::filesystem::path& mod_folder);
 
 // Removes what killed runs left in the mod folder and the table directory: temporaries of ours
-// whose process has ended. Call at start-up.
+// whose process has ended (the table directory's only from versions before the set was swapped
+// whole). Call at start-up.
 void remove_killed_runs_leftovers(const std::filesystem::path& mod_folder);
 
 }  // namespace vantrell

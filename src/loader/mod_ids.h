@@ -22,5 +22,10 @@ inline constexpr std::array<std::string_view, 3> GAME_EXE_NAMES = {
     "granblue_fantasy_relink_endless_ragnarok_demo.exe",
 };
 inline constexpr std::string_view GAME_STEAM_APP_ID = "881020";
+// Endless Ragnarok, which Steam may also sell as a product of its own.
+inline constexpr std::string_view ENDLESS_RAGNAROK_STEAM_APP_ID = "4306890";
+// Steam's products that install the game, the one preferred first.
+inline constexpr std::array<std::string_view, 2> GAME_STEAM_APP_IDS = {GAME_STEAM_APP_ID,
+                                                                       ENDLESS_RAGNAROK_STEAM_APP_ID};
 
 }  // namespace vantrell

@@ -19,8 +19,11 @@ std::optional<IndexedMod> read_mod(const std::filesystem::path& folder) {
     if (!manifest || !manifest->is_object()) return std::nullopt;
     auto id = string_member(*manifest, "ModId");
     if (!id) return std::nullopt;
-    IndexedMod mod{std::move(*id), folder, string_member(*manifest, "ModName").value_or(""),
-                   string_member(*manifest, "ModVersion"), {}};
+    IndexedMod mod{std::move(*id),
+                   folder,
+                   string_member(*manifest, "ModName").value_or(""),
+                   string_member(*manifest, "ModVersion"),
+                   {}};
     const auto dependencies = manifest->find("ModDependencies");
     if (dependencies != manifest->end() && dependencies->is_array()) {
         for (const auto& dependency : *dependencies) {
@@ -61,8 +64,8 @@ void ModIndex::add(const std::filesystem::path& folder) {
     auto mod = read_mod(folder);
     if (!mod) return;
     // Reloaded-II keeps the first mod of an id it meets.
-    const bool known = std::any_of(mods_.begin(), mods_.end(),
-                                   [&](const IndexedMod& other) { return other.mod_id == mod->mod_id; });
+    const bool known =
+        std::any_of(mods_.begin(), mods_.end(), [&](const IndexedMod& other) { return other.mod_id == mod->mod_id; });
     if (!known) mods_.push_back(std::move(*mod));
 }
 

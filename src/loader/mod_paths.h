@@ -1,6 +1,8 @@
 #pragma once
 // Finding Reloaded-II and the game, and the paths the program works with.
 
+#include "loader/discovery_sources.h"
+#include "loader/loader_config.h"
 #include "loader/steam_library.h"
 
 #include <cstdint>
@@ -11,7 +13,7 @@
 
 namespace vantrell {
 
-// Where a path came from, so the player can tell a guess from their own choice.
+// Where the game path came from, so the player can tell a guess from their own choice.
 enum class PathSource : std::uint8_t {
     None,          // nothing found
     ReloadedII,    // Reloaded-II's settings: LauncherPath, or the game's application
@@ -37,36 +39,31 @@ struct DetectedPaths {
     std::string reloaded_path;
     std::string game_path;
     PathSource game_source = PathSource::None;
-    SteamProblem steam_problem{};  // why Steam gave no game, when it was asked
     PathSource reloaded_source = PathSource::None;
+    SteamProblem steam_problem{};                 // why Steam gave no game, when it was asked
+    std::optional<LoaderConfig> loader_config{};  // where Reloaded-II's settings were read
 };
-
-// Where discovery looks. The default is the real machine: APPDATA, the fixed install places,
-// and Steam's folders.
-struct DiscoverySources {
-    std::optional<std::string> appdata;           // UTF-8; none when unset or not Unicode
-    std::vector<std::string> reloaded_fallbacks;  // tried in order
-    std::optional<std::string> steam_path{};      // Steam's folder as its registry value SteamPath gives it
-    std::vector<std::string> steam_fallbacks{};   // Steam's usual folders, tried after steam_path
-    std::optional<std::string> home{};            // the home folder, for Steam's folders under it (Linux)
-};
-
-DiscoverySources system_discovery_sources();
 
 // ReloadedII.json under APPDATA, if APPDATA is known.
 std::optional<std::filesystem::path> loader_config_path(const DiscoverySources& sources);
+
+// The game's application in Reloaded-II: the first registered application that mentions the
+// game, in the order the folder lists them.
+struct GameApplication {
+    std::filesystem::path config_file;  // its AppConfig.json
+    std::string location;               // AppLocation as written, possibly empty
+};
+std::optional<GameApplication> find_game_application(const LoaderConfig& config);
 
 // After the saved paths were taken over the discovered ones: a saved path that names nothing gives
 // way to a discovered one that exists (kept in *_saved_gone); a saved path that exists, or one with
 // nothing better found, stays and is labelled Saved.
 void settle_saved_paths(ModPaths& paths, const DetectedPaths& detected, bool took_reloaded, bool took_game);
 
-// Steam's folders to look in, in order: steam_path, steam_fallbacks, then those under home.
-std::vector<std::string> steam_folders(const DiscoverySources& sources);
-
-// Reloaded-II's application for the game (its AppLocation made absolute) when that exists;
-// otherwise Steam's installation; otherwise whatever Reloaded-II said (possibly nothing).
-DetectedPaths detect_paths(const DiscoverySources& sources);
-inline DetectedPaths detect_paths() { return detect_paths(system_discovery_sources()); }
+// Reloaded-II's application for the game when its AppLocation exists; otherwise Steam's
+// installation; otherwise whatever Reloaded-II said (possibly nothing). Paths Reloaded-II wrote
+// come as this system reaches them. Of several Reloaded-II settings found, the one whose Mods
+// folder holds own_mod_folder is read.
+DetectedPaths detect_paths(const DiscoverySources& sources, const std::filesystem::path& own_mod_folder = {});
 
 }  // namespace vantrell

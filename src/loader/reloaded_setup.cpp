@@ -100,18 +100,16 @@ std::string normalised(const RootSplit& split) {
 
 }  // namespace
 
-std::filesystem::path system_path(const ReloadedSetup& /*setup*/, std::string_view written) {
-    // Reloaded-II runs on this system and writes its own paths.
-    return platform::path_from_utf8(written);
+std::filesystem::path system_path(const ReloadedSetup& setup, std::string_view written) {
+    return platform::path_from_utf8(system_path(setup.config, written));
 }
 
-std::optional<ReloadedSetup> read_reloaded_setup(const DiscoverySources& sources) {
-    const auto config_path = loader_config_path(sources);
-    if (!config_path) return std::nullopt;
-    const auto config = read_json_file(*config_path);
+std::optional<ReloadedSetup> read_reloaded_setup(const LoaderConfig& loader_config) {
+    const auto config = read_json_file(loader_config.file);
     if (!config) return std::nullopt;
     ReloadedSetup setup;
-    setup.config_file = *config_path;
+    setup.config = loader_config;
+    setup.config_file = loader_config.file;
     setup.launcher_written = string_member(*config, "LauncherPath");
     setup.mods_written = string_member(*config, "ModConfigDirectory");
     setup.applications_written = string_member(*config, "ApplicationConfigDirectory");

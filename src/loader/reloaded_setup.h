@@ -4,6 +4,7 @@
 // conflict scan and the launch all take their facts about Reloaded-II from here, so a path that
 // Reloaded-II wrote is turned into a path of this system in one place only (system_path).
 
+#include "loader/loader_config.h"
 #include "loader/mod_paths.h"
 
 #include <cstddef>
@@ -21,6 +22,7 @@ namespace vantrell {
 inline constexpr std::size_t MAX_APPLICATIONS_EXAMINED = 256;
 
 struct ReloadedSetup {
+    LoaderConfig config;                // where ReloadedII.json is, and the prefix its paths are in
     std::filesystem::path config_file;  // ReloadedII.json, a path of this system
     // Each member as written (UTF-8), and as a path of this system; none when missing or not text.
     std::optional<std::string> launcher_written;
@@ -31,11 +33,11 @@ struct ReloadedSetup {
     std::optional<std::filesystem::path> applications_folder;
 };
 
-// A path as Reloaded-II wrote it, as a path of this system.
+// A path as Reloaded-II wrote it, as a path of this system (through its prefix, if any).
 std::filesystem::path system_path(const ReloadedSetup& setup, std::string_view written);
 
-// The installation the sources point at; none when ReloadedII.json is missing or is not JSON.
-std::optional<ReloadedSetup> read_reloaded_setup(const DiscoverySources& sources);
+// The installation those settings describe; none when ReloadedII.json is missing or is not JSON.
+std::optional<ReloadedSetup> read_reloaded_setup(const LoaderConfig& config);
 
 // An application registered in Reloaded-II: Apps/<folder>/AppConfig.json.
 struct AppRegistration {
@@ -67,10 +69,10 @@ std::string reloaded_absolute_location(std::string_view app_config_folder, std::
 
 // Whether Reloaded-II has the game registered at the game path, for the checks and the launch.
 enum class RegistrationState : std::uint8_t {
-    NotRegistered,    // no application is the game
-    Registered,       // an application's location names the game path's file (or no game path is set)
-    ElsewhereMissing, // the game's application names a file that does not exist
-    Elsewhere,        // the game's application names another existing file than the game path
+    NotRegistered,     // no application is the game
+    Registered,        // an application's location names the game path's file (or no game path is set)
+    ElsewhereMissing,  // the game's application names a file that does not exist
+    Elsewhere,         // the game's application names another existing file than the game path
 };
 
 struct GameRegistration {

@@ -1,11 +1,26 @@
 #include "loader/requirements.h"
 
+#include "loader/json_file.h"
 #include "loader/mod_index.h"
 #include "platform/platform.h"
 
 #include <algorithm>
 
 namespace vantrell {
+
+std::optional<std::filesystem::path> find_mods_folder(const LoaderConfig& config) {
+    const auto settings = read_json_file(config.file);
+    if (!settings) return std::nullopt;
+    const auto folder = string_member(*settings, "ModConfigDirectory");
+    if (!folder) return std::nullopt;
+    return platform::path_from_utf8(system_path(config, *folder));
+}
+
+std::optional<std::filesystem::path> find_mods_folder(const DiscoverySources& sources) {
+    const auto config = find_loader_config(sources, {}, {});
+    return config ? find_mods_folder(*config) : std::nullopt;
+}
+
 namespace {
 
 GameCheck check_game(const ModPaths& paths) {
@@ -77,7 +92,9 @@ RegistrationCheck check_registration(const GameRegistration& found) {
 RequirementStatus check_requirements(const DiscoverySources& sources, const ModPaths& paths) {
     RequirementStatus status;
     status.game = check_game(paths);
-    const std::optional<ReloadedSetup> setup = read_reloaded_setup(sources);
+    status.loader_config = find_loader_config(sources, paths.mod_folder, paths.reloaded_path);
+    const std::optional<ReloadedSetup> setup =
+        status.loader_config ? read_reloaded_setup(*status.loader_config) : std::nullopt;
     status.mods_folder_found = setup && setup->mods_folder;
     if (!status.mods_folder_found) {
         status.required_mods.push_back({std::string(LOADER_MOD_ID), false});

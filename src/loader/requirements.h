@@ -52,8 +52,8 @@ struct ModFolderCheck {
 struct RegistrationCheck {
     bool checked = false;  // Reloaded-II's settings were read
     RegistrationState state = RegistrationState::NotRegistered;
-    std::string app_config{};  // its AppConfig.json, UTF-8
-    std::string location{};    // its AppLocation made absolute, as a path of this system (UTF-8)
+    std::string app_config{};       // its AppConfig.json, UTF-8
+    std::string location{};         // its AppLocation made absolute, as a path of this system (UTF-8)
     bool vantrell_enabled = false;  // our ModId is in its EnabledMods
     bool loader_enabled = false;    // the loader mod's is
 };
@@ -68,8 +68,12 @@ struct RequirementStatus {
     ModFolderCheck mod_folder{};
     RegistrationCheck registration{};
     TableConflicts conflicts{};
+    std::optional<LoaderConfig> loader_config{};  // where Reloaded-II's settings were read; none: not found
 };
 
+// Reloaded-II's Mods folder (ModConfigDirectory) as this system reaches it.
+std::optional<std::filesystem::path> find_mods_folder(const LoaderConfig& config);
+std::optional<std::filesystem::path> find_mods_folder(const DiscoverySources& sources);
 // Reads Reloaded-II's settings once, looks through its Mods folder once (within bounds) and checks
 // every link between this mod folder and the game: the loader mod and its dependencies by their
 // ModId, where this folder lies, the game's registration and its enabled mods, other mods that

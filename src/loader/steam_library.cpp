@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 namespace vantrell {
 namespace {
@@ -37,7 +38,10 @@ bool is_plain_folder_name(std::string_view name) {
 
 std::string utf8(const std::filesystem::path& path) { return platform::path_to_utf8(path); }
 
-std::filesystem::path steamapps(const std::filesystem::path& library) { return library / "steamapps"; }
+// A library's steamapps folder, which older Steam spelled SteamApps.
+std::optional<std::filesystem::path> steamapps_of(const std::filesystem::path& library) {
+    return platform::find_entry_ignoring_case(library, "steamapps");
+}
 
 }  // namespace
 
@@ -67,38 +71,48 @@ SteamInstallDir parse_app_manifest(std::string_view text) {
     return {*folder, {}};
 }
 
-SteamGame find_game_in_steam(const std::vector<std::string>& steam_folders) {
-    bool steam_seen = false;
-    SteamProblem problem;  // the first thing that went wrong, kept for when nothing is found
-    const auto note = [&problem](SteamProblemKind kind, const std::filesystem::path& path, SteamFileError reason) {
-        if (problem.kind == SteamProblemKind::None) problem = {kind, utf8(path), std::move(reason)};
+SteamLibrarySearch find_steam_libraries(const std::vector<std::string>& steam_folders) {
+    SteamLibrarySearch search;
+    std::vector<std::filesystem::path> seen;  // resolved, so a linked folder counts once
+    const auto add = [&](const std::filesystem::path& library) {
+        const auto steamapps = steamapps_of(library);
+        if (!steamapps) return;
+        const std::filesystem::path resolved = platform::resolved_path(*steamapps).value_or(*steamapps);
+        if (std::find(seen.begin(), seen.end(), resolved) != seen.end()) return;
+        if (seen.size() >= MAX_STEAM_LIBRARIES) return;
+        seen.push_back(resolved);
+        search.steamapps.push_back(*steamapps);
     };
     for (const std::string& folder : steam_folders) {
         if (folder.empty()) continue;
         const std::filesystem::path root = platform::path_from_utf8(folder);
-        if (!platform::entry_exists(steamapps(root))) continue;
-        steam_seen = true;
-
-        // Steam's own folder is always a library; the list adds the others.
-        std::vector<std::filesystem::path> libraries;
-        const std::filesystem::path list_file = steamapps(root) / "libraryfolders.vdf";
-        if (platform::entry_exists(list_file)) {
-            TextRead read = read_small_text(list_file);
-            SteamLibraries listed = read.error.fault == SteamFileFault::None ? parse_library_folders(read.text)
-                                                                             : SteamLibraries{{}, read.error};
-            if (listed.error.fault != SteamFileFault::None) {
-                note(SteamProblemKind::LibraryListUnreadable, list_file, listed.error);
-            }
-            for (const std::string& library : listed.folders) libraries.push_back(platform::path_from_utf8(library));
+        const auto root_steamapps = steamapps_of(root);
+        if (!root_steamapps) continue;
+        search.steam_seen = true;
+        // Steam's own folder is always a library (the older list layout leaves it out).
+        add(root);
+        const std::filesystem::path list_file = *root_steamapps / "libraryfolders.vdf";
+        if (!platform::entry_exists(list_file)) continue;
+        TextRead read = read_small_text(list_file);
+        SteamLibraries listed = read.error.fault == SteamFileFault::None ? parse_library_folders(read.text)
+                                                                         : SteamLibraries{{}, read.error};
+        if (listed.error.fault != SteamFileFault::None && search.problem.kind == SteamProblemKind::None) {
+            search.problem = {SteamProblemKind::LibraryListUnreadable, utf8(list_file), listed.error};
         }
-        // The older layout leaves Steam's own folder out of the list.
-        if (std::find(libraries.begin(), libraries.end(), root) == libraries.end())
-            libraries.insert(libraries.begin(), root);
-        if (libraries.size() > MAX_STEAM_LIBRARIES) libraries.resize(MAX_STEAM_LIBRARIES);
+        for (const std::string& library : listed.folders) add(platform::path_from_utf8(library));
+    }
+    return search;
+}
 
-        for (const std::filesystem::path& library : libraries) {
-            const std::filesystem::path manifest =
-                steamapps(library) / ("appmanifest_" + std::string(GAME_STEAM_APP_ID) + ".acf");
+SteamGame find_game_in_steam(const SteamLibrarySearch& libraries) {
+    if (!libraries.steam_seen) return {{}, {SteamProblemKind::SteamNotFound}};
+    SteamProblem problem = libraries.problem;  // the first thing that went wrong, for when nothing is found
+    const auto note = [&problem](SteamProblemKind kind, const std::filesystem::path& path, SteamFileError reason) {
+        if (problem.kind == SteamProblemKind::None) problem = {kind, utf8(path), std::move(reason)};
+    };
+    for (const std::string_view app_id : GAME_STEAM_APP_IDS) {
+        for (const std::filesystem::path& steamapps : libraries.steamapps) {
+            const std::filesystem::path manifest = steamapps / ("appmanifest_" + std::string(app_id) + ".acf");
             if (!platform::entry_exists(manifest)) continue;
             TextRead read = read_small_text(manifest);
             SteamInstallDir install = read.error.fault == SteamFileFault::None ? parse_app_manifest(read.text)
@@ -107,14 +121,12 @@ SteamGame find_game_in_steam(const std::vector<std::string>& steam_folders) {
                 note(SteamProblemKind::ManifestUnreadable, manifest, install.error);
                 continue;
             }
-            const std::filesystem::path game_folder =
-                steamapps(library) / "common" / platform::path_from_utf8(install.folder);
+            const std::filesystem::path game_folder = steamapps / "common" / platform::path_from_utf8(install.folder);
             const std::filesystem::path exe = game_folder / GAME_EXE_NAME;
-            if (platform::entry_exists(exe)) return {utf8(exe), {}};
+            if (platform::entry_exists(exe)) return {utf8(exe), {}, app_id, steamapps};
             note(SteamProblemKind::ExecutableMissing, game_folder, {});
         }
     }
-    if (!steam_seen) return {{}, {SteamProblemKind::SteamNotFound}};
     if (problem.kind == SteamProblemKind::None) return {{}, {SteamProblemKind::GameNotInLibraries}};
     return {{}, std::move(problem)};
 }

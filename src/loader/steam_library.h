@@ -1,11 +1,13 @@
 #pragma once
 // Finding the game in Steam's libraries: Steam's folder holds steamapps/libraryfolders.vdf, which
-// lists every library folder; a library that has the game holds steamapps/appmanifest_881020.acf,
-// whose installdir names the game's folder under steamapps/common.
+// lists every library folder; a library that has the game holds steamapps/appmanifest_881020.acf
+// (or that of Endless Ragnarok's own product), whose installdir names the game's folder under
+// steamapps/common. On Linux each library's steamapps/compatdata holds the Proton prefixes.
 
 #include "loader/mod_ids.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,13 +73,29 @@ struct SteamProblem {
     bool operator==(const SteamProblem&) const = default;
 };
 
+// Every library of these Steam folders, each once (by the folder it resolves to), in the order
+// found: each Steam folder, then the libraries its list adds. Folders that do not exist are
+// passed over.
+struct SteamLibrarySearch {
+    std::vector<std::filesystem::path> steamapps;  // each library's steamapps folder, as spelled on disk
+    bool steam_seen = false;                       // some folder held steamapps
+    SteamProblem problem{};                        // a library list that could not be read
+};
+SteamLibrarySearch find_steam_libraries(const std::vector<std::string>& steam_folders);
+
 struct SteamGame {
-    std::string game_path;  // UTF-8; empty when not found
-    SteamProblem problem;   // why not; None when found
+    std::string game_path;              // UTF-8; empty when not found
+    SteamProblem problem;               // why not; None when found
+    std::string_view app_id{};          // the product it was found as: one of GAME_STEAM_APP_IDS
+    std::filesystem::path steamapps{};  // of the library holding it
 };
 
-// Looks in each Steam folder in turn (folders that do not exist are passed over) and returns
-// the first game executable that exists. Never fails; reads only small files with limits.
-SteamGame find_game_in_steam(const std::vector<std::string>& steam_folders);
+// Looks in every library for each of the game's products in turn, and returns the first game
+// executable that exists: the release's product wins over Endless Ragnarok's own. Never fails;
+// reads only small files with limits.
+SteamGame find_game_in_steam(const SteamLibrarySearch& libraries);
+inline SteamGame find_game_in_steam(const std::vector<std::string>& steam_folders) {
+    return find_game_in_steam(find_steam_libraries(steam_folders));
+}
 
 }  // namespace vantrell

@@ -22,9 +22,9 @@ inline constexpr std::size_t MAX_TABLE_FOLDER_ENTRIES = 4096;
 
 // Whose tables the game gets.
 enum class ConflictWinner : std::uint8_t {
-    Them,        // the other mod loads after this one
-    Us,          // the other mod loads before this one
-    NotLoaded,   // this mod is not loaded at all: theirs
+    Them,       // the other mod loads after this one
+    Us,         // the other mod loads before this one
+    NotLoaded,  // this mod is not loaded at all: theirs
 };
 
 struct TableConflict {

@@ -20,6 +20,9 @@ struct PatchPick {
 
 struct PatchInput {
     std::filesystem::path table_dir;
+    // Where the new set is written before it replaces table_dir as a whole: on the same file
+    // system, outside anything the game reads (platform/folder_swap.h).
+    std::filesystem::path swap_dir;
     std::vector<PatchPick> picks;  // no two share a sigil_id
     bool sigil_only = true;
     TraitMask trait_mask = all_traits_allowed();

@@ -79,8 +79,4 @@ std::error_code write_table(const std::filesystem::path& directory, TableFile ta
     return platform::replace_file(directory / platform::path_from_utf8(table.file_name()), table.image);
 }
 
-std::error_code stage_table(const std::filesystem::path& directory, TableFile table, platform::StagedFile& staged) {
-    return platform::stage_file(directory / platform::path_from_utf8(table.file_name()), table.image, staged);
-}
-
 }  // namespace vantrell

@@ -11,10 +11,6 @@
 #include <system_error>
 #include <vector>
 
-namespace vantrell::platform {
-struct StagedFile;
-}
-
 namespace vantrell {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -70,9 +66,5 @@ void store_u32(std::span<std::uint8_t> bytes, std::size_t offset, std::uint32_t 
 // Replaces directory/file name whole with the image (a crash leaves the old file or the new one).
 // Consumes the table. Returns the operating system's error of the failed step, or no error.
 std::error_code write_table(const std::filesystem::path& directory, TableFile table);
-
-// Writes the image to a flushed temporary beside directory/file name, to be renamed over it with
-// the rest of its set. Consumes the table. On failure no temporary is left.
-std::error_code stage_table(const std::filesystem::path& directory, TableFile table, platform::StagedFile& staged);
 
 }  // namespace vantrell

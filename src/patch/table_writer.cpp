@@ -5,22 +5,17 @@
 #include "patch/trait_roll_tables.h"
 #include "platform/platform.h"
 
-#include <filesystem>
-#include <vector>
+#include <system_error>
 
 namespace vantrell {
 
 namespace {
 
-// Writes the eight temporaries; stops at the first error. `staged` holds those written so far.
-std::error_code stage_all(const BaseImages& base, const PatchInput& input, std::vector<platform::StagedFile>& staged) {
-    const std::filesystem::path& dir = input.table_dir;
+// Writes the eight into the staged set; stops at the first error.
+std::error_code stage_all(const BaseImages& base, const PatchInput& input, platform::StagedSet& staged) {
     const bool above_lv15 = grants_above_level_15(input.picks);
     const auto stage = [&](TableFile table) {
-        platform::StagedFile file;
-        const std::error_code error = stage_table(dir, std::move(table), file);
-        if (!error) staged.push_back(std::move(file));
-        return error;
+        return platform::add_to_staged_set(staged, table.file_name(), table.image);
     };
 
     // One table (or one pair) at a time: each is generated, written and released before the next.
@@ -43,26 +38,39 @@ std::error_code stage_all(const BaseImages& base, const PatchInput& input, std::
 
 }  // namespace
 
-std::error_code write_tables(const BaseImages& base, const PatchInput& input) {
+platform::SwapResult write_tables(const BaseImages& base, const PatchInput& input) {
+    // The game must never load a set that is part old and part new, so the set is swapped as a
+    // whole once all eight are safely on disk.
+    platform::StagedSet staged;
+    if (auto begun = platform::begin_staged_set({input.table_dir, input.swap_dir}, staged); !begun.ok()) return begun;
     std::error_code error;
-    std::filesystem::create_directories(input.table_dir, error);
-    if (error) return error;
-
-    // The game must never load a set that is part old and part new, so nothing is renamed into
-    // place until all eight are safely on disk.
-    std::vector<platform::StagedFile> staged;
-    staged.reserve(TABLE_COUNT);
     try {
         error = stage_all(base, input, staged);
     } catch (...) {  // out of memory while generating: leave nothing behind
-        platform::discard_staged_files(staged);
+        platform::discard_staged_set(staged);
         throw;
     }
     if (error) {
-        platform::discard_staged_files(staged);
-        return error;
+        platform::discard_staged_set(staged);
+        return platform::SwapResult{error, platform::SetInPlace::Old, platform::SwapProblem::Failed, {}};
     }
-    return platform::commit_staged_files(staged);
+    return platform::swap_in_staged_set(staged);
+}
+
+platform::SwapResult remove_tables(const std::filesystem::path& table_dir, const std::filesystem::path& swap_dir) {
+    // An empty set swapped in: a removal cut off half-way leaves the eight tables, never some.
+    platform::StagedSet empty;
+    if (auto begun = platform::begin_staged_set({table_dir, swap_dir}, empty); !begun.ok()) return begun;
+    for (std::size_t i = 0; i < TABLE_COUNT; ++i) empty.replaced.emplace_back(table_file_name(static_cast<TableId>(i)));
+    return platform::swap_in_staged_set(empty);
+}
+
+bool table_set_present(const std::filesystem::path& table_dir) {
+    for (std::size_t i = 0; i < TABLE_COUNT; ++i) {
+        const auto name = platform::path_from_utf8(table_file_name(static_cast<TableId>(i)));
+        if (!platform::entry_exists(table_dir / name)) return false;
+    }
+    return true;
 }
 
 }  // namespace vantrell

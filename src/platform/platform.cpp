@@ -3,12 +3,12 @@
 #include "platform/platform.h"
 #include "platform/file_steps.h"
 #include "platform/message_text.h"
+#include "platform/unicode_text.h"
 
 #include <atomic>
 #include <charconv>
 #include <limits>
 #include <optional>
-#include <set>
 #include <thread>
 #include <utility>
 
@@ -62,32 +62,6 @@ std::optional<std::uint64_t> temporary_owner(const std::string& name) {
 
 constexpr int NAME_ATTEMPTS = 16;
 
-// What a commit must do to put a target back as it was.
-struct Undo {
-    bool existed = true;                        // false: the target did not exist before
-    std::optional<std::filesystem::path> kept;  // hard link to the earlier content
-};
-
-Undo keep_earlier_content(const std::filesystem::path& target) {
-    Undo undo;
-    for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
-        const std::filesystem::path link = temporary_beside(target);
-        switch (detail::make_hard_link(target, link)) {
-        case detail::LinkResult::Linked: undo.kept = link; return undo;
-        case detail::LinkResult::NoSource: undo.existed = false; return undo;
-        case detail::LinkResult::NameTaken: continue;
-        case detail::LinkResult::Failed: return undo;  // no hard links here: cannot be undone
-        }
-    }
-    return undo;
-}
-
-void flush_folders(std::span<const StagedFile> files) {
-    std::set<std::filesystem::path> folders;
-    for (const StagedFile& file : files) folders.insert(file.target.parent_path());
-    for (const auto& folder : folders) detail::flush_folder(folder);
-}
-
 }  // namespace
 
 namespace detail {
@@ -109,60 +83,40 @@ std::error_code stage_file(const std::filesystem::path& target, std::span<const 
         switch (detail::create_flushed_file(temporary, target, bytes, error)) {
         case detail::CreateResult::Written: staged = StagedFile{temporary, target}; return {};
         case detail::CreateResult::NameTaken: continue;  // a leftover of an earlier process of our id
-        case detail::CreateResult::Failed: detail::remove_file(temporary); return error;
+        case detail::CreateResult::Failed: (void)detail::remove_file(temporary); return error;
         }
     }
     return error;
 }
 
-std::error_code commit_staged_files(std::span<const StagedFile> files) {
-    // The last file never needs undoing: once it is renamed, the commit is done.
-    std::vector<Undo> undo(files.size());
-    for (std::size_t i = 0; i + 1 < files.size(); ++i) undo[i] = keep_earlier_content(files[i].target);
-
-    std::error_code error;
-    std::size_t renamed = 0;
-    for (; renamed < files.size(); ++renamed) {
-        const StagedFile& file = files[renamed];
-        error = detail::injected_fault(FileStep::Rename, file.target);
-        if (!error) error = detail::rename_over(file.temporary, file.target);
-        if (error) break;
-    }
+std::error_code commit_staged_file(const StagedFile& file) {
+    std::error_code error = detail::injected_fault(FileStep::Rename, file.target);
+    if (!error) error = detail::rename_over(file.temporary, file.target);
     if (error) {
-        // Put the targets already replaced back, last first, and drop what was not renamed.
-        for (std::size_t i = renamed; i-- > 0;) {
-            if (undo[i].kept) {
-                const std::filesystem::path& kept = *undo[i].kept;
-                if (!detail::injected_fault(FileStep::Restore, files[i].target) &&
-                    !detail::rename_over(kept, files[i].target)) {
-                    undo[i].kept.reset();
-                }
-            } else if (!undo[i].existed) {
-                detail::remove_file(files[i].target);
-            }
-        }
-        discard_staged_files(files.subspan(renamed));
+        (void)detail::remove_file(file.temporary);
+        return error;
     }
-    for (const Undo& u : undo) {
-        if (u.kept) detail::remove_file(*u.kept);
-    }
-    flush_folders(files);
-    return error;
+    // The file is whole either way; a folder that cannot be flushed only leaves the rename to the
+    // system's own write-back, and the file was replaced all the same.
+    (void)detail::flush_folder(file.target.parent_path());
+    return {};
 }
 
 void discard_staged_files(std::span<const StagedFile> files) {
-    for (const StagedFile& file : files) detail::remove_file(file.temporary);
+    for (const StagedFile& file : files) (void)detail::remove_file(file.temporary);
 }
 
 std::error_code replace_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     StagedFile staged;
     if (auto error = stage_file(path, bytes, staged)) return error;
-    return commit_staged_files(std::span(&staged, 1));
+    return commit_staged_file(staged);
 }
 
 std::error_code replace_file(const std::filesystem::path& path, std::string_view text) {
     return replace_file(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
+
+bool is_temporary_name(std::string_view file_name) { return temporary_owner(std::string(file_name)).has_value(); }
 
 void remove_dead_temporaries(const std::filesystem::path& folder) {
     const auto entries = list_directory(folder);
@@ -174,7 +128,7 @@ void remove_dead_temporaries(const std::filesystem::path& folder) {
         if (!owner || *owner == self || detail::process_running(*owner)) continue;
         std::error_code error;
         if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(entry, error))) continue;
-        detail::remove_file(entry);
+        (void)detail::remove_file(entry);
     }
 }
 
@@ -234,6 +188,60 @@ std::optional<std::vector<std::filesystem::path>> list_directory(const std::file
         entries.push_back(it->path());
     }
     return entries;
+}
+
+namespace {
+
+// Entries read when a name is looked for without regard to case; a folder the program cares about
+// holds far fewer.
+constexpr std::size_t MAX_ENTRIES_FOR_CASE_MATCH = 65536;
+
+}  // namespace
+
+std::optional<std::filesystem::path> find_entry_ignoring_case(const std::filesystem::path& folder,
+                                                              std::string_view name) {
+    if (name.empty()) return std::nullopt;
+    std::filesystem::path exact = folder / path_from_utf8(name);
+    if (entry_exists(exact)) return exact;
+    const auto entries = list_directory(folder, MAX_ENTRIES_FOR_CASE_MATCH);
+    if (!entries) return std::nullopt;
+    const std::string wanted = to_lower_unicode(name);
+    for (const auto& entry : *entries) {
+        if (to_lower_unicode(path_to_utf8(entry.filename())) == wanted) return entry;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> link_target(const std::filesystem::path& link) {
+    std::error_code error;
+    auto target = std::filesystem::read_symlink(link, error);
+    if (error || target.empty()) return std::nullopt;
+    return target;
+}
+
+std::optional<std::filesystem::path> resolved_path(const std::filesystem::path& path) {
+    std::error_code error;
+    auto resolved = std::filesystem::canonical(path, error);
+    if (error) return std::nullopt;
+    return resolved;
+}
+
+std::optional<std::filesystem::path> find_program(std::string_view name, std::string_view search_path) {
+#ifdef _WIN32
+    constexpr char SEPARATOR = ';';
+#else
+    constexpr char SEPARATOR = ':';
+#endif
+    if (name.empty()) return std::nullopt;
+    while (!search_path.empty()) {
+        const std::size_t end = std::min(search_path.find(SEPARATOR), search_path.size());
+        const std::string_view folder = search_path.substr(0, end);
+        search_path.remove_prefix(std::min(end + 1, search_path.size()));
+        // An empty entry would mean the current folder, which is no place to take a program from.
+        if (folder.empty()) continue;
+        if (auto program = detail::runnable_program(path_from_utf8(folder) / path_from_utf8(name))) return program;
+    }
+    return std::nullopt;
 }
 
 std::string one_line_message(std::string text, int code) {

@@ -76,12 +76,10 @@ inline constexpr std::string_view TEMPORARY_SUFFIX = ".vantrell-tmp";
 std::error_code stage_file(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
                            StagedFile& staged);
 
-// Renames every temporary over its target, in order, then flushes the folders. If a rename
-// fails, the targets already replaced get their earlier content back (or are removed again when
-// they did not exist), the remaining temporaries are removed, and that rename's error is returned
-// unchanged. Earlier content is kept as a hard link for the duration; where the file system has
-// no hard links, a failure part-way leaves the targets replaced so far in their new state.
-std::error_code commit_staged_files(std::span<const StagedFile> files);
+// Renames the temporary over its target and flushes the folder. On failure the target is as it
+// was, the temporary is removed, and the rename's error is returned unchanged. (A set of files
+// that must change together is swapped as a folder instead: platform/folder_swap.h.)
+std::error_code commit_staged_file(const StagedFile& file);
 
 // Removes the temporaries of files that will not be committed.
 void discard_staged_files(std::span<const StagedFile> files);
@@ -94,6 +92,9 @@ std::error_code replace_file(const std::filesystem::path& path, std::string_view
 // Renames a file over another one in the same folder (replacing it), flushed through on
 // Windows; a file briefly held by a scanner is waited for a moment.
 std::error_code move_file_replacing(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// True for a name that a temporary of ours has (TEMPORARY_SUFFIX and a process id).
+bool is_temporary_name(std::string_view file_name);
 
 // Removes, from one folder, the temporaries that processes no longer running left behind (a
 // kill or a power cut between writing and renaming). Nothing else is touched: only regular files
@@ -132,10 +133,20 @@ private:
     std::error_code error_;
 };
 
-// Test seam: when set, it is asked before each write of a staged file, each rename of a commit
-// and each restore of a rolled-back target; an error it returns is taken as that step's error.
-// Set it only while no file is being written.
-enum class FileStep : std::uint8_t { Write, Rename, Restore, Read };
+// Test seam: when set, it is asked before each step that changes a file or a folder, and before
+// each read of a whole file; an error it returns is taken as that step's error. Set it only while
+// no file is being written.
+enum class FileStep : std::uint8_t {
+    Write,       // a staged file or a file of a staged set is written (target: where it is going)
+    Journal,     // the journal of a folder swap is written (target: the journal)
+    MakeFolder,  // a folder of a folder swap is made (target: that folder)
+    Flush,       // written files or a folder are made durable (target: the file or folder)
+    Rename,      // a file or folder is renamed (target: the new name)
+    Exchange,    // two folders trade places in one step (target: the live folder); an error of
+                 // std::errc::function_not_supported stands for a system without it
+    Remove,      // a file or an empty folder is removed (target: it)
+    Read,        // a whole file is read, once opened (target: the file)
+};
 using FileStepHook = std::error_code (*)(FileStep step, const std::filesystem::path& target);
 void set_file_step_hook(FileStepHook hook);
 
@@ -154,6 +165,9 @@ bool set_environment_variable(const char* name, const std::optional<std::string>
 // `dialog` on Windows (where a windowed program has no console), in a message box.
 void report_fatal_error(std::string_view text, bool dialog);
 
+// Writes one line to standard error: what a headless run says while it works (it has no window).
+void write_error_line(std::string_view text);
+
 // Text of an error for the user: the operating system's own message, as one line without a
 // closing full stop so it can sit inside a sentence.
 std::string error_text(const std::error_code& error);
@@ -165,6 +179,24 @@ std::vector<std::string> program_arguments(int argc, char** argv);
 // A text value (REG_SZ or REG_EXPAND_SZ, unexpanded) under HKEY_CURRENT_USER, as UTF-8; none when
 // the key or value is missing, is not text, or the system has no registry (everything but Windows).
 std::optional<std::string> user_registry_text(std::string_view key, std::string_view value_name);
+
+// The entry of a folder whose name equals `name` exactly or, when none does, apart from the case
+// of its letters (the first such entry the folder lists); none when neither is there. For paths
+// written by Windows programs, which do not care how a name is spelled.
+std::optional<std::filesystem::path> find_entry_ignoring_case(const std::filesystem::path& folder,
+                                                              std::string_view name);
+
+// Where a symbolic link points, as stored in the link (possibly relative to its folder); none when
+// the entry is not a link or cannot be read.
+std::optional<std::filesystem::path> link_target(const std::filesystem::path& link);
+
+// The path with every link and "." or ".." resolved, for telling whether two paths name the same
+// entry; none when it does not exist.
+std::optional<std::filesystem::path> resolved_path(const std::filesystem::path& path);
+
+// The first folder of `search_path` (a PATH-style list: ':' separated, ';' on Windows) holding a
+// program of this name that may be run; none when no folder does. Empty entries are passed over.
+std::optional<std::filesystem::path> find_program(std::string_view name, std::string_view search_path);
 
 // At most max_entries entries of a folder, as list_directory gives them, for folders that may be huge.
 std::optional<std::vector<std::filesystem::path>> list_directory(const std::filesystem::path& folder,

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -190,6 +191,7 @@ CreateResult create_flushed_file(const std::filesystem::path& path, const std::f
     }
     error = injected_fault(FileStep::Write, target);
     if (!error) error = write_all(fd.get(), bytes);
+    if (!error) error = injected_fault(FileStep::Flush, target);
     if (!error && ::fsync(fd.get()) != 0) error = last_error();
     if (!error && fd.close() != 0) error = last_error();
     return error ? CreateResult::Failed : CreateResult::Written;
@@ -200,18 +202,90 @@ std::error_code rename_over(const std::filesystem::path& from, const std::filesy
     return {};
 }
 
-LinkResult make_hard_link(const std::filesystem::path& existing, const std::filesystem::path& link) {
-    if (::link(existing.c_str(), link.c_str()) == 0) return LinkResult::Linked;
-    if (errno == EEXIST) return LinkResult::NameTaken;
-    if (errno == ENOENT) return LinkResult::NoSource;
-    return LinkResult::Failed;
+std::error_code remove_file(const std::filesystem::path& path) {
+    if (auto error = injected_fault(FileStep::Remove, path)) return error;
+    if (::unlink(path.c_str()) != 0) return last_error();
+    return {};
 }
 
-bool remove_file(const std::filesystem::path& path) { return ::unlink(path.c_str()) == 0; }
-
-void flush_folder(const std::filesystem::path& folder) {
+std::error_code flush_folder(const std::filesystem::path& folder) {
+    if (auto error = injected_fault(FileStep::Flush, folder)) return error;
     Fd fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() >= 0) (void)::fsync(fd.get());
+    if (fd.get() < 0 || ::fsync(fd.get()) != 0) return last_error();
+    return {};
+}
+
+std::error_code write_set_file(const std::filesystem::path& path, FileStep step, const std::filesystem::path& target,
+                               std::span<const std::uint8_t> bytes) {
+    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (fd.get() < 0) return last_error();
+    if (auto error = injected_fault(step, target)) return error;
+    if (auto error = write_all(fd.get(), bytes)) return error;
+    if (fd.close() != 0) return last_error();
+    return {};
+}
+
+std::error_code flush_staged_set(const std::filesystem::path& folder) {
+    if (auto error = injected_fault(FileStep::Flush, folder)) return error;
+    // One call writes back every file of the set and the folders that name them. Since Linux 5.8
+    // it also reports a write-back error of any of them.
+    Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0 || ::syncfs(fd.get()) != 0) return last_error();
+    return {};
+}
+
+std::error_code make_folder(const std::filesystem::path& path) {
+    if (auto error = injected_fault(FileStep::MakeFolder, path)) return error;
+    if (::mkdir(path.c_str(), 0777) != 0) return last_error();
+    return {};
+}
+
+std::error_code remove_empty_folder(const std::filesystem::path& path) {
+    if (auto error = injected_fault(FileStep::Remove, path)) return error;
+    if (::rmdir(path.c_str()) != 0) return last_error();
+    return {};
+}
+
+ExchangeResult exchange_folders(const std::filesystem::path& a, const std::filesystem::path& b,
+                                std::error_code& error) {
+    error = injected_fault(FileStep::Exchange, b);
+    if (error == std::errc::function_not_supported) return ExchangeResult::Unsupported;
+    if (error) return ExchangeResult::Failed;
+    if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return ExchangeResult::Exchanged;
+    // ENOSYS: a kernel before 3.15; EINVAL: a file system without the flag (FAT, some FUSE ones).
+    if (errno == ENOSYS || errno == EINVAL || errno == ENOTSUP) return ExchangeResult::Unsupported;
+    error = last_error();
+    return ExchangeResult::Failed;
+}
+
+std::error_code rename_folder(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (auto error = injected_fault(FileStep::Rename, to)) return error;
+    // RENAME_NOREPLACE would be exact, but not every file system has it; the callers only rename
+    // to names they have just seen free, under the folder's lock.
+    if (::rename(from.c_str(), to.c_str()) != 0) return last_error();
+    return {};
+}
+
+bool held_open_by_another_program(const std::filesystem::path&) { return false; }
+
+RenameFailure rename_failure(const std::error_code& error) {
+    if (error.category() != std::system_category() && error.category() != std::generic_category()) {
+        return RenameFailure::Other;
+    }
+    switch (error.value()) {
+    case EXDEV: return RenameFailure::OtherDrive;
+    case ENOSYS:
+    case ENOTSUP: return RenameFailure::Unsupported;
+    default: return RenameFailure::Other;
+    }
+}
+
+std::optional<std::filesystem::path> runnable_program(const std::filesystem::path& path) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || ::access(path.c_str(), X_OK) != 0) {
+        return std::nullopt;
+    }
+    return path;
 }
 
 }  // namespace detail
@@ -285,10 +359,12 @@ std::error_code start_process(const std::filesystem::path& executable, const std
     return {};
 }
 
-void report_fatal_error(std::string_view text, bool) {
+void write_error_line(std::string_view text) {
     const std::string line = std::string(text) + "\n";
     (void)!::write(STDERR_FILENO, line.data(), line.size());
 }
+
+void report_fatal_error(std::string_view text, bool) { write_error_line(text); }
 
 std::string error_text(const std::error_code& error) { return one_line_message(error.message(), error.value()); }
 

@@ -110,7 +110,8 @@ namespace {
 // The volume and file index of an entry, which stay the same whatever name leads to it.
 std::optional<BY_HANDLE_FILE_INFORMATION> entry_identity(const std::filesystem::path& path) {
     // No access asked: only the attributes are read. Folders open with backup semantics.
-    Handle entry(::CreateFileW(path.c_str(), 0, SHARE_ALL, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    Handle entry(
+        ::CreateFileW(path.c_str(), 0, SHARE_ALL, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION info;
     if (!entry.valid() || !::GetFileInformationByHandle(entry.get(), &info)) return std::nullopt;
     return info;
@@ -212,6 +213,7 @@ CreateResult create_flushed_file(const std::filesystem::path& path, const std::f
     }
     error = injected_fault(FileStep::Write, target);
     if (!error) error = write_all(file.get(), bytes);
+    if (!error) error = injected_fault(FileStep::Flush, target);
     if (!error && !::FlushFileBuffers(file.get())) error = last_error();
     if (!error && !file.close()) error = last_error();
     return error ? CreateResult::Failed : CreateResult::Written;
@@ -230,18 +232,97 @@ std::error_code rename_over(const std::filesystem::path& from, const std::filesy
     }
 }
 
-LinkResult make_hard_link(const std::filesystem::path& existing, const std::filesystem::path& link) {
-    if (::CreateHardLinkW(link.c_str(), existing.c_str(), nullptr)) return LinkResult::Linked;
-    const DWORD code = ::GetLastError();
-    if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) return LinkResult::NameTaken;
-    if (is_missing(code)) return LinkResult::NoSource;
-    return LinkResult::Failed;
+std::error_code remove_file(const std::filesystem::path& path) {
+    if (auto error = injected_fault(FileStep::Remove, path)) return error;
+    if (!::DeleteFileW(path.c_str())) return last_error();
+    return {};
 }
 
-bool remove_file(const std::filesystem::path& path) { return ::DeleteFileW(path.c_str()) != 0; }
-
 // MOVEFILE_WRITE_THROUGH already waits until each rename is on disk.
-void flush_folder(const std::filesystem::path&) {}
+std::error_code flush_folder(const std::filesystem::path&) { return {}; }
+
+std::error_code write_set_file(const std::filesystem::path& path, FileStep step, const std::filesystem::path& target,
+                               std::span<const std::uint8_t> bytes) {
+    Handle file(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                              nullptr));
+    if (!file.valid()) return last_error();
+    if (auto error = injected_fault(step, target)) return error;
+    if (auto error = write_all(file.get(), bytes)) return error;
+    // Windows has no flush of a whole file system short of the volume (which needs an
+    // administrator): each file of a set is flushed on its own.
+    if (auto error = injected_fault(FileStep::Flush, target)) return error;
+    if (!::FlushFileBuffers(file.get())) return last_error();
+    if (!file.close()) return last_error();
+    return {};
+}
+
+std::error_code flush_staged_set(const std::filesystem::path&) { return {}; }
+
+std::error_code make_folder(const std::filesystem::path& path) {
+    if (auto error = injected_fault(FileStep::MakeFolder, path)) return error;
+    if (!::CreateDirectoryW(path.c_str(), nullptr)) return last_error();
+    return {};
+}
+
+std::error_code remove_empty_folder(const std::filesystem::path& path) {
+    if (auto error = injected_fault(FileStep::Remove, path)) return error;
+    if (!::RemoveDirectoryW(path.c_str())) return last_error();
+    return {};
+}
+
+// Windows cannot exchange two names in one step (and renames no folder over another).
+ExchangeResult exchange_folders(const std::filesystem::path&, const std::filesystem::path& b, std::error_code& error) {
+    error = injected_fault(FileStep::Exchange, b);
+    if (error && error != std::errc::function_not_supported) return ExchangeResult::Failed;
+    error.clear();
+    return ExchangeResult::Unsupported;
+}
+
+std::error_code rename_folder(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (auto error = injected_fault(FileStep::Rename, to)) return error;
+    // Without MOVEFILE_REPLACE_EXISTING: a folder is never renamed over anything. A scanner that
+    // looks at the files just written may hold the folder for a moment.
+    for (int attempt = 0;; ++attempt) {
+        if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return {};
+        const DWORD code = ::GetLastError();
+        const bool held =
+            code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION;
+        if (!held || attempt == 4) return {static_cast<int>(code), std::system_category()};
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+bool held_open_by_another_program(const std::filesystem::path& file) {
+    // Asking for delete access with every sharing allowed fails only when another handle denies
+    // delete sharing: what stops the folder holding it from being renamed.
+    HANDLE probe =
+        ::CreateFileW(file.c_str(), DELETE, SHARE_ALL, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (probe != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(probe);
+        return false;
+    }
+    return ::GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+RenameFailure rename_failure(const std::error_code& error) {
+    if (error.category() != std::system_category()) return RenameFailure::Other;
+    switch (static_cast<DWORD>(error.value())) {
+    case ERROR_NOT_SAME_DEVICE: return RenameFailure::OtherDrive;
+    case ERROR_NOT_SUPPORTED:
+    case ERROR_INVALID_FUNCTION: return RenameFailure::Unsupported;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return RenameFailure::InUse;
+    default: return RenameFailure::Other;
+    }
+}
+
+std::optional<std::filesystem::path> runnable_program(const std::filesystem::path& path) {
+    for (std::filesystem::path candidate : {path, std::filesystem::path(path.native() + L".exe")}) {
+        const DWORD attributes = ::GetFileAttributesW(candidate.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return candidate;
+    }
+    return std::nullopt;
+}
 
 }  // namespace detail
 
@@ -310,13 +391,17 @@ std::error_code start_process(const std::filesystem::path& executable, const std
     return {};
 }
 
-void report_fatal_error(std::string_view text, bool dialog) {
+void write_error_line(std::string_view text) {
     const std::string line = std::string(text) + "\n";
     DWORD written = 0;
     const HANDLE error_output = ::GetStdHandle(STD_ERROR_HANDLE);
     if (error_output != nullptr && error_output != INVALID_HANDLE_VALUE) {
         ::WriteFile(error_output, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
     }
+}
+
+void report_fatal_error(std::string_view text, bool dialog) {
+    write_error_line(text);
     if (dialog) ::MessageBoxW(nullptr, wide_from_utf8(text).c_str(), L"Vantrell", MB_OK | MB_ICONERROR);
 }
 

@@ -227,13 +227,13 @@ bool filter_matches(std::string_view needle, std::string_view name) {
     return to_lower_unicode(name).find(needle) != std::string::npos;
 }
 
-void single_choice_combo(ImGuiID id, float width_points, std::span<const ComboItem> items, std::size_t& value,
+bool single_choice_combo(ImGuiID id, float width_points, std::span<const ComboItem> items, std::size_t& value,
                          std::string_view button_text) {
     const float width = px(width_points);
     const bool clicked = combo_button(id, width, button_text);
     const ImRect anchor(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
     if (clicked) toggle_popup(id);
-    if (!begin_combo_popup(id, anchor, width)) return;
+    if (!begin_combo_popup(id, anchor, width)) return false;
 
     std::string& filter = resources().text_memory[sub_id(id, "q")];
     if (items.size() >= FILTER_FIELD_MIN_ITEMS) {
@@ -242,6 +242,7 @@ void single_choice_combo(ImGuiID id, float width_points, std::span<const ComboIt
     }
     const std::string needle = filter_needle(filter);
 
+    bool picked = false;
     const std::vector<const ComboItem*> shown = matching_items(items, needle);
     if (shown.empty()) {
         no_match_label();
@@ -250,12 +251,14 @@ void single_choice_combo(ImGuiID id, float width_points, std::span<const ComboIt
         for (const ComboItem* item : shown) {
             if (list_entry(item->name, item->value == value)) {
                 value = item->value;
+                picked = true;
                 ImGui::CloseCurrentPopup();
             }
         }
         ImGui::EndChild();
     }
     ImGui::EndPopup();
+    return picked;
 }
 
 bool multi_choice_combo(ImGuiID id, float width_points, std::span<const ComboItem> items, std::span<bool> flags,

@@ -27,8 +27,9 @@ std::string filter_needle(std::string_view filter_text);
 // True when the needle is empty or the lower-cased name contains it.
 bool filter_matches(std::string_view needle, std::string_view name);
 
-// Sets `value` when an item is picked. Lists of 9 items or more get a filter field.
-void single_choice_combo(ImGuiID id, float width_points, std::span<const ComboItem> items, std::size_t& value,
+// Sets `value` when an item is picked, and then returns true, also when it was the item already
+// chosen. Lists of 9 items or more get a filter field.
+bool single_choice_combo(ImGuiID id, float width_points, std::span<const ComboItem> items, std::size_t& value,
                          std::string_view button_text);
 
 // Toggles flags[item.value]; true when a flag changed in this frame.

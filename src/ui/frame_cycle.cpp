@@ -1,6 +1,7 @@
 #include "ui/frame_cycle.h"
 
 #include "app/sentences_apply.h"
+#include "catalogue/share_code.h"
 #include "ui/logo.h"
 #include "ui/main_window.h"
 #include "ui/paths_panel.h"
@@ -30,6 +31,16 @@ UiAction browse(AppState& state, UiResources& res, std::string ModPaths::*target
     case platform::FileDialogResult::Outcome::Unavailable: state.status = std::string(NO_FILE_DIALOG_STATUS); break;
     }
     return {};
+}
+
+// What the clipboard holds, up to one byte more than a code can have, so that a longer text is
+// told apart from a code; nothing more of it is looked at.
+std::string clipboard_text() {
+    const char* text = ImGui::GetClipboardText();
+    if (!text) return {};
+    std::size_t length = 0;
+    while (length <= SHARE_CODE_MAX_TEXT && text[length] != '\0') ++length;
+    return std::string(text, length);
 }
 
 }  // namespace
@@ -101,6 +112,9 @@ UiAction after_frame(AppState& state, UiResources& res, const UiAction& recorded
     if (std::string ModPaths::*target = std::exchange(res.browse_target, nullptr)) {
         action = browse(state, res, target);
     }
+    // The clipboard belongs to the window system; it is written and read here, between frames.
+    if (action.kind == UiAction::Kind::CopyCode) ImGui::SetClipboardText(encode_share_code(state.selection).c_str());
+    if (action.kind == UiAction::Kind::PasteCode) action.text = clipboard_text();
     run_action(state, action);
     return action;
 }

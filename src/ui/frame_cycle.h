@@ -22,8 +22,9 @@ void draw_page(AppState& state, UiAction& action);
 // Returns what the frame recorded; nothing of it has run yet.
 UiAction update(AppState& state, const TextureRegistrar& register_texture);
 
-// After the frame: a "Browse" opens the file dialog and its choice is saved; any other action is
-// carried out or started as a job (app_state.h). Returns the action that was carried out.
+// After the frame: a "Browse" opens the file dialog and its choice is saved, "Copy code" and
+// "Paste code" write and read the clipboard; then the action is carried out or started as a job
+// (app_state.h). Returns the action that was carried out.
 UiAction after_frame(AppState& state, UiResources& resources, const UiAction& recorded);
 
 // Before a frame: takes the jobs that have ended into the state. True when there was one.

@@ -8,6 +8,7 @@
 #include "ui/gacha_section.h"
 #include "ui/paths_panel.h"
 #include "ui/pick_list.h"
+#include "ui/presets_row.h"
 #include "ui/requirements_panel.h"
 #include "ui/theme.h"
 #include "ui/ui_resources.h"
@@ -97,7 +98,7 @@ ImU32 applied_colour(AppliedState applied) {
 }
 
 void apply_row(const AppState& state, bool allowed, UiAction& action) {
-    const bool enabled = allowed && !state.jobs->busy(JobKind::Apply);
+    const bool enabled = allowed && !tables_job_running(state);
     const ImVec2 apply_size = button_size("Apply Picks", ButtonKind::Plain, ImVec2(150, 34));
     const ImVec2 run_size = button_size("Apply & Run Game", ButtonKind::Accent, ImVec2(220, 34));
     Row row(std::max(apply_size.y, run_size.y));
@@ -148,6 +149,8 @@ std::string preview_text(std::size_t n, bool gacha_mode) {
 void draw_main_window(AppState& state, UiAction& action) {
     space(12);
     header_row(state);
+    space(10);
+    draw_presets_row(state, action);
     space(10);
     draw_requirements_panel(state, action);
     space(12);

@@ -1,5 +1,6 @@
 #include "ui/paths_panel.h"
 
+#include "app/sentences_applied.h"
 #include "ui/ui_resources.h"
 #include "ui/widgets.h"
 
@@ -69,13 +70,23 @@ void paths_grid(AppState& state, UiAction& action) {
 
 }  // namespace
 
+void remove_tables_button(const AppState& state, UiAction& action) {
+    const bool enabled = tables_on_disk(state) && !tables_job_running(state);
+    if (button(REMOVE_TABLES_LABEL, ButtonKind::Plain, ImVec2(0, 0), enabled)) {
+        action = UiAction{UiAction::Kind::RemoveTables};
+    }
+}
+
 void draw_paths_panel(AppState& state, UiAction& action) {
     if (!collapsible_section("Reloaded-II / game paths (auto-detected)")) return;
     ImGui::Indent();
     paths_grid(state, action);
     muted_label(reloaded_source_text(state.paths));
     muted_label(game_source_text(state.paths));
+    const std::string settings = loader_config_text(state.requirements.loader_config, state.discovery.home.has_value());
+    if (!settings.empty()) muted_label(settings);
     muted_label(PATHS_HINT);
+    remove_tables_button(state, action);
     ImGui::Unindent();
 }
 

@@ -16,4 +16,9 @@ inline constexpr std::string_view PATHS_HINT =
 
 void draw_paths_panel(AppState& state, UiAction& action);
 
+// "Remove Vantrell's tables", enabled while tables of an earlier apply are in place and no apply
+// or removal runs. Drawn in the paths section and on the card about game tables of an unknown
+// layout; the card draws it under an ID of its own.
+void remove_tables_button(const AppState& state, UiAction& action);
+
 }  // namespace vantrell::ui

@@ -1,7 +1,9 @@
 #include "ui/requirements_panel.h"
 
+#include "app/sentences_applied.h"
 #include "app/sentences_game_data.h"
 #include "app/sentences_requirements.h"
+#include "ui/paths_panel.h"
 #include "ui/theme.h"
 #include "ui/ui_resources.h"
 #include "ui/widgets.h"
@@ -72,7 +74,16 @@ void draw_requirements_panel(AppState& state, UiAction& action) {
         space(2.0f);
         CardFrame card(COLOR_TONE_WARNING_FILL);
         strong_label(GAME_TABLES_WARNING, true);
-        note(game_data_sentence(*state.game_tables->result.error), COLOR_TEXT);
+        const GameDataError& error = *state.game_tables->result.error;
+        note(game_data_sentence(error), COLOR_TEXT);
+        // A layout this release does not know is most likely a game update: the tables written for
+        // the old game would still reach the new one.
+        if (error.failure == GameDataFailure::TableLayout && tables_on_disk(state)) {
+            note(STALE_TABLES_WARNING, COLOR_TEXT);
+            ImGui::PushID("stale tables");
+            remove_tables_button(state, action);
+            ImGui::PopID();
+        }
     }
 }
 

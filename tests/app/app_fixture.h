@@ -45,9 +45,10 @@ struct AppFolders {
     ModPaths paths() const { return ModPaths{"", platform::path_to_utf8(game_exe), mod}; }
     ModPaths paths_without_game() const { return ModPaths{"", platform::path_to_utf8(root / "no-game/game.exe"), mod}; }
     std::optional<std::string> settings_file() const { return test::file_content(settings()); }
-    // gem.tbl as a folder: the writer gets as far as gacha_lot and gacha_rate_group, then fails.
-    void block_gem_table() const { std::filesystem::create_directories(tables() / "gem.tbl"); }
-    void unblock_gem_table() const { std::filesystem::remove_all(tables() / "gem.tbl"); }
+    // A file where the table folder's parent must be: the tables are staged, then cannot be put in
+    // place, and the system's own error says why.
+    void block_table_folder() const { root.write("mod/GBFR/data/system", "in the way"); }
+    void unblock_table_folder() const { std::filesystem::remove(mod / "GBFR" / "data" / "system"); }
 };
 
 // Discovery that finds nothing: no APPDATA, no fallback install places.

@@ -5,6 +5,7 @@
 #include "app/run_mode.h"
 #include "app/sentences_apply.h"
 #include "app/sentences_game_data.h"
+#include "app/sentences_presets.h"
 #include "app/sentences_requirements.h"
 #include "app/settings.h"
 #include "app/start_up.h"
@@ -192,7 +193,7 @@ TEST(RunAction, FailedApplyThenSuccessfulOne) {
     for (Kind kind : {Kind::Apply, Kind::ApplyAndRun}) {
         SCOPED_TRACE(kind == Kind::Apply ? "Apply" : "ApplyAndRun");
         ActionFixture x;
-        x.f.block_gem_table();
+        x.f.block_table_folder();
 
         run_action(x.state, {kind});
 
@@ -206,7 +207,7 @@ TEST(RunAction, FailedApplyThenSuccessfulOne) {
         EXPECT_EQ(x.state.lot_capacity, test::SYNTHETIC_LOT_CAPACITY);
         EXPECT_FALSE(x.f.settings_file());
 
-        x.f.unblock_gem_table();
+        x.f.unblock_table_folder();
         run_action(x.state, {kind});
 
         // No Reloaded-II path is set, so the run step only reports that.
@@ -256,6 +257,43 @@ TEST(RunMode, OnlyAnExactApplyArgumentMeansHeadless) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(headless_requested(c.arguments), c.headless) << testing::PrintToString(c.arguments);
+    }
+}
+
+// --code and --preset take the argument after them, whatever it is; one of them, once.
+TEST(RunMode, TheSelectionOptionsOfAHeadlessRun) {
+    const std::string one = std::string(ONE_SELECTION_OPTION_SENTENCE);
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<std::string> code;
+        std::optional<std::string> preset;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {{"Vantrell.exe", "--apply"}, {}, {}, ""},
+        {{"Vantrell.exe", "--apply", "--code", "VT1-abc"}, "VT1-abc", {}, ""},
+        {{"Vantrell.exe", "--preset", "Aegis farm", "--apply"}, {}, "Aegis farm", ""},
+        {{"Vantrell.exe", "--apply", "--preset", "--code"}, {}, "--code", ""},
+        {{"Vantrell.exe", "--apply", "--Code", "VT1-abc"}, {}, {}, ""},
+        {{"--code", "--apply"}, {}, {}, ""},  // the program path is no option
+        {{"Vantrell.exe", "--apply", "--code"},
+         {},
+         {},
+         "--code needs the code after it (Vantrell.exe --apply --code <code>); nothing was applied."},
+        {{"Vantrell.exe", "--apply", "--preset"},
+         {},
+         {},
+         "--preset needs the preset's name after it (Vantrell.exe --apply --preset \"<name>\"); nothing was applied."},
+        {{"Vantrell.exe", "--apply", "--code", "a", "--preset", "b"}, "a", "b", one},
+        {{"Vantrell.exe", "--code", "a", "--apply", "--code", "b"}, "b", {}, one},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        const HeadlessRequest request = headless_request(c.arguments);
+        EXPECT_EQ(request.problem, c.problem);
+        if (!c.problem.empty()) continue;
+        EXPECT_EQ(request.code, c.code);
+        EXPECT_EQ(request.preset, c.preset);
     }
 }
 

@@ -95,7 +95,7 @@ TEST(Apply, UnreadableGameTablesWriteNothing) {
 TEST(Apply, WriteFailureKeepsTheOldSettingsFile) {
     AppFolders f;
     f.root.write("mod/picker_settings.json", "old settings");
-    f.block_gem_table();
+    f.block_table_folder();
 
     ApplyResult result = apply(Selection{}, f.paths());
 
@@ -183,20 +183,28 @@ TEST(FirstRunSetup, WritesTheSameBytesAsAnApplyOfTheSelection) {
     EXPECT_FALSE(std::filesystem::exists(first.settings()));
 }
 
-TEST(FirstRunSetup, PresentGachaLotMeansNoTableIsWritten) {
-    AppFolders f;
-    f.root.write("mod/ModConfig.json", "");
-    f.root.write("mod/GBFR/data/system/table/gacha_lot.tbl", "old lot");
-    f.root.write("mod/GBFR/data/system/table/gacha.tbl", "old gacha");
+// The first start writes the tables when any of the eight is missing, and leaves a whole set.
+TEST(FirstRunSetup, OnlyAWholeSetIsLeftAsItIs) {
+    const test::TableSet first_start = expected_tables({.placed = {{test::WAR_ELEMENTAL_PLUS, 15}}});
+    for (bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "whole" : "gem.tbl missing");
+        AppFolders f;
+        f.root.write("mod/ModConfig.json", "");
+        test::TableSet before;
+        for (TableId id : test::ALL_TABLES) {
+            const std::string name(table_file_name(id));
+            if (!whole && id == TableId::Gem) continue;
+            f.root.write("mod/GBFR/data/system/table/" + name, "old " + name);
+            before[name] = "old " + name;
+        }
 
-    first_run_setup(Selection{}, f.paths(), read_base_images(f.paths().game_path));
+        first_run_setup(Selection{}, f.paths(), read_base_images(f.paths().game_path));
 
-    test::TableSet tables = read_table_set(f.tables());
-    EXPECT_EQ(tables["gacha_lot.tbl"], "old lot");
-    EXPECT_EQ(tables["gacha.tbl"], "old gacha");
-    EXPECT_FALSE(tables["gem.tbl"]);
-    // An empty manifest is one a write of ours left unfinished: it is written again.
-    EXPECT_EQ(test::file_content(f.manifest()), std::string(manifest_text()));
+        const test::TableSet after = read_table_set(f.tables());
+        EXPECT_TRUE(after == (whole ? before : first_start));
+        // An empty manifest is one a write of ours left unfinished: it is written again.
+        EXPECT_EQ(test::file_content(f.manifest()), std::string(manifest_text()));
+    }
 }
 
 TEST(FirstRunSetup, UnreadableGameTablesGiveTheManifestOnly) {

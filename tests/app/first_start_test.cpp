@@ -253,6 +253,65 @@ TEST(UnreadableSettings, AreKeptAsTheirOwnFileAndTheStatusSaysWhyAndWhere) {
     }
 }
 
+// presets.json is read at start-up with the same care: a damaged file is kept aside and said after
+// the settings' own sentence; a preset naming what this release does not know loses that part.
+TEST(PresetsAtStart, AreReadAndWhatCannotBeReadIsKeptAndSaid) {
+    struct Case {
+        const char* name;
+        std::string presets;
+        std::string settings;      // empty: none
+        std::size_t presets_read;  // presets in the store
+        std::string status_start;  // the status line begins with this
+        std::string status_part;   // and holds this
+        std::string kept_as;       // the copy kept beside it, if any
+        std::string log_part;      // the run log holds this
+    };
+    const Case cases[] = {
+        {"good", R"({"presets": [{"name": "A", "picks": [{"sigil": "Aegis V+"}]}, {"name": "B"}]})", "", 2,
+         std::string(START_STATUS), "", "", "Presets read from presets.json: 2."},
+        {"not_json", R"({"presets": [)", "", 0, "Your presets.json could not be read (",
+         "kept as presets.unreadable.json in the mod folder.", "presets.unreadable.json", "presets.unreadable.json"},
+        {"unknown_sigil", R"({"presets": [{"name": "A", "picks": [{"sigil": "Aegis V+"}, {"sigil": "Nope+"}]}]})", "",
+         1, "Parts of presets.json were left out (", "kept as presets.unreadable.json", "presets.unreadable.json",
+         "presets.json: preset \"A\" names the sigil \"Nope+\", unknown to this release."},
+        // Both files damaged: both sentences, the settings' first.
+        {"both_damaged", "[1,", "{", 0, "Your picker_settings.json could not be read (",
+         ". Your presets.json could not be read (", "presets.unreadable.json", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppFolders f;
+        f.root.write("mod/presets.json", c.presets);
+        if (!c.settings.empty()) f.root.write("mod/picker_settings.json", c.settings);
+
+        const AppState state = create(f.mod, test::no_discovery());
+
+        EXPECT_EQ(state.presets.presets.size(), c.presets_read);
+        EXPECT_TRUE(state.status.starts_with(c.status_start)) << state.status;
+        EXPECT_NE(state.status.find(c.status_part), std::string::npos) << state.status;
+        if (!c.kept_as.empty()) {
+            EXPECT_EQ(test::file_content(f.mod / c.kept_as), c.presets);
+        }
+        EXPECT_NE(log_text(f).find(c.log_part), std::string::npos) << log_text(f);
+    }
+}
+
+TEST(PresetsAtStart, AFailedSaveIsSaidAndTheNextSaveWritesThemAll) {
+    AppFolders f;
+    AppState state = create(f.mod, test::no_discovery());
+    std::filesystem::create_directories(f.mod / "presets.json" / "in the way");
+    run_action(state, UiAction{.kind = Kind::SavePresetAs, .text = "First"});
+    state.jobs->settle(state);
+    EXPECT_TRUE(state.status.starts_with("The presets could not be saved (")) << state.status;
+    EXPECT_NE(log_text(f).find(state.status), std::string::npos);
+
+    std::filesystem::remove_all(f.mod / "presets.json");
+    run_action(state, UiAction{.kind = Kind::SavePresetAs, .text = "Second"});
+    state.jobs->settle(state);
+    const nlohmann::json file = nlohmann::json::parse(test::file_content(f.mod / "presets.json").value());
+    EXPECT_EQ(file.at("presets").size(), 2u);
+}
+
 TEST(UnreadableSettings, AKeptCopyIsNeverReplaced) {
     AppFolders f;
     f.root.write("mod/picker_settings.json", DAMAGED[0].bytes);

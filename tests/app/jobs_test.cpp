@@ -72,6 +72,22 @@ TEST(JobRunner, ABurstOfSavesIsOneWriteOfTheLastState) {
     EXPECT_EQ(w.record.taken, (std::vector<int>{1, 50}));
 }
 
+// The selection and the presets are saved by jobs of two kinds: a save replaces only a waiting
+// one of its own kind, so neither file loses its last change to the other.
+TEST(JobRunner, SavesOfTheSelectionAndOfThePresetsEachReplaceOnlyTheirOwnKind) {
+    WorkerState w;
+    w.gated = JobKind::Save;
+    ASSERT_TRUE(w.state.jobs->submit(JobKind::Save, numbered(w.record, 1)));
+    w.gate.arrived();
+    for (int n = 2; n <= 4; ++n) ASSERT_TRUE(w.state.jobs->submit(JobKind::SavePresets, numbered(w.record, n)));
+    for (int n = 5; n <= 7; ++n) ASSERT_TRUE(w.state.jobs->submit(JobKind::Save, numbered(w.record, n)));
+    EXPECT_TRUE(w.state.jobs->busy(JobKind::SavePresets));
+    w.gate.open();
+    w.state.jobs->settle(w.state);
+    EXPECT_EQ(w.record.ran, (std::vector<int>{1, 4, 7}));
+    EXPECT_FALSE(w.state.jobs->busy(JobKind::SavePresets));
+}
+
 TEST(JobRunner, SavesWaitForTheBurstToEnd) {
     WorkerState w;
     w.gated = JobKind::Remove;  // nothing held
@@ -152,9 +168,9 @@ TEST(JobRunner, DiskJobsRunOneAtATimeInOrderWhileAChecksRunsBesideThem) {
     for (const std::thread::id id : w.record.threads) EXPECT_NE(id, std::this_thread::get_id());
 }
 
-// Closing: the apply under way finishes, the waiting save is written at once (not after its
+// Closing: the apply under way finishes, the waiting saves are written at once (not after their
 // delay), a waiting check is dropped; all that finished is taken in, and nothing new is taken.
-TEST(JobRunner, ClosingFinishesApplyAndLastSaveAndDropsWaitingChecks) {
+TEST(JobRunner, ClosingFinishesApplyAndLastSavesAndDropsWaitingChecks) {
     WorkerState w;
     w.gated = JobKind::Apply;
     test::Gate check_gate;
@@ -164,6 +180,7 @@ TEST(JobRunner, ClosingFinishesApplyAndLastSaveAndDropsWaitingChecks) {
     });
     ASSERT_TRUE(w.state.jobs->submit(JobKind::Apply, numbered(w.record, 1)));
     ASSERT_TRUE(w.state.jobs->submit(JobKind::Save, numbered(w.record, 2)));
+    ASSERT_TRUE(w.state.jobs->submit(JobKind::SavePresets, numbered(w.record, 5)));
     ASSERT_TRUE(w.state.jobs->submit(JobKind::Check, numbered(w.record, 3)));
     check_gate.arrived();
     ASSERT_TRUE(w.state.jobs->submit(JobKind::Check, numbered(w.record, 4)));
@@ -178,12 +195,12 @@ TEST(JobRunner, ClosingFinishesApplyAndLastSaveAndDropsWaitingChecks) {
     opener.join();
     std::vector<int> ran = w.record.ran;
     std::sort(ran.begin(), ran.end());
-    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 5}));
     std::vector<int> taken = w.record.taken;
     std::sort(taken.begin(), taken.end());
-    EXPECT_EQ(taken, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(taken, (std::vector<int>{1, 2, 3, 5}));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-    EXPECT_FALSE(w.state.jobs->submit(JobKind::Save, numbered(w.record, 5)));
+    EXPECT_FALSE(w.state.jobs->submit(JobKind::Save, numbered(w.record, 6)));
 }
 
 TEST(JobRunner, InPlaceEachJobIsDoneAndTakenInWhenSubmitted) {
@@ -218,6 +235,9 @@ TEST(JobRunner, AJobThatThrowsBecomesASentenceInsteadOfEndingTheProgram) {
         {JobKind::Save, "disk on fire",
          "The selection could not be saved: disk on fire. Make sure the mod folder can be written to; until then "
          "Vantrell forgets these picks when it closes."},
+        {JobKind::SavePresets, "disk on fire",
+         "The presets could not be saved (disk on fire); make sure the mod folder can be written to, then save the "
+         "preset again."},
     };
     for (const Case& c : cases) {
         AppState state;

@@ -104,8 +104,7 @@ TEST(RequirementsCheck, EveryLinkToTheGameIsCheckedAndNamed) {
         {"Vantrell not in EnabledMods",
          [](test::TempDir&, json& app) { app["EnabledMods"] = {"gbfrelink.utility.manager"}; },
          "Vantrell is not enabled for the game. " + tick + "Vantrell in its mod list."},
-        {"loader installed but not enabled",
-         [](test::TempDir&, json& app) { app["EnabledMods"] = {"gbfr.vantrell"}; },
+        {"loader installed but not enabled", [](test::TempDir&, json& app) { app["EnabledMods"] = {"gbfr.vantrell"}; },
          "The loader gbfrelink.utility.manager is installed but not enabled for the game. " + tick +
              "GBFR Utility Manager in its mod list."},
         {"game not registered",
@@ -123,16 +122,15 @@ TEST(RequirementsCheck, EveryLinkToTheGameIsCheckedAndNamed) {
         const auto image = test::build_pe_image({.params = test::version_params(2, 0, 3)});
         f.root.write("game/granblue_fantasy_relink.exe",
                      std::string(reinterpret_cast<const char*>(image.data()), image.size()));
-        f.root.write("appdata/Reloaded-Mod-Loader-II/ReloadedII.json",
-                     json{{"ApplicationConfigDirectory", utf8(f.root / "apps")},
-                          {"ModConfigDirectory", utf8(f.root / "mods")}}
-                         .dump());
+        f.root.write(
+            "appdata/Reloaded-Mod-Loader-II/ReloadedII.json",
+            json{{"ApplicationConfigDirectory", utf8(f.root / "apps")}, {"ModConfigDirectory", utf8(f.root / "mods")}}
+                .dump());
         // The loader in a folder not named after its id.
-        f.root.write("mods/GBFR Utility Manager 2.1/ModConfig.json",
-                     json{{"ModId", "gbfrelink.utility.manager"},
-                          {"ModName", "GBFR Utility Manager"},
-                          {"ModVersion", "2.1.0"}}
-                         .dump());
+        f.root.write(
+            "mods/GBFR Utility Manager 2.1/ModConfig.json",
+            json{{"ModId", "gbfrelink.utility.manager"}, {"ModName", "GBFR Utility Manager"}, {"ModVersion", "2.1.0"}}
+                .dump());
         f.root.write("mods/Vantrell/ModConfig.json", json{{"ModId", "gbfr.vantrell"}}.dump());
         json app = {{"AppId", "granblue_fantasy_relink.exe"},
                     {"AppLocation", utf8(f.game_exe)},

@@ -52,6 +52,9 @@ TEST(LaunchStatus, TextsByOutcome) {
          "there first, then press Launch."},
         {{LaunchOutcome::StartFailed, std::make_error_code(std::errc::permission_denied)},
          "Applied, but couldn't start Reloaded-II: Permission denied. Launch it yourself."},
+        {{LaunchOutcome::NoProtontricks},
+         "Picks applied & saved. Protontricks is not installed, so start the game from Reloaded-II's desktop entry (on "
+         "the Desktop or in the applications menu) and press Launch there."},
     };
     for (const auto& [result, expected] : cases) {
         EXPECT_EQ(launch_status(result), expected) << static_cast<int>(result.outcome);
@@ -66,7 +69,7 @@ TEST(LaunchStatus, AReloadedIIPathThatCannotBeStartedGivesTheOperatingSystemsMes
     const std::string not_programs[] = {platform::path_to_utf8(dir.make_dir("Reloaded-II")),
                                         platform::path_to_utf8(dir.write("Reloaded-II/notes.exe", "just text"))};
     for (const auto& reloaded : not_programs) {
-        const std::string text = launch_status(start_reloaded({reloaded, game, dir.path()}, DiscoverySources{}));
+        const std::string text = launch_status(start_reloaded({reloaded, game, dir.path()}, {}));
         const std::string prefix = "Applied, but couldn't start Reloaded-II: ";
         const std::string suffix = ". Launch it yourself.";
         ASSERT_GT(text.size(), prefix.size() + suffix.size()) << text;

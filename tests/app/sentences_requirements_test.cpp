@@ -37,8 +37,12 @@ RequirementStatus registered(Change change) {
     RequirementStatus s = status(game("2.0.3"));
     s.loader_name = "GBFR Utility Manager";
     s.mod_folder = {ModFolderSight::Seen, "C:\\R2\\Mods\\Vantrell", "C:\\R2\\Mods", ""};
-    s.registration = {true, RegistrationState::Registered, "C:\\R2\\Apps\\g\\AppConfig.json",
-                      "D:\\Games\\granblue_fantasy_relink.exe", true, true};
+    s.registration = {true,
+                      RegistrationState::Registered,
+                      "C:\\R2\\Apps\\g\\AppConfig.json",
+                      "D:\\Games\\granblue_fantasy_relink.exe",
+                      true,
+                      true};
     change(s);
     return s;
 }

@@ -153,5 +153,37 @@ TEST(StartSentences, RunLogLines) {
     EXPECT_EQ(run_start_line("1.0.0", false, "mod"), "Vantrell 1.0.0 in mod");
 }
 
+TEST(StartSentences, WhichPrefixReloadedIIsSettingsCameFrom) {
+    const auto in = [](LoaderConfigPlace place, std::string prefix, std::string app_id) {
+        LoaderConfig config{"/x/ReloadedII.json", place};
+        if (!prefix.empty()) config.prefix = WinePrefix{prefix, {}};
+        config.app_id = std::move(app_id);
+        return std::optional<LoaderConfig>(std::move(config));
+    };
+    const std::string game_pfx = "/run/media/mmcblk0p1/steamapps/compatdata/881020/pfx";
+    const std::string shortcut_pfx = "/home/deck/.local/share/Steam/steamapps/compatdata/3141592653/pfx";
+    struct Case {
+        std::optional<LoaderConfig> config;
+        bool prefixes_searched;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {in(LoaderConfigPlace::GamePrefix, game_pfx, "881020"), true,
+         "Reloaded-II's settings: in the game's Proton prefix, " + game_pfx + "."},
+        {in(LoaderConfigPlace::OtherPrefix, shortcut_pfx, "3141592653"), true,
+         "Reloaded-II's settings: in the Proton prefix of Steam shortcut or game 3141592653, " + shortcut_pfx + "."},
+        {in(LoaderConfigPlace::WineHome, "/home/deck/.wine", ""), true,
+         "Reloaded-II's settings: in the Wine prefix /home/deck/.wine."},
+        {in(LoaderConfigPlace::Chosen, "", ""), true,
+         "Reloaded-II's settings: the ReloadedII.json you chose, /x/ReloadedII.json."},
+        {in(LoaderConfigPlace::AppData, "", ""), false, ""},
+        {std::nullopt, false, ""},
+        {std::nullopt, true,
+         "Reloaded-II's settings (ReloadedII.json) were not found in the game's Proton prefix, another prefix or "
+         "~/.wine: in the paths section, Browse to Reloaded-II.exe or type the folder holding ReloadedII.json."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(loader_config_text(c.config, c.prefixes_searched), c.expected);
+}
+
 }  // namespace
 }  // namespace vantrell

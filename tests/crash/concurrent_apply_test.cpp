@@ -5,6 +5,7 @@
 
 #include "app/apply.h"
 #include "app/sentences_apply.h"
+#include "app/sentences_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -30,18 +31,18 @@ TEST(ConcurrentApply, RunsInOneFolderTakeTurnsAndTheSetMatchesTheSavedSelection)
         SCOPED_TRACE(round);
         // Each run starts right after the settings changed, so runs overlap and read different
         // selections, whoever gets the lock first.
+        // They wait for each other as long as it takes, so every one of them applies.
         std::vector<test::ChildRun> runs(selections.size());
         std::vector<std::thread> threads;
         for (std::size_t i = 0; i < selections.size(); ++i) {
             folder.save_selection(selections[(i + static_cast<std::size_t>(round)) % selections.size()]);
-            threads.emplace_back([&, i] { runs[i] = folder.apply(); });
+            threads.emplace_back([&, i] { runs[i] = folder.apply(std::chrono::minutes(2)); });
         }
         for (auto& thread : threads) thread.join();
 
         for (const test::ChildRun& run : runs) {
             ASSERT_TRUE(run.started);
-            // A run that waited past its limit exits 1 and has written nothing.
-            EXPECT_TRUE(run.exit_code == 0 || run.exit_code == 1) << run.exit_code;
+            EXPECT_EQ(run.exit_code, 0) << run.output;
         }
         const auto saved = test::file_content(folder.settings());
         ASSERT_TRUE(saved);
@@ -51,24 +52,27 @@ TEST(ConcurrentApply, RunsInOneFolderTakeTurnsAndTheSetMatchesTheSavedSelection)
     }
 }
 
-// The folder's lock held from outside, as a run in the middle of its apply holds it.
+// The folder's lock held from outside, as a run in the middle of its apply holds it. The run says
+// that it waits; until the lock is free it has read and written nothing.
 TEST(ConcurrentApply, ARunWaitsForTheFolderAndThenApplies) {
     RunFolder folder;
     folder.save_selection(one_pick(22));
     std::optional<platform::FileLock> held = platform::FileLock::acquire(lock_file_path(folder.mod), {});
     ASSERT_TRUE(held->locked());
 
-    test::ChildRun run;
-    std::thread runner([&] { run = folder.apply(); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    // Still waiting: nothing read, nothing written.
+    const auto wait = std::chrono::minutes(2);
+    const std::string waiting = waiting_for_folder_line(wait) + "\n";
+    test::StartedChild run(folder.exe, {"--apply"}, folder.environment(wait));
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.wait_for_output(waiting, std::chrono::seconds(60))) << run.output();
     EXPECT_FALSE(platform::entry_exists(folder.manifest()));
-    EXPECT_FALSE(platform::entry_exists(folder.tables()));
+    EXPECT_FALSE(platform::entry_exists(folder.mod / "GBFR"));
+    EXPECT_FALSE(platform::entry_exists(folder.mod / "Vantrell.log"));
     held.reset();
-    runner.join();
+    const test::ChildRun ended = run.finish();
 
-    EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(ended.exit_code, 0);
+    EXPECT_EQ(ended.output, waiting);
     EXPECT_EQ(test::read_table_set(folder.tables()),
               test::tables_as_generated(build_patch_picks(one_pick(22)), true, all_traits_allowed()));
 }
@@ -79,9 +83,10 @@ TEST(ConcurrentApply, ARunThatWaitedTooLongSaysSoAndWritesNothing) {
     const platform::FileLock held = platform::FileLock::acquire(lock_file_path(folder.mod), {});
     ASSERT_TRUE(held.locked());
 
-    const test::ChildRun run = folder.apply();
+    const auto wait = std::chrono::milliseconds(300);
+    const test::ChildRun run = folder.apply(wait);
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.output, std::string(BUSY_STATUS) + "\n");
+    EXPECT_EQ(run.output, waiting_for_folder_line(wait) + "\n" + std::string(BUSY_STATUS) + "\n");
     EXPECT_FALSE(platform::entry_exists(folder.manifest()));
     EXPECT_FALSE(platform::entry_exists(folder.tables()));
     EXPECT_EQ(test::file_content(folder.settings()), folder.settings_for(one_pick(22)));

@@ -1,9 +1,13 @@
-// The built program killed at random moments of --apply, over and over: afterwards every table,
-// the manifest and the settings file are each one complete version, never a part of one.
+// The built program killed while it applies: at each system call with which it changes a file,
+// and at random moments, over and over. Once the next start's recovery has run, the eight tables
+// are all from one selection (none only where there were none before), nothing but them is under
+// GBFR/data, and the manifest and the settings file are each one complete version.
 
 #include "crash_fixture.h"
+#include "traced_run.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <random>
@@ -25,6 +29,87 @@ namespace {
 #ifndef _WIN32
 
 using Clock = std::chrono::steady_clock;
+
+// Every version a file may hold: missing (only before any run got that far) or complete.
+struct Versions {
+    std::set<std::optional<std::string>> allowed;
+    bool holds(const std::optional<std::string>& content) const { return allowed.contains(content); }
+};
+
+test::TableSet no_tables() {
+    test::TableSet none;
+    for (TableId id : test::ALL_TABLES) none[std::string(table_file_name(id))] = std::nullopt;
+    return none;
+}
+
+test::TableSet set_for(const Selection& s) {
+    return test::tables_as_generated(build_patch_picks(s), true, all_traits_allowed());
+}
+
+// The state after a kill and the next start's recovery. `sets` are the table sets allowed.
+void expect_whole(const test::RunFolder& folder, const std::vector<test::TableSet>& sets, const Versions& settings,
+                  const Versions& manifest) {
+    // Even before the next start, the game is never handed anything but tables.
+    EXPECT_EQ(folder.strays(), std::vector<std::string>{}) << "right after the kill";
+    const platform::SwapRecovery recovery = folder.recover();
+    EXPECT_FALSE(recovery.error) << recovery.error.message();
+    const test::TableSet found = test::read_table_set(folder.tables());
+    EXPECT_TRUE(std::find(sets.begin(), sets.end(), found) != sets.end()) << "the tables are not one set";
+    EXPECT_EQ(folder.strays(), std::vector<std::string>{});
+    EXPECT_FALSE(platform::entry_exists(table_swap_dir(folder.mod)));
+    EXPECT_TRUE(settings.holds(test::file_content(folder.settings())));
+    EXPECT_TRUE(manifest.holds(test::file_content(folder.manifest())));
+}
+
+// Killed at the n-th system call that changes a file, for every n an apply has, replacing a set
+// and writing the first one. The killed run's settings file is in another layout than the
+// program's own, so that it writes it as well.
+TEST(KillDuringApply, AtEachFileChangeTheNextStartFindsOneWholeSet) {
+    test::RunFolder folder;
+    const Selection before = test::one_pick(0);
+    const Selection after = test::one_pick(22);
+    const test::TableSet set_before = set_for(before);
+    const test::TableSet set_after = set_for(after);
+    ASSERT_NE(set_before, set_after);
+    const std::string settings_written = nlohmann::json::parse(folder.settings_for(after)).dump();
+    ASSERT_NE(settings_written, folder.settings_for(after));
+
+    for (const bool first_set : {false, true}) {
+        SCOPED_TRACE(first_set ? "the first set" : "replacing a set");
+        const auto prepare = [&] {
+            if (first_set) {
+                std::filesystem::remove_all(folder.mod / "GBFR");
+                std::filesystem::remove(folder.manifest());
+            } else {
+                folder.save_selection(before);
+                ASSERT_EQ(folder.apply().exit_code, 0);
+                ASSERT_EQ(test::read_table_set(folder.tables()), set_before);
+            }
+            ASSERT_FALSE(platform::write_file(folder.settings(), settings_written));
+        };
+        std::vector<test::TableSet> sets{first_set ? no_tables() : set_before, set_after};
+        const Versions settings{{settings_written, folder.settings_for(after)}};
+        Versions manifest{{std::string(manifest_text())}};
+        if (first_set) manifest.allowed.insert(std::nullopt);
+
+        prepare();
+        const test::TracedRun whole = test::run_traced(folder.exe, {"--apply"}, folder.environment(), std::nullopt);
+        ASSERT_TRUE(whole.started);
+        ASSERT_EQ(whole.exit_code, 0);
+        ASSERT_GT(whole.file_changes, 10);
+        for (int at = 1; at <= whole.file_changes; ++at) {
+            SCOPED_TRACE("killed at file change " + std::to_string(at) + " of " + std::to_string(whole.file_changes));
+            prepare();
+            const test::TracedRun killed = test::run_traced(folder.exe, {"--apply"}, folder.environment(), at);
+            ASSERT_TRUE(killed.killed);
+            expect_whole(folder, sets, settings, manifest);
+            // The settings are saved after the tables: saved settings mean the new set.
+            if (test::file_content(folder.settings()) == folder.settings_for(after)) {
+                EXPECT_EQ(test::read_table_set(folder.tables()), set_after);
+            }
+        }
+    }
+}
 
 // Starts the program with --apply; stdout and stderr go to /dev/null.
 pid_t start_apply(const test::RunFolder& folder) {
@@ -50,25 +135,14 @@ pid_t start_apply(const test::RunFolder& folder) {
     return result == 0 ? pid : -1;
 }
 
-// Every version a file may hold: missing (only before any run got that far) or complete.
-struct Versions {
-    std::set<std::optional<std::string>> allowed;
-    bool holds(const std::optional<std::string>& content) const { return allowed.contains(content); }
-};
-
-TEST(KillDuringApply, EveryFileIsAlwaysOneCompleteVersion) {
+// Killed at random moments of runs that alternate between two selections, each run starting
+// from what the last one left.
+TEST(KillDuringApply, AtRandomMomentsEveryFileIsAlwaysOneCompleteVersion) {
     test::RunFolder folder;
     const std::vector<Selection> selections{test::one_pick(0), test::one_pick(22)};
-
-    // What each table may hold: nothing yet, or its bytes for one of the two selections.
-    std::map<std::string, Versions> table_versions;
-    for (const Selection& s : selections) {
-        for (auto& [name, content] : test::tables_as_generated(build_patch_picks(s), true, all_traits_allowed())) {
-            ASSERT_TRUE(content);
-            table_versions[name].allowed.insert(content);
-            table_versions[name].allowed.insert(std::nullopt);
-        }
-    }
+    std::vector<test::TableSet> sets;
+    for (const Selection& s : selections) sets.push_back(set_for(s));
+    bool none_allowed = true;
     Versions manifest{{std::nullopt, std::string(manifest_text())}};
     Versions settings;
     for (const Selection& s : selections) settings.allowed.insert(folder.settings_for(s));
@@ -113,29 +187,22 @@ TEST(KillDuringApply, EveryFileIsAlwaysOneCompleteVersion) {
         }
 
         SCOPED_TRACE(runs);
-        for (const auto& [name, versions] : table_versions) {
-            ASSERT_TRUE(versions.holds(test::file_content(folder.tables() / name))) << name;
-        }
-        ASSERT_TRUE(manifest.holds(test::file_content(folder.manifest())));
-        ASSERT_TRUE(settings.holds(test::file_content(folder.settings())));
-        // Once there, a file is only ever replaced, never gone again.
-        bool all_there = platform::entry_exists(folder.manifest());
-        for (const auto& entry : table_versions)
-            all_there = all_there && platform::entry_exists(folder.tables() / entry.first);
-        if (all_there) {
-            for (auto& entry : table_versions) entry.second.allowed.erase(std::nullopt);
-            manifest.allowed.erase(std::nullopt);
-        }
+        std::vector<test::TableSet> allowed = sets;
+        if (none_allowed) allowed.push_back(no_tables());
+        expect_whole(folder, allowed, settings, manifest);
+        if (HasFailure()) return;
+        // Once there, the set and the manifest are only ever replaced, never gone again.
+        if (test::read_table_set(folder.tables()) != no_tables()) none_allowed = false;
+        if (platform::entry_exists(folder.manifest())) manifest.allowed.erase(std::nullopt);
     }
     // Most runs must really have been cut off somewhere, or this proves little.
     EXPECT_GT(killed, runs / 2) << killed << " of " << runs << " runs killed";
 
-    // The next run cleans up what the killed ones left and completes the set.
+    // The next run completes the set and leaves nothing of ours behind.
     folder.save_selection(selections[1]);
     ASSERT_EQ(folder.apply().exit_code, 0);
     EXPECT_EQ(folder.temporaries(), std::vector<std::string>{});
-    EXPECT_EQ(test::read_table_set(folder.tables()),
-              test::tables_as_generated(build_patch_picks(selections[1]), true, all_traits_allowed()));
+    EXPECT_EQ(test::read_table_set(folder.tables()), sets[1]);
     EXPECT_EQ(test::file_content(folder.manifest()), std::string(manifest_text()));
 }
 

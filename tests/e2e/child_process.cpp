@@ -1,5 +1,6 @@
 #include "child_process.h"
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -22,7 +23,7 @@ namespace vantrell::test {
 namespace {
 
 std::filesystem::path output_file_path() {
-    static int counter = 0;
+    static std::atomic<int> counter{0};
     auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     return std::filesystem::temp_directory_path() /
            ("vantrell-child-output-" + std::to_string(stamp) + "-" + std::to_string(counter++) + ".txt");
@@ -76,11 +77,50 @@ bool same_name(const std::wstring& entry, const std::wstring& name) {
 
 }  // namespace
 
-#ifdef _WIN32
+std::string StartedChild::output() const {
+    std::ifstream in(output_path_, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool StartedChild::wait_for_output(std::string_view text, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        // Read before asking whether it still runs, so that its last words are not missed.
+        const bool was_running = started_ && running();
+        if (output().find(text) != std::string::npos) return true;
+        if (!was_running || std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+ChildRun StartedChild::finish(int timeout_seconds) {
+    ChildRun run;
+    run.started = started_;
+    if (!started_) return run;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
+    while (running()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            stop();
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    run.exit_code = exit_code_;
+    run.output = output();
+    return run;
+}
 
 ChildRun run_child(const std::filesystem::path& executable, const std::vector<std::string>& arguments,
-                   const std::vector<std::pair<std::string, std::string>>& environment, int timeout_seconds) {
-    ChildRun run;
+                   const Environment& environment, int timeout_seconds) {
+    StartedChild child(executable, arguments, environment);
+    return child.finish(timeout_seconds);
+}
+
+#ifdef _WIN32
+
+StartedChild::StartedChild(const std::filesystem::path& executable, const std::vector<std::string>& arguments,
+                           const Environment& environment)
+    : output_path_(output_file_path()) {
     std::vector<std::wstring> entries;
     if (wchar_t* block = GetEnvironmentStringsW()) {
         for (const wchar_t* p = block; *p; p += wcslen(p) + 1) entries.emplace_back(p);
@@ -101,9 +141,8 @@ ChildRun run_child(const std::filesystem::path& executable, const std::vector<st
     std::wstring line = L"\"" + executable.wstring() + L"\"";
     for (const auto& a : arguments) append_argument(line, wide(a));
 
-    std::filesystem::path output_path = output_file_path();
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    HANDLE output = CreateFileW(output_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+    HANDLE output = CreateFileW(output_path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
@@ -115,29 +154,42 @@ ChildRun run_child(const std::filesystem::path& executable, const std::vector<st
     BOOL ok = CreateProcessW(executable.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
                              block.data(), nullptr, &startup, &process);
     if (output != INVALID_HANDLE_VALUE) CloseHandle(output);
-    if (!ok) {
-        take_file(output_path);
-        return run;
-    }
-    run.started = true;
-    if (WaitForSingleObject(process.hProcess, static_cast<DWORD>(timeout_seconds) * 1000) != WAIT_OBJECT_0) {
-        TerminateProcess(process.hProcess, 1);
-        WaitForSingleObject(process.hProcess, INFINITE);
-    } else {
-        DWORD code = 0;
-        if (GetExitCodeProcess(process.hProcess, &code)) run.exit_code = static_cast<int>(code);
-    }
+    if (!ok) return;
     CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    run.output = take_file(output_path);
-    return run;
+    process_ = reinterpret_cast<std::intptr_t>(process.hProcess);
+    started_ = true;
+}
+
+bool StartedChild::running() {
+    if (!started_ || ended_) return false;
+    const auto process = reinterpret_cast<HANDLE>(process_);
+    if (WaitForSingleObject(process, 0) != WAIT_OBJECT_0) return true;
+    DWORD code = 0;
+    if (GetExitCodeProcess(process, &code)) exit_code_ = static_cast<int>(code);
+    ended_ = true;
+    return false;
+}
+
+void StartedChild::stop() {
+    if (!started_ || ended_) return;
+    const auto process = reinterpret_cast<HANDLE>(process_);
+    TerminateProcess(process, 1);
+    WaitForSingleObject(process, INFINITE);
+    ended_ = true;
+    exit_code_ = -1;
+}
+
+StartedChild::~StartedChild() {
+    stop();
+    if (started_) CloseHandle(reinterpret_cast<HANDLE>(process_));
+    take_file(output_path_);
 }
 
 #else
 
-ChildRun run_child(const std::filesystem::path& executable, const std::vector<std::string>& arguments,
-                   const std::vector<std::pair<std::string, std::string>>& environment, int timeout_seconds) {
-    ChildRun run;
+StartedChild::StartedChild(const std::filesystem::path& executable, const std::vector<std::string>& arguments,
+                           const Environment& environment)
+    : output_path_(output_file_path()) {
     std::vector<std::string> entries;
     for (char** e = environ; *e; ++e) entries.emplace_back(*e);
     for (const auto& [name, value] : environment) {
@@ -155,40 +207,41 @@ ChildRun run_child(const std::filesystem::path& executable, const std::vector<st
     for (auto& a : args_storage) argv.push_back(a.data());
     argv.push_back(nullptr);
 
-    std::filesystem::path output_path = output_file_path();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 1, output_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     pid_t pid = 0;
-    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        take_file(output_path);
-        return run;
-    }
-    run.started = true;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
+    if (rc != 0) return;
+    process_ = pid;
+    started_ = true;
+}
+
+bool StartedChild::running() {
+    if (!started_ || ended_) return false;
     int status = 0;
-    for (;;) {
-        pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) break;
-        if (done < 0) {
-            status = -1;
-            break;
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            status = -1;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (status != -1 && WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
-    run.output = take_file(output_path);
-    return run;
+    const pid_t done = waitpid(static_cast<pid_t>(process_), &status, WNOHANG);
+    if (done == 0) return true;
+    ended_ = true;
+    exit_code_ = done > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return false;
+}
+
+void StartedChild::stop() {
+    if (!started_ || ended_) return;
+    kill(static_cast<pid_t>(process_), SIGKILL);
+    int status = 0;
+    waitpid(static_cast<pid_t>(process_), &status, 0);
+    ended_ = true;
+    exit_code_ = -1;
+}
+
+StartedChild::~StartedChild() {
+    stop();
+    take_file(output_path_);
 }
 
 #endif

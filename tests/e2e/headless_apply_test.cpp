@@ -3,13 +3,17 @@
 
 #include "app/app_fixture.h"
 #include "app/settings.h"
+#include "catalogue/share_code.h"
 #include "child_process.h"
+#include "fixtures/recorded_args.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vantrell {
@@ -291,6 +295,91 @@ TEST(HeadlessApply, FirstStartWithoutTheGameWritesOnlyTheManifestAndTheLog) {
               (std::vector<std::string>{"ModConfig.json", utf8(m.exe.filename()), "Vantrell.log", "vantrell.lock"}));
 }
 
+// --- a selection named on the command line ---
+
+// Aegis V+ and Stronghold V+, both with a random 2nd trait; wrightstones too.
+constexpr std::string_view TWO_PICKS_PRESET =
+    R"({"name": "Aegis and Stronghold", "sigil_only": false, "picks": [{"sigil": "Aegis V+"}, {"sigil": "Stronghold V+"}]})";
+
+std::string two_picks_code() {
+    Selection s;
+    s.picks = {Pick{find_sigil("Aegis V+").value(), 0, false}, Pick{find_sigil("Stronghold V+").value(), 0, false}};
+    s.sigil_only = false;
+    return encode_share_code(s);
+}
+
+TEST(HeadlessApply, ACodeOrAPresetIsSavedAsTheCurrentSelectionThenApplied) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {
+        {"code", {"--apply", "--code", two_picks_code()}},
+        {"preset", {"--preset", "aegis AND stronghold", "--apply"}},  // names match without regard to case
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Machine m;
+        m.root.write("Reloaded-II/Mods/gbfr.vantrell/presets.json",
+                     R"({"presets": [{"name": "Other", "picks": [{"sigil": "Attack Power V+"}]}, )" +
+                         std::string(TWO_PICKS_PRESET) + "]}");
+        m.write_settings(R"({"picks": [{"sigil": "War Elemental+", "sub": "HP"}], "sigil_only": true})");
+
+        const test::ChildRun run = m.run(c.arguments);
+        ASSERT_TRUE(run.started);
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(read_table_set(m.tables()),
+                  test::expected_tables(
+                      {.placed = {{test::AEGIS_V_PLUS, 15}, {test::STRONGHOLD_V_PLUS, 15}}, .sigil_only = false}));
+        const nlohmann::json settings = nlohmann::json::parse(m.settings_file().value());
+        EXPECT_EQ(settings.at("picks"), nlohmann::json::parse(R"([{"sigil": "Aegis V+", "sub": "Random"},
+                                                                   {"sigil": "Stronghold V+", "sub": "Random"}])"));
+        EXPECT_EQ(settings.at("sigil_only"), false);
+        EXPECT_EQ(settings.at("game_path"), utf8(m.game_exe));
+    }
+}
+
+TEST(HeadlessApply, ACodeOrAPresetThatCannotBeLoadedWritesNothingAndSaysWhy) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string sentence;
+    };
+    const Case cases[] = {
+        {"not a code",
+         {"--apply", "--code", "hello"},
+         "This is not a Vantrell code: a code starts with VT1- and holds only letters, digits, - and _."},
+        {"unknown preset",
+         {"--apply", "--preset", "Nope"},
+         "There is no preset named \"Nope\": presets.json holds no presets."},
+        {"code without its value",
+         {"--apply", "--code"},
+         "--code needs the code after it (Vantrell.exe --apply --code <code>); nothing was applied."},
+        {"both",
+         {"--code", two_picks_code(), "--preset", "Other", "--apply"},
+         "Give --code or --preset once, not both and not twice: Vantrell applies one selection per run."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Machine m;
+        ASSERT_EQ(m.run({"--apply"}).exit_code, 0);
+        const test::TableSet tables = read_table_set(m.tables());
+        const std::optional<std::string> settings = m.settings_file();
+
+        const test::ChildRun run = m.run(c.arguments);
+        ASSERT_TRUE(run.started);
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.output, c.sentence + "\n");
+        EXPECT_EQ(read_table_set(m.tables()), tables);
+        EXPECT_EQ(m.settings_file(), settings);
+        EXPECT_FALSE(std::filesystem::exists(m.mod / "presets.json"));
+        const std::string log = test::file_content(m.mod / "Vantrell.log").value_or("");
+        EXPECT_NE(log.find(c.sentence), std::string::npos) << log;
+        EXPECT_NE(log.find("Exit status 1"), std::string::npos);
+    }
+}
+
 // --- first start without the game, and settings that cannot be read ---
 
 namespace first_start {
@@ -342,6 +431,49 @@ TEST(HeadlessApply, DamagedSettingsAreKeptAsideWhileTheDefaultsAreAppliedAndSave
 }
 
 }  // namespace first_start
+
+// A table held open by another program, as the running game holds it. On Windows nothing of the
+// set changes and the player is told to close the game; on Linux an open file never stops a
+// rename, and the holder keeps reading what it opened.
+TEST(HeadlessApply, ATableHeldOpenByTheRunningGame) {
+    Machine m;
+    ASSERT_EQ(m.run({"--apply"}).exit_code, 0);
+    const test::TableSet before = read_table_set(m.tables());
+    const std::string settings = "{\"gacha_mode\": true, \"gacha_pool\": [\"Aegis V+\"]}";
+    m.write_settings(settings);
+
+    test::TempDir signals;
+    const auto ready = signals / "ready";
+    const auto release = signals / "release";
+    test::StartedChild holder(test::sibling_program("hold_file"),
+                              {utf8(m.tables() / "gem.tbl"), utf8(ready), utf8(release)}, {});
+    ASSERT_TRUE(holder.started());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!platform::entry_exists(ready) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(platform::entry_exists(ready));
+
+    const test::ChildRun run = m.run({"--apply"});
+    ASSERT_FALSE(platform::write_file(release, ""));
+    EXPECT_EQ(holder.finish(60).exit_code, 0);
+    const std::string log = first_start::log_of(m);
+    EXPECT_EQ(run.output, "");
+    EXPECT_FALSE(std::filesystem::exists(table_swap_dir(m.mod)));
+#ifdef _WIN32
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(read_table_set(m.tables()), before);
+    EXPECT_EQ(m.settings_file(), settings);
+    EXPECT_NE(log.find("  --apply: Could not write tables: the game (or another program) has them open. Close the "
+                       "game, then apply again; the tables from before are unchanged.\n"),
+              std::string::npos)
+        << log;
+#else
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_NE(read_table_set(m.tables()), before);
+    EXPECT_NE(m.settings_file(), settings);
+#endif
+}
 
 }  // namespace
 }  // namespace vantrell

@@ -159,9 +159,20 @@ TEST(DiscoverySources, TheSystemSourcesAreAppdataAndTheFixedInstallPlaces) {
     ASSERT_TRUE(platform::set_environment_variable("APPDATA", appdata));
     const auto sources = system_discovery_sources();
     EXPECT_EQ(sources.appdata, appdata);
+#ifdef _WIN32
     EXPECT_EQ(sources.reloaded_fallbacks,
               (std::vector<std::string>{"F:\\Reloaded-II\\Reloaded-II.exe", "C:\\Reloaded-II\\Reloaded-II.exe",
                                         "D:\\Reloaded-II\\Reloaded-II.exe"}));
+    EXPECT_EQ(sources.windows_programs, WindowsProgramStart::Direct);
+#else
+    // Where Reloaded-II's Linux setup installs it; Windows drive paths mean nothing here.
+    const auto saved_home = platform::environment_variable("HOME");
+    ASSERT_TRUE(platform::set_environment_variable("HOME", "/home/deck"));
+    EXPECT_EQ(system_discovery_sources().reloaded_fallbacks,
+              std::vector<std::string>{"/home/deck/Desktop/Reloaded-II - Granblue Fantasy Relink/Reloaded-II.exe"});
+    EXPECT_EQ(sources.windows_programs, WindowsProgramStart::Protontricks);
+    platform::set_environment_variable("HOME", saved_home);
+#endif
     ASSERT_TRUE(platform::set_environment_variable("APPDATA", std::nullopt));
     EXPECT_EQ(system_discovery_sources().appdata, std::nullopt);
     platform::set_environment_variable("APPDATA", saved);

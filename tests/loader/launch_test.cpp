@@ -81,7 +81,8 @@ TEST_F(Launch, WithoutAnExistingGameReloadedIIOnlyOpens) {
 TEST_F(Launch, NoUsableReloadedIIPathStartsNothing) {
     const std::string game = make_game("Games/granblue_fantasy_relink.exe");
     for (const std::string& reloaded : {std::string(), utf8(dir / "Reloaded-II/Reloaded-II.exe")}) {
-        EXPECT_EQ(start_reloaded({reloaded, game, dir.path()}, no_settings()), LaunchResult{LaunchOutcome::NoReloadedPath})
+        EXPECT_EQ(start_reloaded({reloaded, game, dir.path()}, no_settings()),
+                  LaunchResult{LaunchOutcome::NoReloadedPath})
             << reloaded;
     }
 }
@@ -108,13 +109,14 @@ TEST_F(Launch, ARegisteredGameIsLaunchedByReloadedIIsOwnSpellingOfItsPath) {
     const std::string game = make_game("Games/Granblue Fantasy Relink/granblue_fantasy_relink.exe");
     struct Case {
         const char* name;
-        json location;          // AppLocation as Reloaded-II wrote it
-        std::string expected;   // what Reloaded-II must receive, worked out by hand
+        json location;         // AppLocation as Reloaded-II wrote it
+        std::string expected;  // what Reloaded-II must receive, worked out by hand
     };
     dir.make_dir("Games/x");
     std::vector<Case> cases = {
         {"the same text", game, game},
-        {"relative to the AppConfig.json folder", "../../../../Games/Granblue Fantasy Relink/granblue_fantasy_relink.exe",
+        {"relative to the AppConfig.json folder",
+         "../../../../Games/Granblue Fantasy Relink/granblue_fantasy_relink.exe",
          utf8(dir.path()) + "/Games/Granblue Fantasy Relink/granblue_fantasy_relink.exe"},
         {"with dot folders", utf8(dir.path()) + "/Games/./x/../Granblue Fantasy Relink/granblue_fantasy_relink.exe",
          utf8(dir.path()) + "/Games/./x/../Granblue Fantasy Relink/granblue_fantasy_relink.exe"},
@@ -151,9 +153,13 @@ TEST_F(Launch, AGameReloadedIIDoesNotKnowIsNotLaunched) {
         std::function<void()> arrange;
     };
     const Case cases[] = {
-        {"no application at all", [&] { home.write_loader_config(json{{"ApplicationConfigDirectory", home.applications()}}); }},
+        {"no application at all",
+         [&] {
+             home.write_loader_config(json{{"ApplicationConfigDirectory", home.applications()}});
+         }},
         {"an application for another copy", [&] { (void)registered(other); }},
-        {"an application whose program is gone", [&] { (void)registered(utf8(dir / "Gone/granblue_fantasy_relink.exe")); }},
+        {"an application whose program is gone",
+         [&] { (void)registered(utf8(dir / "Gone/granblue_fantasy_relink.exe")); }},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         cases[i].arrange();

@@ -185,11 +185,20 @@ TEST(SteamFolders, RegistryThenUsualPlacesThenHome) {
     sources.steam_fallbacks = {"C:\\Program Files (x86)\\Steam"};
     sources.home = "/home/j\xC3\xBCrgen";
     const std::vector<std::string> folders = steam_folders(sources);
-    ASSERT_EQ(folders.size(), 4u);
+    ASSERT_EQ(folders.size(), 6u);
     EXPECT_EQ(folders[0], "c:/program files (x86)/steam");
     EXPECT_EQ(folders[1], "C:\\Program Files (x86)\\Steam");
     EXPECT_EQ(as_path(folders[2]), as_path("/home/j\xC3\xBCrgen/.steam/steam"));
     EXPECT_EQ(as_path(folders[3]), as_path("/home/j\xC3\xBCrgen/.local/share/Steam"));
+    // Steam's Flatpak and Snap keep their folders in their own sandboxes' homes.
+    EXPECT_EQ(as_path(folders[4]), as_path("/home/j\xC3\xBCrgen/.var/app/com.valvesoftware.Steam/.local/share/Steam"));
+    EXPECT_EQ(as_path(folders[5]), as_path("/home/j\xC3\xBCrgen/snap/steam/common/.local/share/Steam"));
+
+    // A moved data folder adds its Steam folder after the usual one; a relative one is ignored.
+    sources.xdg_data_home = "/data/j";
+    EXPECT_EQ(as_path(steam_folders(sources)[4]), as_path("/data/j/Steam"));
+    sources.xdg_data_home = "data/j";
+    EXPECT_EQ(steam_folders(sources).size(), 6u);
 }
 
 TEST(SteamFolders, HomeFindsTheSteamFolderUnderIt) {
@@ -200,6 +209,45 @@ TEST(SteamFolders, HomeFindsTheSteamFolderUnderIt) {
     DiscoverySources sources = home.sources();
     sources.home = steam.folder("Home");
     EXPECT_EQ(as_path(detect_paths(sources).game_path), as_path(exe));
+}
+
+TEST(SteamGameProducts, EndlessRagnaroksOwnProductCountsWhenItsFolderHoldsTheGame) {
+    struct Case {
+        const char* name;
+        bool release_manifest;  // appmanifest_881020.acf
+        bool release_exe;       // its folder holds the game
+        bool ragnarok_exe;      // appmanifest_4306890.acf, and its folder holds the game
+        const char* expected;   // the product found as; empty: none
+    };
+    const Case cases[] = {
+        {"both: the release wins", true, true, true, "881020"},
+        {"only Endless Ragnarok", false, false, true, "4306890"},
+        {"the release's folder is empty", true, false, true, "4306890"},
+        {"only the release", true, true, false, "881020"},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        test::SteamTree steam{dir};
+        steam.write_library_list("Steam", {steam.folder("Steam"), steam.folder("SD")});
+        std::string release;
+        std::string ragnarok;
+        if (c.release_manifest) steam.write_manifest("Steam", "881020", "Granblue Fantasy Relink");
+        if (c.release_exe) {
+            release = platform::path_to_utf8(
+                dir.write("Steam/steamapps/common/Granblue Fantasy Relink/granblue_fantasy_relink.exe", "MZ"));
+        }
+        if (c.ragnarok_exe) {
+            steam.write_manifest("SD", "4306890", "Granblue Fantasy Relink Endless Ragnarok");
+            ragnarok = platform::path_to_utf8(dir.write(
+                "SD/steamapps/common/Granblue Fantasy Relink Endless Ragnarok/granblue_fantasy_relink.exe", "MZ"));
+        }
+        const SteamGame game = find_game_in_steam(std::vector<std::string>{steam.folder("Steam")});
+        EXPECT_EQ(game.app_id, c.expected) << c.name;
+        EXPECT_EQ(as_path(game.game_path), as_path(std::string_view(c.expected) == "881020" ? release : ragnarok))
+            << c.name;
+        EXPECT_EQ(game.steamapps.parent_path().filename(), std::string_view(c.expected) == "881020" ? "Steam" : "SD")
+            << c.name;
+    }
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include "patch/trait_roll_tables.h"
 #include "platform/platform.h"
 
+#include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,7 @@ using patch_test::read_bytes;
 using patch_test::ScratchDir;
 using patch_test::write_bytes;
 
-// The order the writer must keep: a failure part-way leaves exactly the earlier files new.
+// The order the writer writes the eight in.
 const std::array<TableId, TABLE_COUNT> WRITE_ORDER{
     TableId::GachaLot, TableId::GachaRateGroup, TableId::Gem,     TableId::Gacha,
     TableId::SkillLot, TableId::SkillTypeLot,   TableId::GemRare, TableId::GemMixSuccess,
@@ -29,10 +31,14 @@ std::filesystem::path file_of(const std::filesystem::path& dir, TableId id) {
     return dir / std::string(table_file_name(id));
 }
 
+// The work folder of the swaps into `dir`: beside it, as the mod folder's is beside GBFR.
+std::filesystem::path swap_dir_for(const std::filesystem::path& dir) { return dir.parent_path() / ".swap"; }
+
 // An input that changes every one of the eight tables.
 PatchInput busy_input(const std::filesystem::path& dir) {
     PatchInput input;
     input.table_dir = dir;
+    input.swap_dir = swap_dir_for(dir);
     input.picks = {
         {true, 0x3F488339, 0x2D85102A, 15}, {false, NONE_ID, 0x52A6E299, 15}, {true, NONE_ID, 0x66CB28BA, 20}};
     input.sigil_only = true;
@@ -67,10 +73,16 @@ Bytes builtin_bytes(TableId id) {
 TEST(WriteTables, CreatesTheMissingFolderChainAndWritesAllEight) {
     ScratchDir scratch;
     const auto dir = scratch.path() / "mod" / "GBFR" / "data" / "system" / "table";
-    const PatchInput input = busy_input(dir);
-    ASSERT_FALSE(write_tables(fixture(), input));
+    PatchInput input = busy_input(dir);
+    input.swap_dir = scratch.path() / "mod" / ".swap";
+    const platform::SwapResult result = write_tables(fixture(), input);
+    ASSERT_TRUE(result.ok()) << result.error.message();
+    EXPECT_EQ(result.set, platform::SetInPlace::New);
     const auto expected = generated(input);
     for (TableId id : WRITE_ORDER) EXPECT_EQ(read_bytes(file_of(dir, id)), expected.at(id)) << table_file_name(id);
+    // The eight and nothing else; the work folder is gone.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), static_cast<long>(TABLE_COUNT));
+    EXPECT_FALSE(std::filesystem::exists(input.swap_dir));
 
     // Spot checks that the right input reached the right table.
     EXPECT_EQ(load_u32(read_bytes(file_of(dir, TableId::Gacha)), 152), 100u);  // sigil only
@@ -81,71 +93,82 @@ TEST(WriteTables, CreatesTheMissingFolderChainAndWritesAllEight) {
 
 TEST(WriteTables, EmptyInputLeavesTheBuiltInTablesAsTheGameHasThem) {
     ScratchDir scratch;
+    const auto dir = scratch / "table";
     PatchInput input;
-    input.table_dir = scratch.path();
+    input.table_dir = dir;
+    input.swap_dir = swap_dir_for(dir);
     input.sigil_only = false;
-    ASSERT_FALSE(write_tables(fixture(), input));
+    ASSERT_TRUE(write_tables(fixture(), input).ok());
     for (TableId id : {TableId::Gacha, TableId::SkillTypeLot, TableId::GemRare, TableId::GemMixSuccess})
-        EXPECT_EQ(read_bytes(file_of(scratch.path(), id)), builtin_bytes(id)) << table_file_name(id);
-    EXPECT_EQ(read_bytes(file_of(scratch.path(), TableId::SkillLot)), fixture()[TableId::SkillLot]);
+        EXPECT_EQ(read_bytes(file_of(dir, id)), builtin_bytes(id)) << table_file_name(id);
+    EXPECT_EQ(read_bytes(file_of(dir, TableId::SkillLot)), fixture()[TableId::SkillLot]);
 
     Bytes gem = fixture()[TableId::Gem];
     gem[patch_test::field_at(TableId::Gem, 262, 57)] = 0;
     gem[patch_test::field_at(TableId::Gem, 640, 57)] = 0;
-    EXPECT_SAME_IMAGE(read_bytes(file_of(scratch.path(), TableId::Gem)), gem);
+    EXPECT_SAME_IMAGE(read_bytes(file_of(dir, TableId::Gem)), gem);
 
-    const Bytes lots = read_bytes(file_of(scratch.path(), TableId::GachaLot));
+    const Bytes lots = read_bytes(file_of(dir, TableId::GachaLot));
     for (std::size_t r : patch_test::transmarvel_rows())
         EXPECT_EQ(patch_test::field(lots, TableId::GachaLot, r, 16), 0u) << r;
-    const Bytes rates = read_bytes(file_of(scratch.path(), TableId::GachaRateGroup));
+    const Bytes rates = read_bytes(file_of(dir, TableId::GachaRateGroup));
     for (std::size_t r = 21; r <= 29; ++r) EXPECT_EQ(patch_test::field(rates, TableId::GachaRateGroup, r, 8), 0u) << r;
 }
 
 TEST(WriteTables, AGrantAboveLevel15AnywhereInTheListCounts) {
     ScratchDir scratch;
+    const auto dir = scratch / "table";
     PatchInput input;
-    input.table_dir = scratch.path();
+    input.table_dir = dir;
+    input.swap_dir = swap_dir_for(dir);
     input.picks = {{false, NONE_ID, 0x52A6E299, 15}, {false, NONE_ID, 0x2D85102A, 0}, {false, NONE_ID, 0x66CB28BA, 20}};
-    ASSERT_FALSE(write_tables(fixture(), input));
-    EXPECT_EQ(load_u32(read_bytes(file_of(scratch.path(), TableId::GemRare)), 64), 20u);
-    EXPECT_EQ(
-        patch_test::field(read_bytes(file_of(scratch.path(), TableId::GemMixSuccess)), TableId::GemMixSuccess, 27, 4),
-        0u);
-    EXPECT_EQ(read_bytes(file_of(scratch.path(), TableId::Gem))[patch_test::field_at(TableId::Gem, 891, 60)], 0);
+    ASSERT_TRUE(write_tables(fixture(), input).ok());
+    EXPECT_EQ(load_u32(read_bytes(file_of(dir, TableId::GemRare)), 64), 20u);
+    EXPECT_EQ(patch_test::field(read_bytes(file_of(dir, TableId::GemMixSuccess)), TableId::GemMixSuccess, 27, 4), 0u);
+    EXPECT_EQ(read_bytes(file_of(dir, TableId::Gem))[patch_test::field_at(TableId::Gem, 891, 60)], 0);
 }
 
 TEST(WriteTables, ReplacesLargerOlderFilesWhole) {
     ScratchDir scratch;
-    for (TableId id : WRITE_ORDER) write_bytes(file_of(scratch.path(), id), Bytes(100000, 0x5A));
-    const PatchInput input = busy_input(scratch.path());
-    ASSERT_FALSE(write_tables(fixture(), input));
+    const auto dir = scratch.make_dir("table");
+    for (TableId id : WRITE_ORDER) write_bytes(file_of(dir, id), Bytes(100000, 0x5A));
+    const PatchInput input = busy_input(dir);
+    ASSERT_TRUE(write_tables(fixture(), input).ok());
     const auto expected = generated(input);
-    for (TableId id : WRITE_ORDER)
-        EXPECT_EQ(read_bytes(file_of(scratch.path(), id)), expected.at(id)) << table_file_name(id);
+    for (TableId id : WRITE_ORDER) EXPECT_EQ(read_bytes(file_of(dir, id)), expected.at(id)) << table_file_name(id);
 }
 
 TEST(WriteTables, EqualInputGivesByteIdenticalFiles) {
     ScratchDir first;
     ScratchDir second;
-    ASSERT_FALSE(write_tables(fixture(), busy_input(first.path())));
-    ASSERT_FALSE(write_tables(fixture(), busy_input(second.path())));
-    for (TableId id : WRITE_ORDER)
-        EXPECT_EQ(read_bytes(file_of(first.path(), id)), read_bytes(file_of(second.path(), id))) << table_file_name(id);
+    ASSERT_TRUE(write_tables(fixture(), busy_input(first / "table")).ok());
+    ASSERT_TRUE(write_tables(fixture(), busy_input(second / "table")).ok());
+    for (TableId id : WRITE_ORDER) {
+        EXPECT_EQ(read_bytes(file_of(first / "table", id)), read_bytes(file_of(second / "table", id)))
+            << table_file_name(id);
+    }
 }
 
 TEST(WriteTables, AFolderThatCannotBeMadeStopsBeforeAnyFile) {
     ScratchDir scratch;
     write_bytes(scratch.path() / "mod", Bytes{1, 2, 3});  // a file where a folder is needed
-    const auto dir = scratch.path() / "mod" / "table";
+    const auto dir = scratch.path() / "mod" / "system" / "table";
     std::error_code expected;
-    std::filesystem::create_directories(dir, expected);
+    std::filesystem::create_directories(dir.parent_path(), expected);
     ASSERT_TRUE(expected);
-    EXPECT_EQ(write_tables(fixture(), busy_input(dir)), expected);
+    PatchInput input = busy_input(dir);
+    input.swap_dir = scratch.path() / ".swap";
+    const platform::SwapResult result = write_tables(fixture(), input);
+    EXPECT_EQ(result.error, expected);
+    EXPECT_EQ(result.set, platform::SetInPlace::Old);
     EXPECT_EQ(read_bytes(scratch.path() / "mod"), (Bytes{1, 2, 3}));
+    EXPECT_FALSE(std::filesystem::exists(input.swap_dir));
 }
 
-// Everything in a table directory: file name -> content, folders as "<folder>".
-std::map<std::string, std::string> folder_state(const std::filesystem::path& dir) {
+// Everything in a table directory: file name -> content, folders as "<folder>"; none when the
+// directory is missing.
+std::optional<std::map<std::string, std::string>> folder_state(const std::filesystem::path& dir) {
+    if (!std::filesystem::exists(dir)) return std::nullopt;
     std::map<std::string, std::string> state;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         const Bytes content = entry.is_directory() ? Bytes() : read_bytes(entry.path());
@@ -157,15 +180,16 @@ std::map<std::string, std::string> folder_state(const std::filesystem::path& dir
 
 // A table directory from an earlier apply: stale content in every table but skill_lot, which is
 // missing (a set from an older version that did not write it, or deleted by hand).
-std::map<std::string, std::string> write_old_set(const std::filesystem::path& dir) {
+std::optional<std::map<std::string, std::string>> write_old_set(const std::filesystem::path& dir) {
+    std::filesystem::create_directories(dir);
     for (TableId id : WRITE_ORDER) {
         if (id != TableId::SkillLot) write_bytes(file_of(dir, id), Bytes{'o', 'l', 'd'});
     }
     return folder_state(dir);
 }
 
-// A failure at any step, before the renames or during them: the old set is left exactly as it
-// was, with no temporary beside it, and the injected error comes back unchanged.
+// Writing each table failing in turn, and the swap itself failing: the old set is left exactly
+// as it was, nothing is left in the work folder, and the injected error comes back unchanged.
 struct FailingStep {
     platform::FileStep step;
     int at;
@@ -175,64 +199,85 @@ class WriteTablesFailingAt : public ::testing::TestWithParam<FailingStep> {};
 
 TEST_P(WriteTablesFailingAt, LeavesTheOldSetUntouched) {
     ScratchDir scratch;
-    const auto before = write_old_set(scratch.path());
+    const auto dir = scratch / "table";
+    const auto before = write_old_set(dir);
     test::InjectedFault fault(GetParam().step, GetParam().at);
-    std::error_code error;
+    platform::SwapResult result;
     {
         test::FaultScope scope(fault);
-        error = write_tables(fixture(), busy_input(scratch.path()));
+        result = write_tables(fixture(), busy_input(dir));
     }
-    EXPECT_EQ(error, fault.error);
-    EXPECT_EQ(fault.failed_target, file_of(scratch.path(), WRITE_ORDER[static_cast<std::size_t>(GetParam().at)]));
-    EXPECT_EQ(folder_state(scratch.path()), before);
+    EXPECT_EQ(result.error, fault.error);
+    EXPECT_EQ(result.set, platform::SetInPlace::Old);
+    if (GetParam().step == platform::FileStep::Write) {
+        EXPECT_EQ(fault.failed_target, file_of(dir, WRITE_ORDER[static_cast<std::size_t>(GetParam().at)]));
+    }
+    EXPECT_EQ(folder_state(dir), before);
+    EXPECT_FALSE(std::filesystem::exists(swap_dir_for(dir)));
 
     // The next apply goes through and replaces the whole set.
-    ASSERT_FALSE(write_tables(fixture(), busy_input(scratch.path())));
-    const auto expected = generated(busy_input(scratch.path()));
-    EXPECT_EQ(folder_state(scratch.path()).size(), TABLE_COUNT);
-    for (TableId id : WRITE_ORDER) EXPECT_EQ(read_bytes(file_of(scratch.path(), id)), expected.at(id));
+    ASSERT_TRUE(write_tables(fixture(), busy_input(dir)).ok());
+    const auto expected = generated(busy_input(dir));
+    EXPECT_EQ(folder_state(dir)->size(), TABLE_COUNT);
+    for (TableId id : WRITE_ORDER) EXPECT_EQ(read_bytes(file_of(dir, id)), expected.at(id));
 }
 
-std::vector<FailingStep> every_write_and_rename() {
+std::vector<FailingStep> every_write_and_the_swap() {
     std::vector<FailingStep> steps;
-    for (auto step : {platform::FileStep::Write, platform::FileStep::Rename}) {
-        for (int at = 0; at < static_cast<int>(TABLE_COUNT); ++at) steps.push_back({step, at});
-    }
+    for (int at = 0; at < static_cast<int>(TABLE_COUNT); ++at) steps.push_back({platform::FileStep::Write, at});
+    steps.push_back({platform::FileStep::Journal, 0});
+#ifndef _WIN32
+    steps.push_back({platform::FileStep::Exchange, 0});  // Windows has no exchange to fail
+#endif
     return steps;
 }
 
-INSTANTIATE_TEST_SUITE_P(EachTable, WriteTablesFailingAt, ::testing::ValuesIn(every_write_and_rename()),
+INSTANTIATE_TEST_SUITE_P(EachTable, WriteTablesFailingAt, ::testing::ValuesIn(every_write_and_the_swap()),
                          [](const ::testing::TestParamInfo<FailingStep>& info) {
+                             switch (info.param.step) {
+                             case platform::FileStep::Journal: return std::string("Journal");
+                             case platform::FileStep::Exchange: return std::string("Exchange");
+                             default: break;
+                             }
                              std::string name(table_file_name(WRITE_ORDER[static_cast<std::size_t>(info.param.at)]));
-                             name = name.substr(0, name.find('.'));
-                             return (info.param.step == platform::FileStep::Write ? "Write_" : "Rename_") + name;
+                             return "Write_" + name.substr(0, name.find('.'));
                          });
 
 TEST(WriteTables, AFailureOnTheFirstApplyLeavesNoTableAtAll) {
     ScratchDir scratch;
-    test::InjectedFault fault(platform::FileStep::Rename, 7);
-    test::FaultScope scope(fault);
-    EXPECT_EQ(write_tables(fixture(), busy_input(scratch.path())), fault.error);
-    EXPECT_EQ(folder_state(scratch.path()), (std::map<std::string, std::string>{}));
+    const auto dir = scratch / "table";
+    test::InjectedFault fault(platform::FileStep::Rename, 0);  // the staged set into place
+    platform::SwapResult result;
+    {
+        test::FaultScope scope(fault);
+        result = write_tables(fixture(), busy_input(dir));
+    }
+    EXPECT_EQ(result.error, fault.error);
+    EXPECT_EQ(result.set, platform::SetInPlace::Old);
+    EXPECT_EQ(folder_state(dir), std::nullopt);
+    EXPECT_FALSE(std::filesystem::exists(swap_dir_for(dir)));
 }
 
-// Each table in turn is blocked by a folder of its name, as a real failure of its rename. The
-// writer returns that rename's error and leaves every other table as it was.
+// Each table in turn is a folder in the table directory: replacing the directory would lose what
+// is in it, so the writer leaves everything as it was and names it.
 class WriteTablesBlockedAt : public ::testing::TestWithParam<std::size_t> {};
 
-TEST_P(WriteTablesBlockedAt, ReturnsTheErrorAndKeepsTheOldSet) {
+TEST_P(WriteTablesBlockedAt, NamesItAndKeepsTheOldSet) {
     const std::size_t blocked = GetParam();
     ScratchDir scratch;
-    write_old_set(scratch.path());
-    const auto blocked_path = file_of(scratch.path(), WRITE_ORDER[blocked]);
+    const auto dir = scratch / "table";
+    write_old_set(dir);
+    const auto blocked_path = file_of(dir, WRITE_ORDER[blocked]);
     std::filesystem::remove(blocked_path);
     std::filesystem::create_directories(blocked_path / "inside");
-    const auto before = folder_state(scratch.path());
+    const auto before = folder_state(dir);
 
-    const std::error_code error = write_tables(fixture(), busy_input(scratch.path()));
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error, platform::replace_file(blocked_path, Bytes{1}));
-    EXPECT_EQ(folder_state(scratch.path()), before);
+    const platform::SwapResult result = write_tables(fixture(), busy_input(dir));
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.problem, platform::SwapProblem::ForeignEntry);
+    EXPECT_EQ(result.entry, table_file_name(WRITE_ORDER[blocked]));
+    EXPECT_EQ(result.set, platform::SetInPlace::Old);
+    EXPECT_EQ(folder_state(dir), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachTable, WriteTablesBlockedAt, ::testing::Range<std::size_t>(0, TABLE_COUNT),
@@ -240,6 +285,21 @@ INSTANTIATE_TEST_SUITE_P(EachTable, WriteTablesBlockedAt, ::testing::Range<std::
                              std::string name(table_file_name(WRITE_ORDER[info.param]));
                              return name.substr(0, name.find('.'));
                          });
+
+TEST(TableSetPresent, OnlyWhenAllEightAreThere) {
+    ScratchDir scratch;
+    const auto dir = scratch / "table";
+    EXPECT_FALSE(table_set_present(dir));
+    std::filesystem::create_directories(dir);
+    for (TableId id : WRITE_ORDER) write_bytes(file_of(dir, id), Bytes{1});
+    EXPECT_TRUE(table_set_present(dir));
+    for (TableId id : WRITE_ORDER) {
+        SCOPED_TRACE(table_file_name(id));
+        std::filesystem::remove(file_of(dir, id));
+        EXPECT_FALSE(table_set_present(dir));
+        write_bytes(file_of(dir, id), Bytes{1});
+    }
+}
 
 }  // namespace
 }  // namespace vantrell

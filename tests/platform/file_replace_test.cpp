@@ -117,86 +117,32 @@ TEST(StageFile, AFailedWriteLeavesNoTemporary) {
     EXPECT_TRUE(stage_file(dir / "missing/gem.tbl", bytes_of("x"), staged));
 }
 
-// Three targets: two with old content, the middle one not there yet.
-struct ThreeFiles {
+TEST(CommitStagedFile, AFailedRenameLeavesTheTargetAsItWasAndNoTemporary) {
     TempDir dir;
-    std::array<std::filesystem::path, 3> targets{dir.write("a.tbl", "old a"), dir / "b.tbl",
-                                                 dir.write("c.tbl", "old c")};
-    std::vector<StagedFile> staged;
-
-    ThreeFiles() {
-        const std::array<std::string_view, 3> texts{"new a", "new b", "new c"};
-        for (std::size_t i = 0; i < targets.size(); ++i) {
-            StagedFile file;
-            EXPECT_FALSE(stage_file(targets[i], bytes_of(texts[i]), file));
-            staged.push_back(file);
-        }
-    }
-    std::vector<std::optional<std::string>> contents() const {
-        std::vector<std::optional<std::string>> all;
-        for (const auto& target : targets) all.push_back(file_content(target));
-        return all;
-    }
-    using Contents = std::vector<std::optional<std::string>>;
-    static Contents old_set() { return {"old a", std::nullopt, "old c"}; }
-    static Contents new_set() { return {"new a", "new b", "new c"}; }
-};
-
-TEST(CommitStagedFiles, ReplacesTheWholeSet) {
-    ThreeFiles files;
-    EXPECT_EQ(files.contents(), ThreeFiles::old_set());
-    ASSERT_FALSE(commit_staged_files(files.staged));
-    EXPECT_EQ(files.contents(), ThreeFiles::new_set());
-    EXPECT_EQ(names_in(files.dir.path()), (std::vector<std::string>{"a.tbl", "b.tbl", "c.tbl"}));
-}
-
-TEST(CommitStagedFiles, ARenameFailingPartWayPutsTheSetBack) {
-    for (int at = 0; at < 3; ++at) {
-        SCOPED_TRACE(at);
-        ThreeFiles files;
-        InjectedFault fault{FileStep::Rename, at};
-        {
-            FaultScope scope(fault);
-            EXPECT_EQ(commit_staged_files(files.staged), fault.error);
-        }
-        EXPECT_EQ(fault.failed_target, files.targets[static_cast<std::size_t>(at)]);
-        EXPECT_EQ(files.contents(), ThreeFiles::old_set());
-        EXPECT_EQ(names_in(files.dir.path()), (std::vector<std::string>{"a.tbl", "c.tbl"}));
-    }
-}
-
-TEST(CommitStagedFiles, ARealFailureAndARefusedRestoreLeaveEveryFileWhole) {
-    TempDir dir;
-    const std::array targets{dir.write("a.tbl", "old a"), dir.write("b.tbl", "old b"), dir.write("c.tbl", "old c")};
-    std::vector<StagedFile> staged(3);
-    for (std::size_t i = 0; i < 3; ++i) ASSERT_FALSE(stage_file(targets[i], bytes_of("new"), staged[i]));
-    InjectedFault restore{FileStep::Restore, 0};  // b.tbl is put back first, and that fails
-    std::filesystem::remove(targets[2]);
-    std::filesystem::create_directories(targets[2] / "inside");  // c.tbl cannot be replaced
+    const auto target = dir.write("picker_settings.json", "old");
+    StagedFile staged;
+    ASSERT_FALSE(stage_file(target, bytes_of("new"), staged));
+    InjectedFault fault{FileStep::Rename, 0};
     {
-        FaultScope scope(restore);
-        EXPECT_TRUE(commit_staged_files(staged));
+        FaultScope scope(fault);
+        EXPECT_EQ(commit_staged_file(staged), fault.error);
     }
-    EXPECT_EQ(file_content(targets[0]), "old a");
-    EXPECT_EQ(file_content(targets[1]), "new");
-    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"a.tbl", "b.tbl", "c.tbl"}));
+    EXPECT_EQ(fault.failed_target, target);
+    EXPECT_EQ(file_content(target), "old");
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"picker_settings.json"});
 }
 
-#ifdef _WIN32
-TEST(CommitStagedFiles, AFileHeldOpenWithoutSharingItsRemovalIsNotReplaced) {
-    // What the running game does to a table it uses: the rename over it fails, and the tables
-    // already replaced are put back.
-    ThreeFiles files;
-    HANDLE held = ::CreateFileW(files.targets[2].c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    const std::error_code error = commit_staged_files(files.staged);
-    ::CloseHandle(held);
-    EXPECT_TRUE(error);
-    EXPECT_EQ(files.contents(), ThreeFiles::old_set());
-    EXPECT_EQ(names_in(files.dir.path()), (std::vector<std::string>{"a.tbl", "c.tbl"}));
+TEST(ReplaceFile, AFlushThatFailsLeavesTheOldFileAndNoTemporary) {
+    TempDir dir;
+    const auto target = dir.write("picker_settings.json", "old");
+    InjectedFault fault{FileStep::Flush, 0};  // the file's own flush, before its rename
+    {
+        FaultScope scope(fault);
+        EXPECT_EQ(replace_file(target, bytes_of("new")), fault.error);
+    }
+    EXPECT_EQ(file_content(target), "old");
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"picker_settings.json"});
 }
-#endif
 
 TEST(LeftoverTemporaries, OnlyOursOfEndedProcessesAreRemoved) {
     TempDir dir;

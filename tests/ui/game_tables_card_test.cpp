@@ -2,10 +2,13 @@
 
 #include "ui/ui_driver.h"
 
+#include "app/apply.h"
 #include "app/loaded_game_tables.h"
+#include "app/sentences_applied.h"
 #include "app/sentences_game_data.h"
 #include "fixtures/base_tables_fixture.h"
 #include "fixtures/game_folder_fixture.h"
+#include "loader/mod_folder.h"
 #include "platform/platform.h"
 #include "ui/theme.h"
 
@@ -87,6 +90,36 @@ TEST_F(UiTest, NoWarningCardWhenTheTablesAreReadable) {
     // The requirements card comes first (its own tone); the mode card follows it directly.
     ASSERT_GE(ui.cards().size(), 2u);
     EXPECT_EQ(ui.cards()[1].fill, COLOR_CARD_FILL);
+}
+
+// A game update whose tables this release cannot read: the tables written for the old game would
+// still reach the new one, so the card offers to remove them, and says nothing of them once gone.
+TEST_F(UiTest, AfterAnUpdateToAnUnknownLayoutTheCardOffersToRemoveTheOldTables) {
+    ui.state.paths.game_path = utf8(test::write_game_folder(dir / "game", test::standard_game_archive()));
+    ASSERT_TRUE(apply(ui.state.selection, ui.state.paths).ok());
+    test::GameArchiveOptions options;
+    options.gem = synthetic_gem_table();
+    options.gem.resize(options.gem.size() - 10);
+    ui.state.paths.game_path = utf8(test::write_game_folder(dir / "updated", test::standard_game_archive(options)));
+    ui.state.game_tables = load_game_tables(ui.state.paths.game_path);
+    ui.state.disk = read_disk_tables(ui.state.paths.mod_folder);
+    ui.frame();
+
+    const ShownText* warning = ui.text(STALE_TABLES_WARNING);
+    ASSERT_NE(warning, nullptr);
+    EXPECT_TRUE(ui.cards()[1].rect.Contains(warning->rect));
+    const ShownItem* button = ui.item(REMOVE_TABLES_LABEL);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(ui.cards()[1].rect.Contains(button->rect));
+
+    ui.click(REMOVE_TABLES_LABEL);
+    ui.state.jobs->settle(ui.state);
+    ui.frame();
+
+    EXPECT_EQ(ui.state.status, REMOVED_STATUS);
+    EXPECT_TRUE(std::filesystem::is_empty(table_dir(ui.state.paths.mod_folder)));
+    EXPECT_EQ(ui.text(STALE_TABLES_WARNING), nullptr);
+    EXPECT_NE(ui.text(WARNING), nullptr);  // the game's tables still cannot be read
 }
 
 }  // namespace

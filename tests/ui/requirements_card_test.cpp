@@ -98,8 +98,8 @@ TEST_P(RequirementsCardTest, FindingsUnderTheSummaryInTheirTones) {
     }
     // Nothing else speaks of other mods.
     const ShownText* also = ui.text_starting("Some Other Mod");
-    const bool conflict_expected = std::any_of(c.lines.begin(), c.lines.end(),
-                                               [](const auto& line) { return line.first.starts_with("Some Other Mod"); });
+    const bool conflict_expected = std::any_of(
+        c.lines.begin(), c.lines.end(), [](const auto& line) { return line.first.starts_with("Some Other Mod"); });
     EXPECT_EQ(also != nullptr, conflict_expected);
 }
 
@@ -136,18 +136,17 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Loader gbfrelink.utility.manager 1.3.0 is older than 2.0.1, the first that serves game 2.0.x: "
                    "update it in Reloaded-II.",
                    COLOR_WARNING}}},
-        CardCase{"two_conflicting_mods",
-                 game(2, 0, 3),
-                 "2.0.1",
-                 {{"Other", {{"ModId", "other.mod.id"}, {"ModName", "Some Other Mod"}}, {"gacha_lot.tbl", "gem.tbl"}},
-                  {"second.mod", {{"ModId", "second.mod"}, {"ModName", "Second"}}, {"skill_lot.tbl"}}},
-                 WARNING_FILL,
-                 {{"Game 2.0.3 found.", COLOR_INSTALLED},
-                  {"Some Other Mod (other.mod.id) loads after Vantrell: its gem.tbl, gacha_lot.tbl win" +
-                       TO_GIVE_YOUR_PICKS,
-                   COLOR_WARNING},
-                  {"Second (second.mod) loads after Vantrell: its skill_lot.tbl wins" + TO_GIVE_YOUR_PICKS,
-                   COLOR_WARNING}}},
+        CardCase{
+            "two_conflicting_mods",
+            game(2, 0, 3),
+            "2.0.1",
+            {{"Other", {{"ModId", "other.mod.id"}, {"ModName", "Some Other Mod"}}, {"gacha_lot.tbl", "gem.tbl"}},
+             {"second.mod", {{"ModId", "second.mod"}, {"ModName", "Second"}}, {"skill_lot.tbl"}}},
+            WARNING_FILL,
+            {{"Game 2.0.3 found.", COLOR_INSTALLED},
+             {"Some Other Mod (other.mod.id) loads after Vantrell: its gem.tbl, gacha_lot.tbl win" + TO_GIVE_YOUR_PICKS,
+              COLOR_WARNING},
+             {"Second (second.mod) loads after Vantrell: its skill_lot.tbl wins" + TO_GIVE_YOUR_PICKS, COLOR_WARNING}}},
         CardCase{"conflicting_but_disabled",
                  game(2, 0, 3),
                  "2.0.1",

@@ -76,6 +76,12 @@ UiDriver::UiDriver(ImVec2 display, float scale) : display_(display) {
     io.KeyMap[ImGuiKey_Backspace] = 1;
     io.KeyMap[ImGuiKey_Enter] = 2;
     io.KeyMap[ImGuiKey_Escape] = 3;
+    io.ClipboardUserData = this;
+    io.SetClipboardTextFn = [](void* driver, const char* text) { static_cast<UiDriver*>(driver)->clipboard = text; };
+    io.GetClipboardTextFn = [](void* driver) -> const char* {
+        const std::optional<std::string>& held = static_cast<UiDriver*>(driver)->clipboard;
+        return held ? held->c_str() : nullptr;
+    };
     set_item_observer(context_, this);
 }
 
@@ -157,6 +163,15 @@ UiAction UiDriver::click(std::string_view label, int nth) {
     const ShownItem* target = item(label, nth);
     if (!target) {
         ADD_FAILURE_AT(__FILE__, __LINE__);
+        return {};
+    }
+    return click_at(target->rect.GetCenter());
+}
+
+UiAction UiDriver::click_in_popup(std::string_view label) {
+    const ShownItem* target = popup_item(label);
+    if (!target) {
+        ADD_FAILURE() << "no item " << label << " in a popup";
         return {};
     }
     return click_at(target->rect.GetCenter());
@@ -257,6 +272,13 @@ std::vector<ImU32> UiDriver::colours_drawn(const ShownItem& shown) const {
 const ShownItem* UiDriver::item(std::string_view label, int nth) const {
     for (const ShownItem& i : items_) {
         if (i.label == label && nth-- == 0) return &i;
+    }
+    return nullptr;
+}
+
+const ShownItem* UiDriver::popup_item(std::string_view label) const {
+    for (const ShownItem& i : items_) {
+        if (i.in_popup && i.label == label) return &i;
     }
     return nullptr;
 }

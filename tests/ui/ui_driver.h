@@ -59,6 +59,8 @@ public:
     platform::FileDialogResult dialog_result;
     int dialog_calls = 0;
     int textures_registered = 0;
+    // The clipboard ImGui reads and writes in this driver, never the machine's: none holds no text.
+    std::optional<std::string> clipboard;
 
     // One frame of the real frame cycle: finished jobs taken back, the logo, the page, then what
     // the frame asked for. Returns the action carried out (or the job started).
@@ -72,6 +74,8 @@ public:
 
     // Hover, press and release on an item of the last frame; the last action of those frames.
     UiAction click(std::string_view label, int nth = 0);
+    // The same for the item of that label inside an open popup or dialog.
+    UiAction click_in_popup(std::string_view label);
     UiAction click_at(ImVec2 point);
     // A click that opens something (a popup shows after a measuring frame), then one more frame.
     UiAction open(std::string_view label, int nth = 0);
@@ -92,6 +96,7 @@ public:
     std::vector<ImU32> colours_drawn(const ShownItem& item) const;
 
     const ShownItem* item(std::string_view label, int nth = 0) const;
+    const ShownItem* popup_item(std::string_view label) const;
     std::vector<const ShownItem*> items(std::string_view label) const;
     const std::vector<ShownItem>& all_items() const { return items_; }
     const std::vector<ShownText>& texts() const { return texts_; }
