@@ -69,15 +69,18 @@ void take_game_tables(AppState& state, SharedGameTables tables) {
 }
 
 void game_path_set_by_player(ModPaths& paths) {
-    paths.game_source = paths.game_path.empty() ? GamePathSource::None : GamePathSource::Player;
+    paths.game_source = paths.game_path.empty() ? PathSource::None : PathSource::Typed;
     paths.game_search = {};
+    paths.game_saved_gone.clear();
 }
 
 //-----------------------------------------------------------------------------------------------
 // Applies and saves
 
 ApplyRequest apply_request(const AppState& state, ApplyCaller caller) {
-    return ApplyRequest{caller, state.selection, state.paths, state.discovery, state.game_tables, state.disk.record};
+    ApplyRequest request{caller, state.selection, state.paths, state.discovery, state.game_tables, state.disk.record};
+    request.settings_held = state.settings_held;
+    return request;
 }
 
 AppliedState current_applied_state(const AppState& state) {
@@ -120,6 +123,10 @@ void finish_apply(AppState& state, ApplyOutcome outcome) {
     if (outcome.disk) state.disk = std::move(*outcome.disk);
     ++state.disk_changes;
     state.status = std::move(outcome.status);
+    if (outcome.applied && state.requirements.mod_folder.sight == ModFolderSight::NotSeen) {
+        state.status += " " + std::string(FOLDER_UNSEEN_CLAUSE);
+        log_line(state.log, std::string(FOLDER_UNSEEN_CLAUSE));
+    }
     state.last_apply = ApplyEnd{outcome.applied, outcome.saved, outcome.refused};
     for (const std::string& line : outcome.log) log_line(state.log, line);
     flush_log(state.log);
@@ -150,6 +157,11 @@ bool tables_on_disk(const AppState& state) {
 }
 
 void save_selection(AppState& state, bool folder_locked) {
+    if (state.settings_held) {
+        state.status = std::string(SETTINGS_HELD_CLAUSE);
+        log_line(state.log, state.status);
+        return;
+    }
     run_job(state, JobKind::Save, [selection = state.selection, paths = state.paths, folder_locked] {
         // An --apply started meanwhile in the same folder must not have its selection saved over.
         std::optional<platform::FileLock> lock;

@@ -81,7 +81,10 @@ struct AppState {
     RunLog log;                                       // Vantrell.log
     // Applies, saves and checks. In place until create() gives the window workers.
     std::unique_ptr<JobRunner> jobs = std::make_unique<JobRunner>(JobRunner::Mode::InPlace);
-    bool recheck_asked = false;          // "Re-check" was pressed: its result speaks on the status line
+    bool recheck_asked = false;  // "Re-check" was pressed: its result speaks on the status line
+    // picker_settings.json could not be read at start: nothing is saved over it until a
+    // "Re-check" reads it.
+    bool settings_held = false;
     std::optional<ApplyEnd> last_apply;  // none until an apply was taken in
     DiskTables disk;                     // the record of the last write and the tables as last read
     unsigned disk_changes = 0;           // applies and removals taken in: a read made before one is stale

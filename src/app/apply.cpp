@@ -64,7 +64,7 @@ platform::SwapResult write_planned(const PatchInput& input, const Selection& sel
 }  // namespace
 
 ApplyResult apply(const Selection& selection, const ModPaths& paths, const BaseImagesResult& game,
-                  std::string_view game_version) {
+                  std::string_view game_version, bool save_selection) {
     ApplyResult result;
     if (game.ok()) result.lot_capacity = lot_capacity(game.images[TableId::GachaLot]);
     const ApplyPlan plan = plan_apply(selection, paths.mod_folder, &game);
@@ -84,6 +84,7 @@ ApplyResult apply(const Selection& selection, const ModPaths& paths, const BaseI
         if (swap.set == platform::SetInPlace::New) (void)save_settings(selection, paths);
         return result;
     }
+    if (!save_selection) return result;
     if (std::error_code ec = save_settings(selection, paths)) {
         result.error = ApplyError{ApplyError::Kind::SaveSettings, platform::error_text(ec)};
     }
@@ -129,7 +130,8 @@ ApplyOutcome run_apply_in_folder(const ApplyRequest& request) {
     const std::string game_version = game_version_text(paths.game_path);
     const bool game_updated = request.record && !request.record->removed && tables_readable(outcome.tables) &&
                               request.record->game_tables != outcome.tables->hashes;
-    const ApplyResult result = apply(request.selection, paths, outcome.tables->result, game_version);
+    const ApplyResult result =
+        apply(request.selection, paths, outcome.tables->result, game_version, !request.settings_held);
     outcome.applied = result.tables_written();
     outcome.saved = result.ok();
     outcome.refused = result.error && (result.error->kind == ApplyError::Kind::Refused ||
@@ -152,6 +154,7 @@ ApplyOutcome run_apply_in_folder(const ApplyRequest& request) {
     } else {
         outcome.status = std::string(APPLIED_STATUS);
     }
+    if (result.ok() && request.settings_held) outcome.status += " " + std::string(SETTINGS_HELD_CLAUSE);
     if (game_updated && outcome.applied && request.caller != ApplyCaller::Reapply) {
         outcome.log.push_back(reapplied_status(request.record->game_version, game_version));
     }

@@ -48,8 +48,9 @@ struct ApplyResult {
 // Writes the eight tables that the rule (apply_rule.h) makes of the selection and the game's
 // tables, records what was written and, on success, saves the settings. Nothing at all is written
 // when the rule refuses. The caller holds the mod folder's lock (or could not have one).
+// `save_selection` false leaves the settings file as it is.
 ApplyResult apply(const Selection& selection, const ModPaths& paths, const BaseImagesResult& game_tables,
-                  std::string_view game_version = {});
+                  std::string_view game_version = {}, bool save_selection = true);
 // The same, reading the game's tables first.
 ApplyResult apply(const Selection& selection, const ModPaths& paths);
 
@@ -74,6 +75,7 @@ struct ApplyRequest {
     SharedGameTables tables;              // the last read; read again only when stale
     std::optional<AppliedRecord> record;  // of the last write, to tell a game update
     bool folder_locked = false;           // the caller already holds the mod folder's lock (headless: from start-up)
+    bool settings_held = false;           // picker_settings.json could not be read: it is not saved over
 };
 
 struct ApplyOutcome {
@@ -84,7 +86,7 @@ struct ApplyOutcome {
     std::string status;              // the status line
     // Set when the game path was empty and discovery found the game this time.
     std::optional<std::string> found_game_path;
-    GamePathSource found_game_source = GamePathSource::None;
+    PathSource found_game_source = PathSource::None;
     SharedGameTables tables;       // as read for this apply
     std::vector<std::string> log;  // lines for the run log
 };

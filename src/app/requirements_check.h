@@ -5,6 +5,7 @@
 
 #include "app/applied_state.h"
 #include "app/loaded_game_tables.h"
+#include "app/settings.h"
 #include "loader/requirements.h"
 
 #include <optional>
@@ -24,7 +25,14 @@ struct CheckResult {
     unsigned disk_changes = 0;  // AppState::disk_changes when the check started
     // The game path was empty and discovery found the game this time.
     std::optional<std::string> found_game_path{};
-    GamePathSource found_game_source = GamePathSource::None;
+    PathSource found_game_source = PathSource::None;
+    // The settings file read again, when it could not be read before.
+    struct SettingsRetry {
+        SettingsLoad load;
+        Selection selection;
+        ModPaths paths;
+    };
+    std::optional<SettingsRetry> settings_retry{};
 };
 
 // Checks the current discovery sources and paths. A check asked for while one runs runs once

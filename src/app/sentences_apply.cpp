@@ -33,6 +33,9 @@ std::string launch_status(const LaunchResult& result) {
                ". Launch it yourself.";
     case LaunchOutcome::StartedWithGame: return "Applied & launching the game through Reloaded-II...";
     case LaunchOutcome::StartedAlone: return "Applied. Opened Reloaded-II - press Launch there.";
+    case LaunchOutcome::StartedUnregistered:
+        return "Applied. Opened Reloaded-II without starting the game, as Reloaded-II does not know it yet: add the "
+               "game there first, then press Launch.";
     case LaunchOutcome::NoProtontricks:
         return "Picks applied & saved. Protontricks is not installed, so start the game from Reloaded-II's desktop "
                "entry (on the Desktop or in the applications menu) and press Launch there.";

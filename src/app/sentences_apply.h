@@ -12,6 +12,9 @@ namespace vantrell {
 
 inline constexpr std::string_view APPLIED_STATUS =
     "Applied. Enable ONLY this mod in Reloaded-II, then (re)launch the game.";
+// Added to an apply's status line while Reloaded-II does not see the mod folder.
+inline constexpr std::string_view FOLDER_UNSEEN_CLAUSE =
+    "Reloaded-II does not see this folder yet: move it into Reloaded-II's Mods folder (see the card above).";
 // While an apply runs on the window's worker.
 inline constexpr std::string_view APPLYING_STATUS = "Applying\u2026";
 inline constexpr std::string_view BUSY_STATUS =

@@ -69,32 +69,91 @@ std::string joined(const std::vector<std::string>& names) {
     return out;
 }
 
+// "gem.tbl wins", "gem.tbl, gacha_lot.tbl win".
+std::string tables_win(const std::vector<std::string>& tables) {
+    return joined(tables) + (tables.size() == 1 ? " wins" : " win");
+}
+
 void add_conflict_findings(const TableConflicts& conflicts, std::vector<Finding>& out) {
     for (const TableConflict& mod : conflicts.mods) {
         const std::string who = mod.mod_name.empty() ? mod.mod_id : mod.mod_name + " (" + mod.mod_id + ")";
-        out.push_back({FindingTone::Warning, "Also changes " + joined(mod.tables) + ": " + who});
-    }
-    if (!conflicts.mods.empty()) {
-        out.push_back({FindingTone::Warning,
-                       "The loader uses only one mod's copy of a table: disable the other mod in Reloaded-II, or "
-                       "accept that only one of the two takes effect."});
+        switch (mod.winner) {
+        case ConflictWinner::Them:
+            out.push_back({FindingTone::Warning,
+                           who + " loads after Vantrell: its " + tables_win(mod.tables) +
+                               ". To give the game your picks, untick it for the game in Reloaded-II, or drag "
+                               "Vantrell below it in the game's mod list."});
+            break;
+        case ConflictWinner::Us:
+            out.push_back({FindingTone::Note, who + " also changes " + joined(mod.tables) +
+                                                  ", but loads before Vantrell: Vantrell's " + tables_win(mod.tables) +
+                                                  "."});
+            break;
+        case ConflictWinner::NotLoaded:
+            out.push_back({FindingTone::Note, who + " changes " + joined(mod.tables) +
+                                                  ": while Vantrell is not enabled for the game, its copy is the "
+                                                  "one the game gets."});
+            break;
+        }
     }
     if (conflicts.cut_short) {
         out.push_back({FindingTone::Note,
                        "The Mods folder or the list of enabled mods is very large: only part of it was looked "
                        "through for other mods that change the same tables."});
     }
-    switch (conflicts.not_checked) {
-    case ConflictsNotChecked::No: break;
-    case ConflictsNotChecked::NoGameApplication:
-        out.push_back({FindingTone::Note,
-                       "Other mods that change the same tables were not looked for: Reloaded-II has no application "
-                       "for the game."});
+}
+
+void add_mod_folder_finding(const ModFolderCheck& check, std::vector<Finding>& out) {
+    if (check.sight != ModFolderSight::NotSeen) return;
+    if (!check.loaded_copy.empty()) {
+        out.push_back({FindingTone::Warning, "Reloaded-II does not see this folder (" + check.mod_folder +
+                                                 ") but loads another copy of Vantrell from " + check.loaded_copy +
+                                                 ": start Vantrell from there, or move this folder into "
+                                                 "Reloaded-II's Mods folder " +
+                                                 check.mods_folder + " in place of that copy."});
+        return;
+    }
+    out.push_back({FindingTone::Warning, "Reloaded-II does not see this folder (" + check.mod_folder +
+                                             "): move the whole folder into Reloaded-II's Mods folder " +
+                                             check.mods_folder + ", then start Vantrell from there."});
+}
+
+std::string tick_in_mod_list(std::string_view what) {
+    return "In Reloaded-II, select Granblue Fantasy: Relink and tick " + std::string(what) + " in its mod list.";
+}
+
+void add_registration_findings(const RequirementStatus& status, std::vector<Finding>& out) {
+    const RegistrationCheck& check = status.registration;
+    if (!check.checked) return;
+    switch (check.state) {
+    case RegistrationState::NotRegistered:
+        out.push_back({FindingTone::Warning, "Reloaded-II does not know the game yet: in Reloaded-II, add " +
+                                                 std::string(GAME_EXE_NAME) +
+                                                 " as an application, then tick Vantrell in its mod list."});
+        return;
+    case RegistrationState::ElsewhereMissing:
+        out.push_back({FindingTone::Warning, "Reloaded-II's application for the game names " + check.location +
+                                                 ", which does not exist: in Reloaded-II, add the game's " +
+                                                 std::string(GAME_EXE_NAME) +
+                                                 " again and tick Vantrell in its mod list."});
         break;
-    case ConflictsNotChecked::SettingsUnreadable:
-        out.push_back({FindingTone::Note, "Could not read the game's Reloaded-II settings " + conflicts.app_config +
-                                              " to look for other mods that change the same tables."});
+    case RegistrationState::Elsewhere:
+        out.push_back({FindingTone::Warning, "Reloaded-II knows the game at " + check.location + ", not at " +
+                                                 status.game.path + ": set the game's .exe under " +
+                                                 std::string(PATHS_SECTION) +
+                                                 " to that path, or add this copy of the game in Reloaded-II."});
         break;
+    case RegistrationState::Registered: break;
+    }
+    if (!check.vantrell_enabled) {
+        out.push_back({FindingTone::Warning, "Vantrell is not enabled for the game. " + tick_in_mod_list("Vantrell")});
+    }
+    const bool loader_installed = !status.required_mods.empty() && status.required_mods.front().installed;
+    if (loader_installed && !check.loader_enabled) {
+        const std::string loader = status.loader_name.empty() ? std::string(LOADER_MOD_ID) : status.loader_name;
+        out.push_back({FindingTone::Warning, "The loader " + std::string(LOADER_MOD_ID) +
+                                                 " is installed but not enabled for the game. " +
+                                                 tick_in_mod_list(loader)});
     }
 }
 
@@ -151,6 +210,8 @@ std::vector<std::string> requirements_log_lines(const RequirementStatus& status,
 std::vector<Finding> requirement_findings(const RequirementStatus& status) {
     std::vector<Finding> out;
     out.push_back(game_finding(status.game));
+    add_mod_folder_finding(status.mod_folder, out);
+    add_registration_findings(status, out);
     add_loader_finding(status, out);
     add_conflict_findings(status.conflicts, out);
     return out;

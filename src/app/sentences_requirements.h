@@ -41,7 +41,8 @@ struct Finding {
     std::string text;
 };
 
-// In card order: the game, the loader's version, then the conflicting mods and what to do.
+// In card order: the game, where this folder lies, the game's application in Reloaded-II and what
+// it enables, the loader's version, then the conflicting mods and whose tables win.
 std::vector<Finding> requirement_findings(const RequirementStatus& status);
 
 // Whether any finding asks for the warning tone.

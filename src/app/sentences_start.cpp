@@ -6,24 +6,45 @@
 
 namespace vantrell {
 
-std::string_view game_source_words(GamePathSource source) {
+std::string_view game_source_words(PathSource source) {
     switch (source) {
-    case GamePathSource::None: return "not found";
-    case GamePathSource::ReloadedII: return "through Reloaded-II";
-    case GamePathSource::Steam: return "through Steam";
-    case GamePathSource::Player: return "typed or chosen by you";
+    case PathSource::None: return "not found";
+    case PathSource::ReloadedII: return "through Reloaded-II";
+    case PathSource::Steam: return "through Steam";
+    case PathSource::InstallPlace: return "at a usual install place";
+    case PathSource::Saved: return "saved";
+    case PathSource::Typed: return "typed or chosen by you";
     }
     return "not found";
 }
 
-std::string game_source_text(GamePathSource source) {
+namespace {
+
+// "Found through Steam.", and when a saved path gave way: "Found through Steam (the saved path no
+// longer exists)."
+std::string source_sentence(PathSource source, bool saved_gone, std::string_view none) {
+    std::string text;
     switch (source) {
-    case GamePathSource::None: return "Game path: not found through Reloaded-II or Steam.";
-    case GamePathSource::ReloadedII:
-    case GamePathSource::Steam: return "Game path: found " + std::string(game_source_words(source)) + ".";
-    case GamePathSource::Player: return "Game path: typed or chosen by you.";
+    case PathSource::None: text = std::string(none); break;
+    case PathSource::ReloadedII: text = "Found through Reloaded-II"; break;
+    case PathSource::Steam: text = "Found through Steam"; break;
+    case PathSource::InstallPlace: text = "Found at a usual install place"; break;
+    case PathSource::Saved: text = "Saved in " + std::string(SETTINGS_FILE_NAME); break;
+    case PathSource::Typed: text = "Typed or chosen in this window"; break;
     }
-    return {};
+    return text + (saved_gone ? " (the saved path no longer exists)." : ".");
+}
+
+}  // namespace
+
+std::string game_source_text(const ModPaths& paths) {
+    return "Game path: " +
+           source_sentence(paths.game_source, !paths.game_saved_gone.empty(), "Not found through Reloaded-II or Steam");
+}
+
+std::string reloaded_source_text(const ModPaths& paths) {
+    return "Reloaded-II path: " + source_sentence(paths.reloaded_source, !paths.reloaded_saved_gone.empty(),
+                                                  "Not found through Reloaded-II's settings or its usual places");
 }
 
 std::string loader_config_text(const std::optional<LoaderConfig>& config, bool prefixes_searched) {
@@ -96,6 +117,12 @@ std::string settings_problem_clause(const SettingsLoad& load) {
 }
 
 std::string unreadable_settings_status(const SettingsLoad& load) {
+    if (load.held) {
+        const std::string error = load.read_error.empty() ? "reading it failed" : load.read_error;
+        return std::string(SETTINGS_FILE_NAME) + " could not be read: " + error +
+               ". Vantrell started from the defaults and will not save over your file until it can be read; close "
+               "the program holding it and press Re-check.";
+    }
     std::string text =
         "Your " + std::string(SETTINGS_FILE_NAME) + " could not be read (" + settings_problem_clause(load) + ")";
     if (!load.kept_as.empty()) {
@@ -111,19 +138,34 @@ std::string run_start_line(std::string_view version, bool headless, const std::f
            platform::path_to_utf8(mod_folder);
 }
 
-std::string path_line(std::string_view what, const std::string& path, bool from_settings) {
-    if (path.empty()) return std::string(what) + ": not found";
-    return std::string(what) + ": " + path +
-           (from_settings ? " (from " + std::string(SETTINGS_FILE_NAME) + ")" : std::string(" (found by discovery)"));
+namespace {
+
+// " (found through Steam)", " (from picker_settings.json)", and the saved path that gave way.
+std::string origin_clause(PathSource source, const std::string& saved_gone) {
+    std::string origin;
+    switch (source) {
+    case PathSource::Saved: origin = "from " + std::string(SETTINGS_FILE_NAME); break;
+    case PathSource::Typed: origin = "typed or chosen by you"; break;
+    case PathSource::InstallPlace: origin = "found at a usual install place"; break;
+    default: origin = "found " + std::string(game_source_words(source)); break;
+    }
+    if (!saved_gone.empty()) origin += "; the saved path " + saved_gone + " no longer exists";
+    return " (" + origin + ")";
 }
 
-std::string game_path_line(const ModPaths& paths, bool from_settings) {
+}  // namespace
+
+std::string reloaded_path_line(const ModPaths& paths) {
+    if (paths.reloaded_path.empty()) return "Reloaded-II: not found";
+    return "Reloaded-II: " + paths.reloaded_path + origin_clause(paths.reloaded_source, paths.reloaded_saved_gone);
+}
+
+std::string game_path_line(const ModPaths& paths) {
     if (paths.game_path.empty()) {
         const std::string why = steam_problem_sentence(paths.game_search);
         return "Game: not found" + (why.empty() ? "" : ". " + why);
     }
-    if (from_settings) return path_line("Game", paths.game_path, true);
-    return "Game: " + paths.game_path + " (found " + std::string(game_source_words(paths.game_source)) + ")";
+    return "Game: " + paths.game_path + origin_clause(paths.game_source, paths.game_saved_gone);
 }
 
 std::string game_tables_line(const SharedGameTables& tables) {
@@ -141,7 +183,7 @@ std::string game_changed_line(const std::string& game_path) {
     return "Game: " + (game_path.empty() ? std::string("not set") : game_path);
 }
 
-std::string found_game_line(GamePathSource source, const std::string& game_path) {
+std::string found_game_line(PathSource source, const std::string& game_path) {
     return "The game path was empty; found the game " + std::string(game_source_words(source)) + " at " + game_path;
 }
 

@@ -71,23 +71,27 @@ std::string settings_text(const Selection& selection, const ModPaths& paths) {
 
 namespace {
 
-// Moves the unreadable file aside and gives the name it now has. An older copy that cannot be
-// replaced (read-only, open in an editor, a folder) must not leave this one where the next save
-// overwrites it: it then goes to the first free numbered name.
+constexpr int MAX_KEPT_COPIES = 1000;
+
+std::string kept_name(int n) {
+    if (n == 1) return std::string(UNREADABLE_SETTINGS_FILE_NAME);
+    return "picker_settings.unreadable-" + std::to_string(n) + ".json";
+}
+
+// Moves the damaged file to the first free kept name and gives that name; empty, with the error,
+// when it could not be moved.
 std::string keep_unreadable(const std::filesystem::path& file, std::string& error_text) {
     const std::filesystem::path folder = file.parent_path();
-    std::error_code error =
-        platform::move_file_replacing(file, folder / platform::path_from_utf8(UNREADABLE_SETTINGS_FILE_NAME));
-    if (!error) return std::string(UNREADABLE_SETTINGS_FILE_NAME);
-    for (int n = 2; n < 100; ++n) {
-        const std::string name = "picker_settings.unreadable-" + std::to_string(n) + ".json";
+    for (int n = 1; n <= MAX_KEPT_COPIES; ++n) {
+        const std::string name = kept_name(n);
         const std::filesystem::path candidate = folder / platform::path_from_utf8(name);
         if (platform::entry_exists(candidate)) continue;
-        // Where this fails too, the file itself cannot be moved, and a save cannot replace it either.
-        if (!platform::move_file_replacing(file, candidate)) return name;
-        break;
+        const std::error_code error = platform::move_file_replacing(file, candidate);
+        if (!error) return name;
+        error_text = platform::error_text(error);
+        return {};
     }
-    error_text = platform::error_text(error);
+    error_text = platform::error_text(std::make_error_code(std::errc::file_exists));
     return {};
 }
 
@@ -104,8 +108,12 @@ SettingsLoad load_settings(Selection& selection, ModPaths& paths) {
         load.outcome = SettingsLoad::Outcome::Unreadable;
         load.problem = SettingsLoad::Problem::TooLarge;
     } else if (!text && std::filesystem::is_regular_file(file, ignored)) {
+        // Not damaged, only out of reach for now: it stays, and is not saved over.
         load.outcome = SettingsLoad::Outcome::Unreadable;
         load.problem = SettingsLoad::Problem::ReadFailed;
+        load.held = true;
+        load.read_error = read.error ? platform::error_text(read.error) : std::string();
+        return load;
     }
     if (load.outcome == SettingsLoad::Outcome::Unreadable) load.kept_as = keep_unreadable(file, load.keep_error);
     return load;

@@ -27,9 +27,12 @@ struct SettingsLoad {
     enum class Problem { None, NotJson, TooLarge, ReadFailed };
     Outcome outcome = Outcome::Missing;
     Problem problem = Problem::None;
-    std::string parser_reason;        // NotJson: the JSON reader's words ("line 3, column 1: ...")
-    std::string kept_as;              // Unreadable: the name it was moved to, empty when it stayed
-    std::string keep_error;           // Unreadable and not kept: why the move failed
+    std::string parser_reason;  // NotJson: the JSON reader's words ("line 3, column 1: ...")
+    std::string kept_as;        // Unreadable: the name it was moved to, empty when it stayed
+    std::string keep_error;     // Unreadable and not kept: why the move failed
+    // ReadFailed: the file stays where it is and nothing may be saved over it until it reads.
+    bool held = false;
+    std::string read_error;           // ReadFailed: the operating system's message
     bool took_reloaded_path = false;  // the file's non-empty path replaced the discovered one
     bool took_game_path = false;
 };
@@ -44,10 +47,11 @@ SettingsLoad apply_settings_text(const std::optional<std::string>& text, Selecti
 // The file's exact text for a selection and paths.
 std::string settings_text(const Selection& selection, const ModPaths& paths);
 
-// paths.reloaded_path and paths.game_path hold the detected values on entry. A file that exists
-// but cannot be read as JSON is moved to UNREADABLE_SETTINGS_FILE_NAME (replacing an older one,
-// or beside it as picker_settings.unreadable-N.json when that one cannot be replaced), so the
-// player's bytes survive the next save; the selection then starts from the defaults.
+// paths.reloaded_path and paths.game_path hold the detected values on entry. A file read whole
+// that is not JSON, or is too large, is moved to the first free of UNREADABLE_SETTINGS_FILE_NAME,
+// picker_settings.unreadable-2.json, ... (a kept copy is never replaced), so the player's bytes
+// survive the next save. A file that could not be read (held open, no permission, an offline
+// placeholder) is left alone and marked held. Either way the selection starts from the defaults.
 SettingsLoad load_settings(Selection& selection, ModPaths& paths);
 
 // Replaces the file whole (a crash leaves the old file or the new one); the operating system's

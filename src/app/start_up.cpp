@@ -57,15 +57,16 @@ void recover_interrupted_swap(AppState& state, const std::optional<platform::Fil
 }
 
 SettingsLoad find_paths_and_selection(AppState& state) {
-    DetectedPaths detected = detect_paths(state.discovery, state.paths.mod_folder);
-    state.paths.reloaded_path = std::move(detected.reloaded_path);
-    state.paths.game_path = std::move(detected.game_path);
+    const DetectedPaths detected = detect_paths(state.discovery, state.paths.mod_folder);
+    state.paths.reloaded_path = detected.reloaded_path;
+    state.paths.reloaded_source = detected.reloaded_source;
+    state.paths.game_path = detected.game_path;
     state.paths.game_source = detected.game_source;
-    state.paths.game_search = std::move(detected.steam_problem);
+    state.paths.game_search = detected.steam_problem;
     const SettingsLoad settings = load_settings(state.selection, state.paths);
-    if (settings.took_game_path) game_path_set_by_player(state.paths);
-    log_line(state.log, path_line("Reloaded-II", state.paths.reloaded_path, settings.took_reloaded_path));
-    log_line(state.log, game_path_line(state.paths, settings.took_game_path));
+    settle_saved_paths(state.paths, detected, settings.took_reloaded_path, settings.took_game_path);
+    log_line(state.log, reloaded_path_line(state.paths));
+    log_line(state.log, game_path_line(state.paths));
     const std::string loader_settings = loader_config_text(detected.loader_config, state.discovery.home.has_value());
     if (!loader_settings.empty()) log_line(state.log, loader_settings);
     return settings;
@@ -97,6 +98,7 @@ void say_how_settings_were_read(AppState& state, const SettingsLoad& settings) {
         log_line(state.log, settings_line(settings));
         break;
     case SettingsLoad::Outcome::Unreadable:
+        state.settings_held = settings.held;
         state.status = unreadable_settings_status(settings);
         log_line(state.log, state.status);
         break;

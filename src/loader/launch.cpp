@@ -3,27 +3,26 @@
 #include "loader/json_file.h"
 #include "loader/loader_config.h"
 #include "loader/mod_ids.h"
+#include "loader/reloaded_setup.h"
 #include "platform/platform.h"
 #include "platform/unicode_text.h"
 
 namespace vantrell {
 namespace {
 
-bool same_file(const std::string& a, const std::string& b) {
-    const auto resolved_a = platform::resolved_path(platform::path_from_utf8(a));
-    return resolved_a && resolved_a == platform::resolved_path(platform::path_from_utf8(b));
-}
-
-// The game as Reloaded-II knows it, for --launch: Reloaded-II compares it with each application's
-// AppLocation exactly, so its own text is passed when it names the same file.
-std::string game_for_reloaded(const std::string& game_path, const std::optional<LoaderConfig>& config) {
+// The game as Reloaded-II knows it, for --launch; none when Reloaded-II has no application for
+// the game at that path.
+std::optional<std::string> game_for_reloaded(const std::string& game_path, const std::optional<LoaderConfig>& config) {
     if (!config) return game_path;
-    if (const auto application = find_game_application(*config)) {
-        if (!application->location.empty() && same_file(system_path(*config, application->location), game_path)) {
-            return application->location;
-        }
+    const auto setup = read_reloaded_setup(*config);
+    if (!setup) return loader_path(*config, game_path);
+    const std::vector<AppRegistration> applications = read_applications(*setup);
+    const GameRegistration registration = find_game_registration(applications, game_path);
+    if (registration.state != RegistrationState::Registered || !registration.application ||
+        !platform::same_entry(registration.application->location, platform::path_from_utf8(game_path))) {
+        return std::nullopt;
     }
-    return loader_path(*config, game_path);
+    return registration.application->location_absolute;
 }
 
 std::string reloaded_executable(const ModPaths& paths, const std::optional<LoaderConfig>& config) {
@@ -73,10 +72,16 @@ LaunchResult start_reloaded(const ModPaths& paths, const DiscoverySources& sourc
     // Reloaded-II starts the game itself when told which one; a game path that names nothing is
     // left out so Reloaded-II just opens.
     std::vector<std::string> arguments;
+    LaunchOutcome started = LaunchOutcome::StartedAlone;
     if (!paths.game_path.empty() && platform::entry_exists(platform::path_from_utf8(paths.game_path))) {
-        arguments = {"--launch", game_for_reloaded(paths.game_path, config)};
+        // A game Reloaded-II does not know would start without mods: Reloaded-II only opens.
+        if (const auto game = game_for_reloaded(paths.game_path, config)) {
+            arguments = {"--launch", *game};
+            started = LaunchOutcome::StartedWithGame;
+        } else {
+            started = LaunchOutcome::StartedUnregistered;
+        }
     }
-    const LaunchOutcome started = arguments.empty() ? LaunchOutcome::StartedAlone : LaunchOutcome::StartedWithGame;
 
     if (sources.windows_programs == WindowsProgramStart::Direct) {
         if (const auto error = platform::start_process(reloaded, arguments)) return {LaunchOutcome::StartFailed, error};

@@ -21,6 +21,9 @@ enum class LaunchOutcome : std::uint8_t {
     StartedWithGame,  // started with --launch and the game path
     StartedAlone,     // started without arguments, as the game path names nothing
     NoProtontricks,   // Linux: neither protontricks-launch nor Protontricks' Flatpak is there
+    // Started without arguments: Reloaded-II has no application for the game, which it would
+    // start without mods.
+    StartedUnregistered,
 };
 
 // What started Reloaded-II.
@@ -59,9 +62,10 @@ struct ProgramStart {
 ProgramStart protontricks_start(const Protontricks& tool, std::string_view app_id, const std::filesystem::path& exe,
                                 const std::vector<std::string>& arguments);
 
-// Starts Reloaded-II (with --launch and the game when the game exists). The game is named as
-// Reloaded-II knows it: its own AppLocation when that is the game of the paths, else the game
-// path seen from Reloaded-II's prefix. A Reloaded-II path that names Reloaded-II's settings
+// Starts Reloaded-II (with --launch and the game when the game exists and Reloaded-II has an
+// application for it). The game is named as Reloaded-II knows it: its AppLocation made absolute
+// Reloaded-II's way, which Reloaded-II compares letter for letter to add the game's arguments.
+// Without Reloaded-II's settings the game path goes as it is. A Reloaded-II path that names Reloaded-II's settings
 // (ReloadedII.json or its folder) starts the LauncherPath written there.
 LaunchResult start_reloaded(const ModPaths& paths, const DiscoverySources& sources);
 

@@ -5,6 +5,8 @@
 #include "platform/platform.h"
 #include "platform/unicode_text.h"
 
+#include <utility>
+
 namespace vantrell {
 namespace {
 
@@ -46,6 +48,35 @@ std::optional<GameApplication> find_game_application(const LoaderConfig& config)
     return settings ? find_game(config, *settings) : std::nullopt;
 }
 
+namespace {
+
+bool names_entry(const std::string& path) {
+    return !path.empty() && platform::entry_exists(platform::path_from_utf8(path));
+}
+
+void settle_one(std::string& path, PathSource& source, std::string& gone, const std::string& detected,
+                PathSource detected_source) {
+    if (!names_entry(path) && names_entry(detected)) {
+        gone = std::exchange(path, detected);
+        source = detected_source;
+        return;
+    }
+    source = PathSource::Saved;
+}
+
+}  // namespace
+
+void settle_saved_paths(ModPaths& paths, const DetectedPaths& detected, bool took_reloaded, bool took_game) {
+    if (took_reloaded) {
+        settle_one(paths.reloaded_path, paths.reloaded_source, paths.reloaded_saved_gone, detected.reloaded_path,
+                   detected.reloaded_source);
+    }
+    if (took_game) {
+        settle_one(paths.game_path, paths.game_source, paths.game_saved_gone, detected.game_path, detected.game_source);
+        paths.game_search = {};
+    }
+}
+
 DetectedPaths detect_paths(const DiscoverySources& sources, const std::filesystem::path& own_mod_folder) {
     DetectedPaths found;
     // Steam is asked first only where Reloaded-II may live in one of its Proton prefixes.
@@ -63,9 +94,10 @@ DetectedPaths detect_paths(const DiscoverySources& sources, const std::filesyste
     const auto settings = found.loader_config ? read_json_file(found.loader_config->file) : std::nullopt;
     if (settings) {
         found.reloaded_path = system_path(*found.loader_config, string_member(*settings, "LauncherPath").value_or(""));
+        if (!found.reloaded_path.empty()) found.reloaded_source = PathSource::ReloadedII;
         if (const auto application = find_game(*found.loader_config, *settings)) {
             found.game_path = system_path(*found.loader_config, application->location);
-            found.game_source = GamePathSource::ReloadedII;
+            found.game_source = PathSource::ReloadedII;
         }
     }
 
@@ -74,10 +106,10 @@ DetectedPaths detect_paths(const DiscoverySources& sources, const std::filesyste
         ask_steam();
         if (!steam_game.game_path.empty()) {
             found.game_path = std::move(steam_game.game_path);
-            found.game_source = GamePathSource::Steam;
+            found.game_source = PathSource::Steam;
         } else {
             found.steam_problem = std::move(steam_game.problem);
-            if (found.game_path.empty()) found.game_source = GamePathSource::None;
+            if (found.game_path.empty()) found.game_source = PathSource::None;
         }
     }
 
@@ -85,6 +117,7 @@ DetectedPaths detect_paths(const DiscoverySources& sources, const std::filesyste
     for (const auto& candidate : sources.reloaded_fallbacks) {
         if (platform::entry_exists(platform::path_from_utf8(candidate))) {
             found.reloaded_path = candidate;
+            found.reloaded_source = PathSource::InstallPlace;
             break;
         }
     }

@@ -17,20 +17,32 @@
 namespace vantrell {
 
 // Where the game path came from, so the player can tell a guess from their own choice.
-enum class GamePathSource : std::uint8_t { None, ReloadedII, Steam, Player };
+enum class PathSource : std::uint8_t {
+    None,          // nothing found
+    ReloadedII,    // Reloaded-II's settings: LauncherPath, or the game's application
+    Steam,         // the game, in one of Steam's libraries
+    InstallPlace,  // Reloaded-II, at one of its usual install places
+    Saved,         // picker_settings.json, where it differs from what discovery found
+    Typed,         // typed or chosen in this window
+};
 
 struct ModPaths {
     std::string reloaded_path;  // Reloaded-II's executable, UTF-8, as written
     std::string game_path;      // the game's executable, UTF-8, as written
     std::filesystem::path mod_folder;
-    GamePathSource game_source = GamePathSource::None;
+    PathSource game_source = PathSource::None;
     SteamProblem game_search{};  // why discovery found no game; None otherwise
+    PathSource reloaded_source = PathSource::None;
+    // A saved path that named nothing and gave way to the discovered one; empty otherwise.
+    std::string game_saved_gone{};
+    std::string reloaded_saved_gone{};
 };
 
 struct DetectedPaths {
     std::string reloaded_path;
     std::string game_path;
-    GamePathSource game_source = GamePathSource::None;
+    PathSource game_source = PathSource::None;
+    PathSource reloaded_source = PathSource::None;
     SteamProblem steam_problem{};                 // why Steam gave no game, when it was asked
     std::optional<LoaderConfig> loader_config{};  // where Reloaded-II's settings were read
 };
@@ -45,6 +57,11 @@ struct GameApplication {
     std::string location;               // AppLocation as written, possibly empty
 };
 std::optional<GameApplication> find_game_application(const LoaderConfig& config);
+
+// After the saved paths were taken over the discovered ones: a saved path that names nothing gives
+// way to a discovered one that exists (kept in *_saved_gone); a saved path that exists, or one with
+// nothing better found, stays and is labelled Saved.
+void settle_saved_paths(ModPaths& paths, const DetectedPaths& detected, bool took_reloaded, bool took_game);
 
 // Reloaded-II's application for the game when its AppLocation exists; otherwise Steam's
 // installation; otherwise whatever Reloaded-II said (possibly nothing). Paths Reloaded-II wrote

@@ -1,6 +1,7 @@
 #include "loader/requirements.h"
 
 #include "loader/json_file.h"
+#include "loader/mod_index.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -18,10 +19,6 @@ std::optional<std::filesystem::path> find_mods_folder(const LoaderConfig& config
 std::optional<std::filesystem::path> find_mods_folder(const DiscoverySources& sources) {
     const auto config = find_loader_config(sources, {}, {});
     return config ? find_mods_folder(*config) : std::nullopt;
-}
-
-bool is_mod_installed(const std::filesystem::path& mods_folder, std::string_view mod_id) {
-    return platform::entry_exists(mods_folder / platform::path_from_utf8(mod_id) / "ModConfig.json");
 }
 
 namespace {
@@ -42,41 +39,88 @@ GameCheck check_game(const ModPaths& paths) {
     return game;
 }
 
-TableConflicts check_conflicts(const LoaderConfig& config, const std::optional<std::filesystem::path>& mods) {
-    if (!mods) return {};  // the summary already says the Mods folder is missing
-    const auto application = find_game_application(config);
-    if (!application) return {.not_checked = ConflictsNotChecked::NoGameApplication};
-    return find_table_conflicts(application->config_file, *mods);
+// A folder lies in the Mods folder when one of the folders above it is the Mods folder.
+bool lies_in(const std::filesystem::path& folder, const std::filesystem::path& mods_folder) {
+    std::filesystem::path above = folder.parent_path();
+    for (std::size_t depth = 0; depth < 64 && !above.empty(); ++depth) {
+        if (platform::same_entry(above, mods_folder)) return true;
+        std::filesystem::path next = above.parent_path();
+        if (next == above) break;
+        above = std::move(next);
+    }
+    return false;
+}
+
+ModFolderCheck check_mod_folder(const std::filesystem::path& mod_folder, const std::filesystem::path& mods_folder,
+                                ModIndex& index) {
+    ModFolderCheck check;
+    check.mod_folder = platform::path_to_utf8(mod_folder);
+    check.mods_folder = platform::path_to_utf8(mods_folder);
+    if (mod_folder.empty()) return check;
+    const IndexedMod* loaded = index.find(OUR_MOD_ID);
+    // Reloaded-II also follows a link in its Mods folder to a folder elsewhere.
+    const bool linked = loaded && platform::same_entry(loaded->folder, mod_folder);
+    if (linked || lies_in(mod_folder, mods_folder)) {
+        check.sight = ModFolderSight::Seen;
+        return check;
+    }
+    check.sight = ModFolderSight::NotSeen;
+    if (loaded) check.loaded_copy = platform::path_to_utf8(loaded->folder);
+    return check;
+}
+
+bool enables(const AppRegistration& application, std::string_view mod_id) {
+    if (!application.enabled_mods) return false;
+    const auto& enabled = *application.enabled_mods;
+    return std::find(enabled.begin(), enabled.end(), mod_id) != enabled.end();
+}
+
+RegistrationCheck check_registration(const GameRegistration& found) {
+    RegistrationCheck check;
+    check.checked = true;
+    check.state = found.state;
+    if (!found.application) return check;
+    check.app_config = platform::path_to_utf8(found.application->config_file);
+    check.location = platform::path_to_utf8(found.application->location);
+    check.vantrell_enabled = enables(*found.application, OUR_MOD_ID);
+    check.loader_enabled = enables(*found.application, LOADER_MOD_ID);
+    return check;
 }
 
 }  // namespace
 
 RequirementStatus check_requirements(const DiscoverySources& sources, const ModPaths& paths) {
     RequirementStatus status;
+    status.game = check_game(paths);
     status.loader_config = find_loader_config(sources, paths.mod_folder, paths.reloaded_path);
-    const auto mods_folder = status.loader_config ? find_mods_folder(*status.loader_config) : std::nullopt;
-    status.required_mods.push_back(
-        {std::string(LOADER_MOD_ID), mods_folder && is_mod_installed(*mods_folder, LOADER_MOD_ID)});
-    if (mods_folder) {
-        const auto manifest = read_json_file(*mods_folder / platform::path_from_utf8(LOADER_MOD_ID) / "ModConfig.json");
-        if (manifest) status.loader_version = string_member(*manifest, "ModVersion");
-        if (manifest && manifest->is_object()) {
-            const auto dependencies = manifest->find("ModDependencies");
-            if (dependencies != manifest->end() && dependencies->is_array()) {
-                for (const auto& dependency : *dependencies) {
-                    if (!dependency.is_string()) continue;
-                    const auto& mod_id = dependency.get_ref<const std::string&>();
-                    status.required_mods.push_back({mod_id, is_mod_installed(*mods_folder, mod_id)});
-                }
-            }
+    const std::optional<ReloadedSetup> setup =
+        status.loader_config ? read_reloaded_setup(*status.loader_config) : std::nullopt;
+    status.mods_folder_found = setup && setup->mods_folder;
+    if (!status.mods_folder_found) {
+        status.required_mods.push_back({std::string(LOADER_MOD_ID), false});
+        return status;
+    }
+    ModIndex index(*setup->mods_folder);
+
+    const IndexedMod* loader = index.find(LOADER_MOD_ID);
+    status.required_mods.push_back({std::string(LOADER_MOD_ID), loader != nullptr});
+    if (loader) {
+        status.loader_version = loader->version;
+        status.loader_name = loader->name;
+        for (const std::string& dependency : loader->dependencies) {
+            status.required_mods.push_back({dependency, index.find(dependency) != nullptr});
         }
     }
-    status.mods_folder_found = mods_folder.has_value();
-    status.all_installed =
-        status.mods_folder_found && std::all_of(status.required_mods.begin(), status.required_mods.end(),
-                                                [](const RequiredMod& mod) { return mod.installed; });
-    status.game = check_game(paths);
-    if (status.loader_config) status.conflicts = check_conflicts(*status.loader_config, mods_folder);
+    status.all_installed = std::all_of(status.required_mods.begin(), status.required_mods.end(),
+                                       [](const RequiredMod& mod) { return mod.installed; });
+
+    status.mod_folder = check_mod_folder(paths.mod_folder, *setup->mods_folder, index);
+    const std::vector<AppRegistration> applications = read_applications(*setup);
+    const GameRegistration registration = find_game_registration(applications, paths.game_path);
+    status.registration = check_registration(registration);
+    if (registration.application && registration.application->enabled_mods) {
+        status.conflicts = find_table_conflicts(*registration.application->enabled_mods, index);
+    }
     return status;
 }
 

@@ -4,9 +4,11 @@
 #include "loader/game_version.h"
 #include "loader/mod_ids.h"
 #include "loader/mod_paths.h"
+#include "loader/reloaded_setup.h"
 #include "loader/table_conflicts.h"
 #include "loader/version_number.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -31,12 +33,40 @@ struct GameCheck {
     SteamProblem search_problem{};  // why discovery found no game, when the path is empty
 };
 
+// Whether Reloaded-II sees this mod folder: it lies in the Mods folder (as the file system
+// compares names), or Reloaded-II finds our ModId in a folder that is this one.
+enum class ModFolderSight : std::uint8_t {
+    Unknown,  // the Mods folder is not known
+    Seen,
+    NotSeen,
+};
+
+struct ModFolderCheck {
+    ModFolderSight sight = ModFolderSight::Unknown;
+    std::string mod_folder{};   // UTF-8
+    std::string mods_folder{};  // Reloaded-II's Mods folder, UTF-8
+    std::string loaded_copy{};  // NotSeen: the folder of the copy of this mod Reloaded-II loads; empty when none
+};
+
+// The game's application in Reloaded-II and what it enables.
+struct RegistrationCheck {
+    bool checked = false;  // Reloaded-II's settings were read
+    RegistrationState state = RegistrationState::NotRegistered;
+    std::string app_config{};       // its AppConfig.json, UTF-8
+    std::string location{};         // its AppLocation made absolute, as a path of this system (UTF-8)
+    bool vantrell_enabled = false;  // our ModId is in its EnabledMods
+    bool loader_enabled = false;    // the loader mod's is
+};
+
 struct RequirementStatus {
     std::vector<RequiredMod> required_mods;
     bool mods_folder_found = false;
     bool all_installed = false;
     std::optional<std::string> loader_version{};  // ModVersion of the loader mod's manifest, as written
+    std::string loader_name{};                    // ModName of the loader mod's manifest; empty when none
     GameCheck game{};
+    ModFolderCheck mod_folder{};
+    RegistrationCheck registration{};
     TableConflicts conflicts{};
     std::optional<LoaderConfig> loader_config{};  // where Reloaded-II's settings were read; none: not found
 };
@@ -44,10 +74,10 @@ struct RequirementStatus {
 // Reloaded-II's Mods folder (ModConfigDirectory) as this system reaches it.
 std::optional<std::filesystem::path> find_mods_folder(const LoaderConfig& config);
 std::optional<std::filesystem::path> find_mods_folder(const DiscoverySources& sources);
-bool is_mod_installed(const std::filesystem::path& mods_folder, std::string_view mod_id);
-// Also reads the game's version and looks for other mods that change the same tables. Reads a
-// few small files, the executable's headers and, for mods not in a folder named after their id,
-// a bounded part of the Mods folder; never fails.
+// Reads Reloaded-II's settings once, looks through its Mods folder once (within bounds) and checks
+// every link between this mod folder and the game: the loader mod and its dependencies by their
+// ModId, where this folder lies, the game's registration and its enabled mods, other mods that
+// ship the same tables and whose copy wins, and the game's version. Never fails.
 RequirementStatus check_requirements(const DiscoverySources& sources, const ModPaths& paths);
 inline RequirementStatus check_requirements(const DiscoverySources& sources) {
     return check_requirements(sources, ModPaths{});

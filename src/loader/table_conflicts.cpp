@@ -1,73 +1,17 @@
 #include "loader/table_conflicts.h"
 
-#include "loader/json_file.h"
 #include "loader/mod_folder.h"
+#include "loader/mod_index.h"
 #include "patch/table_file.h"
 #include "platform/platform.h"
 #include "platform/unicode_text.h"
 
-#include <map>
-#include <optional>
+#include <algorithm>
+#include <set>
+#include <utility>
 
 namespace vantrell {
 namespace {
-
-struct ModFolder {
-    std::filesystem::path folder;
-    std::string name;
-};
-
-// A folder's manifest, when it has one naming this mod id.
-std::optional<ModFolder> manifest_of(const std::filesystem::path& folder, std::optional<std::string_view> wanted_id,
-                                     std::string* id_out = nullptr) {
-    const auto manifest = read_json_file(folder / "ModConfig.json");
-    if (!manifest) return std::nullopt;
-    const auto id = string_member(*manifest, "ModId");
-    if (!id || (wanted_id && *id != *wanted_id)) return std::nullopt;
-    if (id_out) *id_out = *id;
-    return ModFolder{folder, string_member(*manifest, "ModName").value_or("")};
-}
-
-bool is_plain_name(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:") == std::string_view::npos;
-}
-
-// Mod folders by ModId, filled on first need by one bounded pass over the Mods folder.
-class ModIndex {
-public:
-    explicit ModIndex(std::filesystem::path mods_folder) : mods_folder_(std::move(mods_folder)) {}
-
-    std::optional<ModFolder> find(const std::string& mod_id) {
-        // Most mods sit in a folder named after their id: one file read, no listing.
-        if (is_plain_name(mod_id)) {
-            if (auto direct = manifest_of(mods_folder_ / platform::path_from_utf8(mod_id), mod_id)) return direct;
-        }
-        if (!listed_) list();
-        const auto found = by_id_.find(mod_id);
-        if (found == by_id_.end()) return std::nullopt;
-        return found->second;
-    }
-
-    bool cut_short() const { return cut_short_; }
-
-private:
-    std::filesystem::path mods_folder_;
-    bool listed_ = false;
-    bool cut_short_ = false;
-    std::map<std::string, ModFolder> by_id_;
-
-    void list() {
-        listed_ = true;
-        const auto entries = platform::list_directory(mods_folder_, MAX_MOD_FOLDERS_EXAMINED + 1);
-        if (!entries) return;
-        cut_short_ = entries->size() > MAX_MOD_FOLDERS_EXAMINED;
-        const std::size_t count = std::min(entries->size(), MAX_MOD_FOLDERS_EXAMINED);
-        for (std::size_t i = 0; i < count; ++i) {
-            std::string id;
-            if (auto mod = manifest_of((*entries)[i], std::nullopt, &id)) by_id_.emplace(id, std::move(*mod));
-        }
-    }
-};
 
 // The eight tables that this mod's folder ships, in the program's table order. File names are
 // matched without regard to case, as Windows and the game's path hashing do.
@@ -93,31 +37,57 @@ std::vector<std::string> tables_shipped(const std::filesystem::path& mod_folder,
 
 }  // namespace
 
-TableConflicts find_table_conflicts(const std::filesystem::path& app_config, const std::filesystem::path& mods_folder) {
-    TableConflicts result;
-    const auto config = read_json_file(app_config);
-    if (!config || !config->is_object()) {
-        result.not_checked = ConflictsNotChecked::SettingsUnreadable;
-        result.app_config = platform::path_to_utf8(app_config);
-        return result;
-    }
-    const auto enabled = config->find("EnabledMods");
-    if (enabled == config->end() || !enabled->is_array()) return result;  // no mod enabled
-
-    ModIndex index(mods_folder);
-    std::size_t examined = 0;
-    for (const auto& item : *enabled) {
-        if (!item.is_string()) continue;
-        const auto& mod_id = item.get_ref<const std::string&>();
-        if (mod_id == OUR_MOD_ID) continue;
-        if (++examined > MAX_ENABLED_MODS_EXAMINED) {
-            result.cut_short = true;
-            break;
+LoadOrder load_order(const std::vector<std::string>& enabled_mods, ModIndex& index) {
+    LoadOrder order;
+    std::set<std::string, std::less<>> seen;
+    // Depth first, a mod after its dependencies; a stack rather than recursion, as a chain of
+    // dependencies may be long.
+    struct Visit {
+        std::string mod_id;
+        std::size_t next_dependency = 0;
+    };
+    std::vector<Visit> stack;
+    const auto enter = [&](const std::string& mod_id) {
+        if (seen.contains(mod_id)) return;
+        if (seen.size() >= MAX_ENABLED_MODS_EXAMINED) {
+            order.cut_short = true;
+            return;
         }
-        const auto folder = index.find(mod_id);
-        if (!folder) continue;
-        std::vector<std::string> tables = tables_shipped(folder->folder, result.cut_short);
-        if (!tables.empty()) result.mods.push_back({mod_id, folder->name, std::move(tables)});
+        seen.insert(mod_id);
+        stack.push_back({mod_id});
+    };
+    for (const std::string& enabled : enabled_mods) {
+        enter(enabled);
+        while (!stack.empty()) {
+            const IndexedMod* mod = index.find(stack.back().mod_id);
+            if (mod && stack.back().next_dependency < mod->dependencies.size()) {
+                const std::string& dependency = mod->dependencies[stack.back().next_dependency++];
+                enter(dependency);
+                continue;
+            }
+            order.mod_ids.push_back(std::move(stack.back().mod_id));
+            stack.pop_back();
+        }
+        if (order.cut_short) break;
+    }
+    return order;
+}
+
+TableConflicts find_table_conflicts(const std::vector<std::string>& enabled_mods, ModIndex& index) {
+    TableConflicts result;
+    const LoadOrder order = load_order(enabled_mods, index);
+    result.cut_short = order.cut_short;
+    const auto ours = std::find(order.mod_ids.begin(), order.mod_ids.end(), OUR_MOD_ID);
+    for (auto it = order.mod_ids.begin(); it != order.mod_ids.end(); ++it) {
+        if (it == ours) continue;
+        const IndexedMod* mod = index.find(*it);
+        if (!mod) continue;
+        std::vector<std::string> tables = tables_shipped(mod->folder, result.cut_short);
+        if (tables.empty()) continue;
+        const ConflictWinner winner = ours == order.mod_ids.end() ? ConflictWinner::NotLoaded
+                                      : it > ours                 ? ConflictWinner::Them
+                                                                  : ConflictWinner::Us;
+        result.mods.push_back({*it, mod->name, std::move(tables), winner});
     }
     result.cut_short = result.cut_short || index.cut_short();
     return result;

@@ -1,6 +1,7 @@
 #pragma once
-// Other enabled mods that ship one of the tables this program writes. The loader serves one
-// file per game path, so only one of the two mods' tables takes effect.
+// Other mods loaded for the game that ship one of the tables this program writes. The loader mod
+// serves one file per game path, the one of the mod loaded last, so only one of two mods' tables
+// takes effect: which one follows from Reloaded-II's load order.
 
 #include "loader/mod_ids.h"
 
@@ -13,35 +14,42 @@
 
 namespace vantrell {
 
-// Bounds on the work, so a huge Mods folder or a long mod list cannot take unbounded time.
-inline constexpr std::size_t MAX_MOD_FOLDERS_EXAMINED = 1000;
+class ModIndex;
+
+// Bounds on the work, so a long mod list cannot take unbounded time.
 inline constexpr std::size_t MAX_ENABLED_MODS_EXAMINED = 1000;
 inline constexpr std::size_t MAX_TABLE_FOLDER_ENTRIES = 4096;
+
+// Whose tables the game gets.
+enum class ConflictWinner : std::uint8_t {
+    Them,       // the other mod loads after this one
+    Us,         // the other mod loads before this one
+    NotLoaded,  // this mod is not loaded at all: theirs
+};
 
 struct TableConflict {
     std::string mod_id;
     std::string mod_name;             // ModName; empty when the manifest gives none
     std::vector<std::string> tables;  // "gem.tbl", ... in the program's table order
-};
-
-// Why the check could not run.
-enum class ConflictsNotChecked : std::uint8_t {
-    No,                  // it ran
-    NoGameApplication,   // Reloaded-II has no application for the game
-    SettingsUnreadable,  // the game's AppConfig.json cannot be read
+    ConflictWinner winner = ConflictWinner::Them;
 };
 
 struct TableConflicts {
-    std::vector<TableConflict> mods{};  // in the order of EnabledMods
-    ConflictsNotChecked not_checked = ConflictsNotChecked::No;
-    std::string app_config{};  // SettingsUnreadable: the AppConfig.json, UTF-8
-    bool cut_short = false;    // a bound was reached: some mods may not have been looked at
+    std::vector<TableConflict> mods{};  // in load order
+    bool cut_short = false;             // a bound was reached: some mods may not have been looked at
 };
 
-// Reads EnabledMods from the game's AppConfig.json and, for each enabled mod but this one, looks
-// under its folder's GBFR/data/system/table for the eight tables. A mod's folder is the one whose
-// ModConfig.json has its ModId: the folder named after the id when that holds, else found by
-// looking through the Mods folder.
-TableConflicts find_table_conflicts(const std::filesystem::path& app_config, const std::filesystem::path& mods_folder);
+// The order in which Reloaded-II loads the enabled mods: EnabledMods' order, each mod's
+// dependencies (as the index knows them) moved ahead of it, each mod once. Mods the index does not
+// know keep their place. At most MAX_ENABLED_MODS_EXAMINED ids.
+struct LoadOrder {
+    std::vector<std::string> mod_ids;
+    bool cut_short = false;
+};
+LoadOrder load_order(const std::vector<std::string>& enabled_mods, ModIndex& index);
+
+// For each mod of the load order but this one, looks under its folder's GBFR/data/system/table
+// for the eight tables.
+TableConflicts find_table_conflicts(const std::vector<std::string>& enabled_mods, ModIndex& index);
 
 }  // namespace vantrell

@@ -28,6 +28,10 @@ std::optional<std::string> environment_variable(const char* name);
 // True when the file system can give metadata for an entry of that name (file, folder, ...).
 bool entry_exists(const std::filesystem::path& path);
 
+// True when both names lead to one existing file or folder as the file system sees it: other
+// letter case where names ignore it, links, and any other spelling of the same entry.
+bool same_entry(const std::filesystem::path& a, const std::filesystem::path& b);
+
 // The entries of a folder (full paths) in the order the file system enumerates them; none when
 // it cannot be listed. An entry that cannot be read ends the list there.
 std::optional<std::vector<std::filesystem::path>> list_directory(const std::filesystem::path& folder);
@@ -42,7 +46,8 @@ enum class ReadOutcome : std::uint8_t {
 
 struct FileBytes {
     ReadOutcome outcome = ReadOutcome::Missing;
-    std::string bytes;  // the content when read, empty otherwise
+    std::string bytes;        // the content when read, empty otherwise
+    std::error_code error{};  // Unreadable: the operating system's error, when it gave one
 
     bool ok() const { return outcome == ReadOutcome::Read; }
 };
@@ -130,8 +135,9 @@ private:
     std::error_code error_;
 };
 
-// Test seam: when set, it is asked before each step that changes a file or a folder; an error it
-// returns is taken as that step's error. Set it only while no file is being written.
+// Test seam: when set, it is asked before each step that changes a file or a folder, and before
+// each read of a whole file; an error it returns is taken as that step's error. Set it only while
+// no file is being written.
 enum class FileStep : std::uint8_t {
     Write,       // a staged file or a file of a staged set is written (target: where it is going)
     Journal,     // the journal of a folder swap is written (target: the journal)
@@ -141,6 +147,7 @@ enum class FileStep : std::uint8_t {
     Exchange,    // two folders trade places in one step (target: the live folder); an error of
                  // std::errc::function_not_supported stands for a system without it
     Remove,      // a file or an empty folder is removed (target: it)
+    Read,        // a whole file is read, once opened (target: the file)
 };
 using FileStepHook = std::error_code (*)(FileStep step, const std::filesystem::path& target);
 void set_file_step_hook(FileStepHook hook);

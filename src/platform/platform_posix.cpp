@@ -74,10 +74,12 @@ bool is_missing(int error) { return error == ENOENT || error == ENOTDIR; }
 
 // Opens for reading without waiting on a pipe's writer or a device, and keeps the descriptor only
 // when it is a regular file; blocking reads are turned back on for it.
-int open_regular_file(const std::filesystem::path& path, struct stat& info, ReadOutcome& failure) {
+int open_regular_file(const std::filesystem::path& path, struct stat& info, ReadOutcome& failure,
+                      std::error_code& error) {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0) {
         failure = is_missing(errno) ? ReadOutcome::Missing : ReadOutcome::Unreadable;
+        if (failure == ReadOutcome::Unreadable) error = last_error();
         return -1;
     }
     const int flags = ::fcntl(fd.get(), F_GETFL);
@@ -117,11 +119,23 @@ bool entry_exists(const std::filesystem::path& path) {
     return !path.empty() && ::stat(path.c_str(), &info) == 0;
 }
 
+bool same_entry(const std::filesystem::path& a, const std::filesystem::path& b) {
+    struct stat first;
+    struct stat second;
+    if (a.empty() || b.empty() || ::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0) return false;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 FileBytes read_file(const std::filesystem::path& path, std::uint64_t max_size) {
     FileBytes result;
     struct stat info;
-    Fd fd(open_regular_file(path, info, result.outcome));
+    Fd fd(open_regular_file(path, info, result.outcome, result.error));
     if (fd.get() < 0) return result;
+    if (const std::error_code error = detail::injected_fault(FileStep::Read, path)) {
+        result.outcome = ReadOutcome::Unreadable;
+        result.error = error;
+        return result;
+    }
     if (info.st_size < 0 || static_cast<std::uint64_t>(info.st_size) > max_size) {
         result.outcome = ReadOutcome::TooLarge;
         return result;
@@ -135,6 +149,7 @@ FileBytes read_file(const std::filesystem::path& path, std::uint64_t max_size) {
         if (got < 0) {
             if (errno == EINTR) continue;
             result.outcome = ReadOutcome::Unreadable;
+            result.error = last_error();
             return result;
         }
         if (got == 0) break;

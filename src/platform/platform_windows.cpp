@@ -105,19 +105,48 @@ bool entry_exists(const std::filesystem::path& path) {
     return !path.empty() && ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+namespace {
+
+// The volume and file index of an entry, which stay the same whatever name leads to it.
+std::optional<BY_HANDLE_FILE_INFORMATION> entry_identity(const std::filesystem::path& path) {
+    // No access asked: only the attributes are read. Folders open with backup semantics.
+    Handle entry(
+        ::CreateFileW(path.c_str(), 0, SHARE_ALL, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!entry.valid() || !::GetFileInformationByHandle(entry.get(), &info)) return std::nullopt;
+    return info;
+}
+
+}  // namespace
+
+bool same_entry(const std::filesystem::path& a, const std::filesystem::path& b) {
+    if (a.empty() || b.empty()) return false;
+    const auto first = entry_identity(a);
+    const auto second = first ? entry_identity(b) : std::nullopt;
+    return second && first->dwVolumeSerialNumber == second->dwVolumeSerialNumber &&
+           first->nFileIndexHigh == second->nFileIndexHigh && first->nFileIndexLow == second->nFileIndexLow;
+}
+
 FileBytes read_file(const std::filesystem::path& path, std::uint64_t max_size) {
     FileBytes result;
     // A folder does not open without FILE_FLAG_BACKUP_SEMANTICS, so it counts as unreadable.
     Handle file(
         ::CreateFileW(path.c_str(), GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) {
-        result.outcome = is_missing(::GetLastError()) ? ReadOutcome::Missing : ReadOutcome::Unreadable;
+        const DWORD code = ::GetLastError();
+        result.outcome = is_missing(code) ? ReadOutcome::Missing : ReadOutcome::Unreadable;
+        if (result.outcome == ReadOutcome::Unreadable) result.error = {static_cast<int>(code), std::system_category()};
         return result;
     }
     // Only files on disk: not a console, printer port, pipe or other device reached by name.
     LARGE_INTEGER size;
     if (::GetFileType(file.get()) != FILE_TYPE_DISK || !::GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) {
         result.outcome = ReadOutcome::Unreadable;
+        return result;
+    }
+    if (const std::error_code error = detail::injected_fault(FileStep::Read, path)) {
+        result.outcome = ReadOutcome::Unreadable;
+        result.error = error;
         return result;
     }
     if (static_cast<std::uint64_t>(size.QuadPart) > max_size) {
@@ -132,6 +161,7 @@ FileBytes read_file(const std::filesystem::path& path, std::uint64_t max_size) {
         DWORD got = 0;
         if (!::ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr)) {
             result.outcome = ReadOutcome::Unreadable;
+            result.error = last_error();
             return result;
         }
         if (got == 0) break;

@@ -22,6 +22,10 @@ UiAction browse(AppState& state, UiResources& res, std::string ModPaths::*target
     case platform::FileDialogResult::Outcome::Chosen:
         state.paths.*target = result.path;
         if (target == &ModPaths::game_path) game_path_set_by_player(state.paths);
+        if (target == &ModPaths::reloaded_path) {
+            state.paths.reloaded_source = PathSource::Typed;
+            state.paths.reloaded_saved_gone.clear();
+        }
         return UiAction{UiAction::Kind::SaveSettings};
     case platform::FileDialogResult::Outcome::Cancelled: break;
     case platform::FileDialogResult::Outcome::Unavailable: state.status = std::string(NO_FILE_DIALOG_STATUS); break;

@@ -46,6 +46,10 @@ void paths_grid(AppState& state, UiAction& action) {
         text_field("##path", path);
         // A changed game path is read as soon as the player leaves the field. Typed back to what it
         // was, or undone with Escape, it is still the path found, not one set by the player.
+        if (ROWS[r].path == &ModPaths::reloaded_path && ImGui::IsItemEdited()) {
+            state.paths.reloaded_source = PathSource::Typed;
+            state.paths.reloaded_saved_gone.clear();
+        }
         if (ROWS[r].path == &ModPaths::game_path) {
             if (ImGui::IsItemActivated()) resources().game_path_on_entry = path;
             if (ImGui::IsItemDeactivatedAfterEdit() && path != resources().game_path_on_entry) {
@@ -77,7 +81,8 @@ void draw_paths_panel(AppState& state, UiAction& action) {
     if (!collapsible_section("Reloaded-II / game paths (auto-detected)")) return;
     ImGui::Indent();
     paths_grid(state, action);
-    muted_label(game_source_text(state.paths.game_source));
+    muted_label(reloaded_source_text(state.paths));
+    muted_label(game_source_text(state.paths));
     const std::string settings = loader_config_text(state.requirements.loader_config, state.discovery.home.has_value());
     if (!settings.empty()) muted_label(settings);
     muted_label(PATHS_HINT);

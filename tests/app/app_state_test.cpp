@@ -37,7 +37,7 @@ DiscoverySources write_reloaded_config(const test::TempDir& root, const std::fil
     root.write("reloaded/Apps/granblue_fantasy_relink.exe/AppConfig.json", app.dump());
     root.write("reloaded/Mods/gbfrelink.utility.manager/ModConfig.json",
                R"({"ModId": "gbfrelink.utility.manager", "ModDependencies": ["reloaded.sharedlib.hooks"]})");
-    root.write("reloaded/Mods/reloaded.sharedlib.hooks/ModConfig.json", "{}");
+    root.write("reloaded/Mods/reloaded.sharedlib.hooks/ModConfig.json", R"({"ModId": "reloaded.sharedlib.hooks"})");
     return DiscoverySources{utf8(appdata), {}};
 }
 
@@ -72,13 +72,15 @@ TEST(Create, SavedPathsWinOverDetectedOnes) {
                          {"game_path", utf8(f.root / "elsewhere/granblue_fantasy_relink.exe")},
                          {"gacha_mode", true}};
     f.root.write("mod/picker_settings.json", saved.dump());
+    f.root.write("elsewhere/granblue_fantasy_relink.exe", "MZ");
 
     AppState state = create(f.mod, discovery);
 
     EXPECT_EQ(state.paths.reloaded_path, utf8(f.root / "reloaded/Reloaded-II.exe"));
     EXPECT_EQ(state.paths.game_path, utf8(f.root / "elsewhere/granblue_fantasy_relink.exe"));
     EXPECT_TRUE(state.selection.gacha_mode);
-    // That game folder does not exist: the capacity falls back and only the manifest is written.
+    EXPECT_EQ(state.paths.game_source, PathSource::Saved);
+    // That game folder holds no game data: the capacity falls back and only the manifest is written.
     EXPECT_EQ(state.lot_capacity, DEFAULT_LOT_CAPACITY);
     EXPECT_TRUE(std::filesystem::exists(f.manifest()));
     EXPECT_FALSE(std::filesystem::exists(f.mod / "GBFR"));

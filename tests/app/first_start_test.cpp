@@ -5,6 +5,7 @@
 #include "app/apply.h"
 #include "app/sentences_apply.h"
 #include "app/sentences_game_data.h"
+#include "app/sentences_start.h"
 #include "app/settings.h"
 #include "app/start_up.h"
 #include "app_fixture.h"
@@ -311,15 +312,80 @@ TEST(PresetsAtStart, AFailedSaveIsSaidAndTheNextSaveWritesThemAll) {
     EXPECT_EQ(file.at("presets").size(), 2u);
 }
 
-TEST(UnreadableSettings, ASecondDamagedFileReplacesTheFirstCopy) {
+TEST(UnreadableSettings, AKeptCopyIsNeverReplaced) {
     AppFolders f;
     f.root.write("mod/picker_settings.json", DAMAGED[0].bytes);
     (void)create(f.mod, test::no_discovery());
     f.root.write("mod/picker_settings.json", DAMAGED[3].bytes);
 
-    (void)create(f.mod, test::no_discovery());
+    const AppState state = create(f.mod, test::no_discovery());
 
-    EXPECT_EQ(test::file_content(f.mod / "picker_settings.unreadable.json"), DAMAGED[3].bytes);
+    EXPECT_EQ(test::file_content(f.mod / "picker_settings.unreadable.json"), DAMAGED[0].bytes);
+    EXPECT_EQ(test::file_content(f.mod / "picker_settings.unreadable-2.json"), DAMAGED[3].bytes);
+    EXPECT_NE(state.status.find("kept as picker_settings.unreadable-2.json in the mod folder."), std::string::npos)
+        << state.status;
+}
+
+// A read of picker_settings.json fails as one held open without sharing, or by a scan, would.
+struct SettingsReadFault {
+    static inline bool on = false;
+    static std::error_code hook(platform::FileStep step, const std::filesystem::path& target) {
+        if (!on || step != platform::FileStep::Read || target.filename() != "picker_settings.json") return {};
+        return std::make_error_code(std::errc::permission_denied);
+    }
+    SettingsReadFault() {
+        on = true;
+        platform::set_file_step_hook(&hook);
+    }
+    ~SettingsReadFault() {
+        on = false;
+        platform::set_file_step_hook(nullptr);
+    }
+};
+
+TEST(UnreadableSettings, AFileThatCannotBeReadForNowIsLeftAloneAndNotSavedOver) {
+    AppFolders f;
+    const std::string saved = nlohmann::json{{"gacha_mode", true}, {"picks", {{{"sigil", "Aegis V+"}}}}}.dump();
+    f.root.write("mod/picker_settings.json", saved);
+    AppState state = [&] {
+        SettingsReadFault fault;
+        AppState started = create(f.mod, test::no_discovery());
+        EXPECT_EQ(started.status,
+                  "picker_settings.json could not be read: " +
+                      platform::error_text(std::make_error_code(std::errc::permission_denied)) +
+                      ". Vantrell started from the defaults and will not save over your file until it can be read; "
+                      "close the program holding it and press Re-check.");
+        EXPECT_NE(log_text(f).find(started.status), std::string::npos);
+        EXPECT_FALSE(started.selection.gacha_mode);
+        EXPECT_TRUE(started.settings_held);
+
+        // An apply writes the tables, not the settings; a pick change saves nothing.
+        started.paths.game_path = platform::path_to_utf8(f.game_exe);  // typed in the window
+        run_action(started, {Kind::Apply});
+        started.jobs->settle(started);
+        EXPECT_TRUE(started.last_apply && started.last_apply->applied);
+        EXPECT_EQ(started.status, std::string(APPLIED_STATUS) + " " + std::string(SETTINGS_HELD_CLAUSE));
+        run_action(started, {Kind::AddPick, SigilGroup::Unique});
+        run_action(started, {Kind::SavePick, SigilGroup::Unique, 1});
+        started.jobs->settle(started);
+        EXPECT_EQ(started.status, SETTINGS_HELD_CLAUSE);
+        run_action(started, {Kind::RecheckRequirements});
+        started.jobs->settle(started);
+        EXPECT_TRUE(started.settings_held);
+        return started;
+    }();
+    EXPECT_EQ(f.settings_file(), saved);
+    EXPECT_FALSE(std::filesystem::exists(f.mod / "picker_settings.unreadable.json"));
+
+    // Once it can be read, "Re-check" brings the saved picks back and saves are allowed again.
+    run_action(state, {Kind::RecheckRequirements});
+    state.jobs->settle(state);
+    EXPECT_FALSE(state.settings_held);
+    EXPECT_EQ(state.status, SETTINGS_READ_AGAIN_STATUS);
+    EXPECT_TRUE(state.selection.gacha_mode);
+    run_action(state, {Kind::SaveSettings});
+    state.jobs->settle(state);
+    EXPECT_EQ(f.settings_file(), settings_text(state.selection, state.paths));
 }
 
 TEST(UnreadableSettings, AnOlderCopyThatCannotBeReplacedLeavesTheNewOneBesideIt) {
@@ -361,7 +427,7 @@ TEST(RunLog, SaysWhereThePathsCameFromAndEveryApplyResultWithATime) {
 
     const std::string log = log_text(f);
     const std::string lines[] = {
-        "Reloaded-II: " + utf8(f.root / "reloaded/Reloaded-II.exe") + " (found by discovery)",
+        "Reloaded-II: " + utf8(f.root / "reloaded/Reloaded-II.exe") + " (found through Reloaded-II)",
         "Game: " + utf8(f.game_exe) + " (found through Reloaded-II)",
         "The game's tables were read.",
         "No picker_settings.json yet: starting from the defaults.",

@@ -6,6 +6,7 @@
 #include "app/apply.h"
 #include "app/sentences_apply.h"
 #include "app/sentences_requirements.h"
+#include "app/sentences_start.h"
 #include "app/start_up.h"
 #include "app_fixture.h"
 #include "fixtures/pe_image.h"
@@ -16,6 +17,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <new>
@@ -66,14 +68,15 @@ const std::string FINDING_LINES[] = {
     "Vantrell release made for 1.3.2.",
     "Requirements: warning: Loader gbfrelink.utility.manager 1.3.0 is older than 2.0.1, the first that serves game "
     "2.0.x: update it in Reloaded-II.",
-    "Requirements: warning: Also changes gem.tbl: Other (other.mod)",
+    "Requirements: warning: Other (other.mod) loads after Vantrell: its gem.tbl wins. To give the game your picks, "
+    "untick it for the game in Reloaded-II, or drag Vantrell below it in the game's mod list.",
 };
 
 TEST(RequirementsCheck, HeadlessRunsLogTheFindingsAndApplyAllTheSame) {
     TroubledMachine m;
     AppState state = create(m.f.mod, m.sources, RunMode::Headless);
     EXPECT_FALSE(state.jobs->busy(JobKind::Check));
-    EXPECT_EQ(state.paths.game_source, GamePathSource::ReloadedII);
+    EXPECT_EQ(state.paths.game_source, PathSource::ReloadedII);
     for (const std::string& line : FINDING_LINES) {
         EXPECT_NE(m.log().find("  " + line + "\n"), std::string::npos) << line << "\n" << m.log();
     }
@@ -81,6 +84,81 @@ TEST(RequirementsCheck, HeadlessRunsLogTheFindingsAndApplyAllTheSame) {
     const ApplyOutcome outcome = run_apply(apply_request(state, ApplyCaller::Headless));
     EXPECT_TRUE(outcome.applied) << outcome.status;
     EXPECT_EQ(outcome.status, APPLIED_STATUS);
+}
+
+// Each link between the mod folder and the game, broken one at a time in a machine where all is
+// well otherwise: the card's finding (text and tone) and the run log's line.
+TEST(RequirementsCheck, EveryLinkToTheGameIsCheckedAndNamed) {
+    struct Case {
+        const char* name;
+        std::function<void(test::TempDir&, json& app)> arrange;  // root folder, the game's AppConfig.json
+        std::string expected;                                    // the one warning; empty when none
+    };
+    const std::string tick = "In Reloaded-II, select Granblue Fantasy: Relink and tick ";
+    const Case cases[] = {
+        {"all linked", [](test::TempDir&, json&) {}, ""},
+        {"mod folder outside Mods",
+         [](test::TempDir& root, json&) { std::filesystem::rename(root / "mods/Vantrell", root / "Downloads"); },
+         "Reloaded-II does not see this folder (<root>/Downloads): move the whole folder into Reloaded-II's Mods "
+         "folder <root>/mods, then start Vantrell from there."},
+        {"Vantrell not in EnabledMods",
+         [](test::TempDir&, json& app) { app["EnabledMods"] = {"gbfrelink.utility.manager"}; },
+         "Vantrell is not enabled for the game. " + tick + "Vantrell in its mod list."},
+        {"loader installed but not enabled", [](test::TempDir&, json& app) { app["EnabledMods"] = {"gbfr.vantrell"}; },
+         "The loader gbfrelink.utility.manager is installed but not enabled for the game. " + tick +
+             "GBFR Utility Manager in its mod list."},
+        {"game not registered",
+         [](test::TempDir& root, json&) {
+             std::filesystem::remove_all(root / "apps/game");
+             // The player set the game path themselves.
+             root.write("mods/Vantrell/picker_settings.json",
+                        json{{"game_path", utf8(root / "game/granblue_fantasy_relink.exe")}}.dump());
+         },
+         "Reloaded-II does not know the game yet: in Reloaded-II, add granblue_fantasy_relink.exe as an "
+         "application, then tick Vantrell in its mod list."},
+    };
+    for (const Case& c : cases) {
+        AppFolders f;
+        const auto image = test::build_pe_image({.params = test::version_params(2, 0, 3)});
+        f.root.write("game/granblue_fantasy_relink.exe",
+                     std::string(reinterpret_cast<const char*>(image.data()), image.size()));
+        f.root.write(
+            "appdata/Reloaded-Mod-Loader-II/ReloadedII.json",
+            json{{"ApplicationConfigDirectory", utf8(f.root / "apps")}, {"ModConfigDirectory", utf8(f.root / "mods")}}
+                .dump());
+        // The loader in a folder not named after its id.
+        f.root.write(
+            "mods/GBFR Utility Manager 2.1/ModConfig.json",
+            json{{"ModId", "gbfrelink.utility.manager"}, {"ModName", "GBFR Utility Manager"}, {"ModVersion", "2.1.0"}}
+                .dump());
+        f.root.write("mods/Vantrell/ModConfig.json", json{{"ModId", "gbfr.vantrell"}}.dump());
+        json app = {{"AppId", "granblue_fantasy_relink.exe"},
+                    {"AppLocation", utf8(f.game_exe)},
+                    {"EnabledMods", {"gbfrelink.utility.manager", "gbfr.vantrell"}}};
+        f.root.write("apps/game/AppConfig.json", "{}");
+        c.arrange(f.root, app);
+        if (std::filesystem::exists(f.root / "apps/game")) f.root.write("apps/game/AppConfig.json", app.dump());
+        const std::filesystem::path mod_folder =
+            std::filesystem::exists(f.root / "mods/Vantrell") ? f.root / "mods/Vantrell" : f.root / "Downloads";
+
+        AppState state = create(mod_folder, DiscoverySources{utf8(f.root / "appdata"), {}}, RunMode::Headless);
+        ASSERT_EQ(state.requirements.required_mods.size(), 1u) << c.name;
+        EXPECT_TRUE(state.requirements.required_mods[0].installed) << c.name;
+        EXPECT_EQ(state.requirements.loader_version, "2.1.0") << c.name;
+        std::vector<std::string> warnings;
+        for (const Finding& finding : requirement_findings(state.requirements)) {
+            if (finding.tone == FindingTone::Warning) warnings.push_back(finding.text);
+        }
+        std::string expected = c.expected;
+        for (std::size_t at; (at = expected.find("<root>")) != std::string::npos;)
+            expected.replace(at, 6, utf8(f.root.path()));
+        EXPECT_EQ(warnings, expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{expected})
+            << c.name;
+        const std::string log = test::file_content(mod_folder / "Vantrell.log").value_or("");
+        if (!expected.empty()) {
+            EXPECT_NE(log.find("  Requirements: warning: " + expected + "\n"), std::string::npos) << c.name << log;
+        }
+    }
 }
 
 TEST(RequirementsCheck, TheWindowTakesTheCheckInLaterAndKeepsItWithTheStartLines) {
@@ -177,19 +255,47 @@ TEST(RequirementsCheck, ASavedGamePathWinsOverReloadedIIAndSteam) {
     m.sources.steam_path = steam.folder("Steam");
     // Without a saved path Reloaded-II's game wins over Steam's; with Reloaded-II's gone, Steam's.
     EXPECT_EQ(create(m.f.mod, m.sources, RunMode::Headless).paths.game_path, utf8(m.f.game_exe));
-    const std::string saved_game = utf8(m.f.root / "saved/granblue_fantasy_relink.exe");
+    const std::string saved_game = utf8(m.f.root.write("saved/granblue_fantasy_relink.exe", "MZ"));
     ASSERT_FALSE(platform::write_file(m.f.mod / "picker_settings.json", json{{"game_path", saved_game}}.dump()));
     AppState saved = create(m.f.mod, m.sources, RunMode::Headless);
     EXPECT_EQ(saved.paths.game_path, saved_game);
-    EXPECT_EQ(saved.paths.game_source, GamePathSource::Player);
+    EXPECT_EQ(saved.paths.game_source, PathSource::Saved);
     EXPECT_NE(m.log().find("  Game: " + saved_game + " (from picker_settings.json)\n"), std::string::npos);
 
     std::filesystem::remove(m.f.mod / "picker_settings.json");
     std::filesystem::remove_all(m.f.root / "apps");
     AppState from_steam = create(m.f.mod, m.sources, RunMode::Headless);
     EXPECT_EQ(platform::path_from_utf8(from_steam.paths.game_path), platform::path_from_utf8(steam_game));
-    EXPECT_EQ(from_steam.paths.game_source, GamePathSource::Steam);
+    EXPECT_EQ(from_steam.paths.game_source, PathSource::Steam);
     EXPECT_NE(m.log().find("  Game: " + from_steam.paths.game_path + " (found through Steam)\n"), std::string::npos);
+}
+
+// The game moved to another Steam library after its path was saved.
+TEST(RequirementsCheck, ASavedGamePathThatNoLongerExistsGivesWayToSteams) {
+    AppFolders f;
+    test::SteamTree steam{f.root};
+    steam.write_library_list("Steam", {steam.folder("Steam")});
+    const auto steam_game = platform::path_from_utf8(steam.install_game("Steam", "Granblue Fantasy Relink"));
+    test::write_game_folder(steam_game.parent_path(), test::standard_game_archive());
+    const std::string gone = utf8(f.root / "Old Library/granblue_fantasy_relink.exe");
+    ASSERT_FALSE(platform::write_file(f.settings(), json{{"game_path", gone}}.dump()));
+    DiscoverySources sources{std::nullopt, {}};
+    sources.steam_path = steam.folder("Steam");
+
+    AppState state = create(f.mod, sources, RunMode::Headless);
+    EXPECT_EQ(platform::path_from_utf8(state.paths.game_path), steam_game);
+    EXPECT_EQ(state.paths.game_source, PathSource::Steam);
+    EXPECT_EQ(game_source_text(state.paths), "Game path: Found through Steam (the saved path no longer exists).");
+    const std::string log = test::file_content(f.mod / "Vantrell.log").value_or("");
+    EXPECT_NE(log.find("  Game: " + state.paths.game_path + " (found through Steam; the saved path " + gone +
+                       " no longer exists)\n"),
+              std::string::npos)
+        << log;
+
+    const ApplyOutcome outcome = run_apply(apply_request(state, ApplyCaller::Headless));
+    EXPECT_TRUE(outcome.applied) << outcome.status;
+    EXPECT_EQ(outcome.status, APPLIED_STATUS);
+    EXPECT_NE(f.settings_file().value_or("").find(json(state.paths.game_path).dump()), std::string::npos);
 }
 
 TEST(RequirementsCheck, AnEmptyGamePathKeepsTheSearchNote) {
@@ -197,7 +303,7 @@ TEST(RequirementsCheck, AnEmptyGamePathKeepsTheSearchNote) {
     DiscoverySources steam_only = test::no_discovery();
     steam_only.home = utf8(empty.root / "home");
     AppState none = create(empty.mod, steam_only, RunMode::Headless);
-    EXPECT_EQ(none.paths.game_source, GamePathSource::None);
+    EXPECT_EQ(none.paths.game_source, PathSource::None);
     EXPECT_EQ(steam_problem_sentence(none.paths.game_search), "Steam was not found.");
     EXPECT_EQ(steam_problem_sentence(none.requirements.game.search_problem), "Steam was not found.");
 }

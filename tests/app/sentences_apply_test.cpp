@@ -47,6 +47,9 @@ TEST(LaunchStatus, TextsByOutcome) {
          "Reloaded-II yourself."},
         {{LaunchOutcome::StartedWithGame}, "Applied & launching the game through Reloaded-II..."},
         {{LaunchOutcome::StartedAlone}, "Applied. Opened Reloaded-II - press Launch there."},
+        {{LaunchOutcome::StartedUnregistered},
+         "Applied. Opened Reloaded-II without starting the game, as Reloaded-II does not know it yet: add the game "
+         "there first, then press Launch."},
         {{LaunchOutcome::StartFailed, std::make_error_code(std::errc::permission_denied)},
          "Applied, but couldn't start Reloaded-II: Permission denied. Launch it yourself."},
         {{LaunchOutcome::NoProtontricks},

@@ -11,9 +11,9 @@ constexpr auto GOOD = FindingTone::Good;
 constexpr auto NOTE = FindingTone::Note;
 constexpr auto WARNING = FindingTone::Warning;
 
-const std::string ONE_TAKES_EFFECT =
-    "The loader uses only one mod's copy of a table: disable the other mod in Reloaded-II, or accept that only one "
-    "of the two takes effect.";
+const std::string TICK_VANTRELL =
+    "Vantrell is not enabled for the game. In Reloaded-II, select Granblue Fantasy: Relink and tick Vantrell in its "
+    "mod list.";
 
 GameCheck game(std::string version) {
     return {.path = "D:\\Games\\granblue_fantasy_relink.exe", .found = true, .version = parse_version_number(version)};
@@ -28,6 +28,22 @@ RequirementStatus status(GameCheck game_check, std::optional<std::string> loader
     s.loader_version = std::move(loader_version);
     s.game = std::move(game_check);
     s.conflicts = std::move(conflicts);
+    return s;
+}
+
+// A status with the game registered in Reloaded-II and both mods enabled, changed by `change`.
+template <typename Change>
+RequirementStatus registered(Change change) {
+    RequirementStatus s = status(game("2.0.3"));
+    s.loader_name = "GBFR Utility Manager";
+    s.mod_folder = {ModFolderSight::Seen, "C:\\R2\\Mods\\Vantrell", "C:\\R2\\Mods", ""};
+    s.registration = {true,
+                      RegistrationState::Registered,
+                      "C:\\R2\\Apps\\g\\AppConfig.json",
+                      "D:\\Games\\granblue_fantasy_relink.exe",
+                      true,
+                      true};
+    change(s);
     return s;
 }
 
@@ -83,33 +99,93 @@ TEST(RequirementFindings, TextsAndTones) {
          {{GOOD, "Game 2.0.3 found."},
           {NOTE, "Loader version \"latest\" is not a version number; game 2.0.x needs 2.0.1 or later."}}},
         {"loader not installed: the summary says so", loader_missing, {{GOOD, "Game 2.0.3 found."}}},
-        {"two conflicting mods",
+        {"a mod after Vantrell and one before",
          status(game("2.0.3"), "2.0.1",
-                {.mods = {{"other.mod.id", "Some Other Mod", {"gem.tbl", "gacha_lot.tbl"}},
-                          {"second.mod", "", {"gem_rare.tbl"}}}}),
+                {.mods = {{"other.mod.id", "Some Other Mod", {"gem.tbl", "gacha_lot.tbl"}, ConflictWinner::Us},
+                          {"second.mod", "", {"gem.tbl"}, ConflictWinner::Them}}}),
          {{GOOD, "Game 2.0.3 found."},
-          {WARNING, "Also changes gem.tbl, gacha_lot.tbl: Some Other Mod (other.mod.id)"},
-          {WARNING, "Also changes gem_rare.tbl: second.mod"},
-          {WARNING, ONE_TAKES_EFFECT}}},
+          {NOTE,
+           "Some Other Mod (other.mod.id) also changes gem.tbl, gacha_lot.tbl, but loads before Vantrell: "
+           "Vantrell's gem.tbl, gacha_lot.tbl win."},
+          {WARNING,
+           "second.mod loads after Vantrell: its gem.tbl wins. To give the game your picks, untick it for the game "
+           "in Reloaded-II, or drag Vantrell below it in the game's mod list."}}},
+        {"a conflicting mod while Vantrell is not loaded",
+         status(game("2.0.3"), "2.0.1", {.mods = {{"x.mod", "X", {"gacha.tbl"}, ConflictWinner::NotLoaded}}}),
+         {{GOOD, "Game 2.0.3 found."},
+          {NOTE,
+           "X (x.mod) changes gacha.tbl: while Vantrell is not enabled for the game, its copy is the one the game "
+           "gets."}}},
         {"mods looked through in part",
          status(game("2.0.3"), "2.0.1", {.cut_short = true}),
          {{GOOD, "Game 2.0.3 found."},
           {NOTE,
            "The Mods folder or the list of enabled mods is very large: only part of it was looked through for other "
            "mods that change the same tables."}}},
-        {"mods not looked for",
-         status(game("2.0.3"), "2.0.1", {.not_checked = ConflictsNotChecked::NoGameApplication}),
+        {"registered and enabled", registered([](RequirementStatus&) {}), {{GOOD, "Game 2.0.3 found."}}},
+        {"mod folder outside the Mods folder",
+         registered([](RequirementStatus& s) {
+             s.mod_folder = {ModFolderSight::NotSeen, "C:\\Users\\p\\Downloads\\Vantrell", "C:\\R2\\Mods", ""};
+         }),
          {{GOOD, "Game 2.0.3 found."},
-          {NOTE,
-           "Other mods that change the same tables were not looked for: Reloaded-II has no application for the "
-           "game."}}},
-        {"the game's Reloaded-II settings unreadable",
-         status(game("2.0.3"), "2.0.1",
-                {.not_checked = ConflictsNotChecked::SettingsUnreadable, .app_config = "C:\\R2\\Apps\\AppConfig.json"}),
+          {WARNING,
+           "Reloaded-II does not see this folder (C:\\Users\\p\\Downloads\\Vantrell): move the whole folder into "
+           "Reloaded-II's Mods folder C:\\R2\\Mods, then start Vantrell from there."}}},
+        {"mod folder outside, another copy loaded",
+         registered([](RequirementStatus& s) {
+             s.mod_folder = {ModFolderSight::NotSeen, "C:\\Users\\p\\Downloads\\Vantrell", "C:\\R2\\Mods",
+                             "C:\\R2\\Mods\\Vantrell"};
+         }),
          {{GOOD, "Game 2.0.3 found."},
-          {NOTE,
-           "Could not read the game's Reloaded-II settings C:\\R2\\Apps\\AppConfig.json to look for other mods "
-           "that change the same tables."}}},
+          {WARNING,
+           "Reloaded-II does not see this folder (C:\\Users\\p\\Downloads\\Vantrell) but loads another copy of "
+           "Vantrell from C:\\R2\\Mods\\Vantrell: start Vantrell from there, or move this folder into Reloaded-II's "
+           "Mods folder C:\\R2\\Mods in place of that copy."}}},
+        {"Vantrell not enabled",
+         registered([](RequirementStatus& s) { s.registration.vantrell_enabled = false; }),
+         {{GOOD, "Game 2.0.3 found."}, {WARNING, TICK_VANTRELL}}},
+        {"loader installed but not enabled",
+         registered([](RequirementStatus& s) { s.registration.loader_enabled = false; }),
+         {{GOOD, "Game 2.0.3 found."},
+          {WARNING,
+           "The loader gbfrelink.utility.manager is installed but not enabled for the game. In Reloaded-II, select "
+           "Granblue Fantasy: Relink and tick GBFR Utility Manager in its mod list."}}},
+        {"loader missing and not enabled: the summary says it",
+         registered([](RequirementStatus& s) {
+             s.required_mods[0].installed = false;
+             s.registration.loader_enabled = false;
+         }),
+         {{GOOD, "Game 2.0.3 found."}}},
+        {"game not registered",
+         registered([](RequirementStatus& s) {
+             s.registration = {true, RegistrationState::NotRegistered, "", "", false, false};
+         }),
+         {{GOOD, "Game 2.0.3 found."},
+          {WARNING,
+           "Reloaded-II does not know the game yet: in Reloaded-II, add granblue_fantasy_relink.exe as an "
+           "application, then tick Vantrell in its mod list."}}},
+        {"registered at a program that is gone",
+         registered([](RequirementStatus& s) {
+             s.registration.state = RegistrationState::ElsewhereMissing;
+             s.registration.location = "E:\\Old\\granblue_fantasy_relink.exe";
+         }),
+         {{GOOD, "Game 2.0.3 found."},
+          {WARNING,
+           "Reloaded-II's application for the game names E:\\Old\\granblue_fantasy_relink.exe, which does not "
+           "exist: in Reloaded-II, add the game's granblue_fantasy_relink.exe again and tick Vantrell in its mod "
+           "list."}}},
+        {"registered at another copy, Vantrell not enabled there",
+         registered([](RequirementStatus& s) {
+             s.registration.state = RegistrationState::Elsewhere;
+             s.registration.location = "E:\\Copy\\granblue_fantasy_relink.exe";
+             s.registration.vantrell_enabled = false;
+         }),
+         {{GOOD, "Game 2.0.3 found."},
+          {WARNING,
+           "Reloaded-II knows the game at E:\\Copy\\granblue_fantasy_relink.exe, not at "
+           "D:\\Games\\granblue_fantasy_relink.exe: set the game's .exe under \"Reloaded-II / game paths\" to that "
+           "path, or add this copy of the game in Reloaded-II."},
+          {WARNING, TICK_VANTRELL}}},
     };
     for (const auto& c : cases) {
         const std::vector<Finding> findings = requirement_findings(c.status);

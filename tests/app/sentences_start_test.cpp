@@ -40,20 +40,42 @@ TEST(StartSentences, WhySteamGaveNoGame) {
     }
 }
 
-TEST(StartSentences, WhereTheGamePathCameFrom) {
+TEST(StartSentences, WhereEachPathCameFrom) {
     const struct {
-        GamePathSource source;
+        PathSource source;
+        bool saved_gone;
         std::string_view words;
-        std::string_view text;
+        std::string_view game;
+        std::string_view reloaded;
     } cases[] = {
-        {GamePathSource::None, "not found", "Game path: not found through Reloaded-II or Steam."},
-        {GamePathSource::ReloadedII, "through Reloaded-II", "Game path: found through Reloaded-II."},
-        {GamePathSource::Steam, "through Steam", "Game path: found through Steam."},
-        {GamePathSource::Player, "typed or chosen by you", "Game path: typed or chosen by you."},
+        {PathSource::None, false, "not found", "Game path: Not found through Reloaded-II or Steam.",
+         "Reloaded-II path: Not found through Reloaded-II's settings or its usual places."},
+        {PathSource::ReloadedII, false, "through Reloaded-II", "Game path: Found through Reloaded-II.",
+         "Reloaded-II path: Found through Reloaded-II."},
+        {PathSource::Steam, false, "through Steam", "Game path: Found through Steam.", ""},
+        {PathSource::Steam, true, "through Steam", "Game path: Found through Steam (the saved path no longer exists).",
+         ""},
+        {PathSource::ReloadedII, true, "through Reloaded-II",
+         "Game path: Found through Reloaded-II (the saved path no longer exists).",
+         "Reloaded-II path: Found through Reloaded-II (the saved path no longer exists)."},
+        {PathSource::InstallPlace, true, "at a usual install place", "",
+         "Reloaded-II path: Found at a usual install place (the saved path no longer exists)."},
+        {PathSource::Saved, false, "saved", "Game path: Saved in picker_settings.json.",
+         "Reloaded-II path: Saved in picker_settings.json."},
+        {PathSource::Typed, false, "typed or chosen by you", "Game path: Typed or chosen in this window.",
+         "Reloaded-II path: Typed or chosen in this window."},
     };
     for (const auto& c : cases) {
+        ModPaths paths;
+        paths.game_source = paths.reloaded_source = c.source;
+        if (c.saved_gone) paths.game_saved_gone = paths.reloaded_saved_gone = "E:\\gone.exe";
         EXPECT_EQ(game_source_words(c.source), c.words);
-        EXPECT_EQ(game_source_text(c.source), c.text);
+        if (!c.game.empty()) {
+            EXPECT_EQ(game_source_text(paths), c.game);
+        }
+        if (!c.reloaded.empty()) {
+            EXPECT_EQ(reloaded_source_text(paths), c.reloaded);
+        }
     }
 }
 
@@ -87,24 +109,31 @@ TEST(StartSentences, AnUnreadableSettingsFile) {
 }
 
 TEST(StartSentences, RunLogLines) {
-    EXPECT_EQ(path_line("Reloaded-II", "", false), "Reloaded-II: not found");
-    EXPECT_EQ(path_line("Reloaded-II", "C:\\R2\\Reloaded-II.exe", false),
-              "Reloaded-II: C:\\R2\\Reloaded-II.exe (found by discovery)");
-    EXPECT_EQ(path_line("Reloaded-II", "C:\\R2\\Reloaded-II.exe", true),
-              "Reloaded-II: C:\\R2\\Reloaded-II.exe (from picker_settings.json)");
-
     ModPaths paths;
-    EXPECT_EQ(game_path_line(paths, false), "Game: not found");
+    EXPECT_EQ(reloaded_path_line(paths), "Reloaded-II: not found");
+    paths.reloaded_path = "C:\\R2\\Reloaded-II.exe";
+    paths.reloaded_source = PathSource::ReloadedII;
+    EXPECT_EQ(reloaded_path_line(paths), "Reloaded-II: C:\\R2\\Reloaded-II.exe (found through Reloaded-II)");
+    paths.reloaded_source = PathSource::Saved;
+    EXPECT_EQ(reloaded_path_line(paths), "Reloaded-II: C:\\R2\\Reloaded-II.exe (from picker_settings.json)");
+
+    EXPECT_EQ(game_path_line(paths), "Game: not found");
     paths.game_search = {SteamProblemKind::SteamNotFound};
-    EXPECT_EQ(game_path_line(paths, false), "Game: not found. Steam was not found.");
+    EXPECT_EQ(game_path_line(paths), "Game: not found. Steam was not found.");
     paths.game_path = "D:\\GBFR\\granblue_fantasy_relink.exe";
-    paths.game_source = GamePathSource::Steam;
-    EXPECT_EQ(game_path_line(paths, false), "Game: D:\\GBFR\\granblue_fantasy_relink.exe (found through Steam)");
-    EXPECT_EQ(game_path_line(paths, true), "Game: D:\\GBFR\\granblue_fantasy_relink.exe (from picker_settings.json)");
+    paths.game_source = PathSource::Steam;
+    EXPECT_EQ(game_path_line(paths), "Game: D:\\GBFR\\granblue_fantasy_relink.exe (found through Steam)");
+    paths.game_saved_gone = "E:\\Old\\granblue_fantasy_relink.exe";
+    EXPECT_EQ(game_path_line(paths),
+              "Game: D:\\GBFR\\granblue_fantasy_relink.exe (found through Steam; the saved path "
+              "E:\\Old\\granblue_fantasy_relink.exe no longer exists)");
+    paths.game_saved_gone.clear();
+    paths.game_source = PathSource::Saved;
+    EXPECT_EQ(game_path_line(paths), "Game: D:\\GBFR\\granblue_fantasy_relink.exe (from picker_settings.json)");
 
     EXPECT_EQ(game_changed_line(""), "Game: not set");
     EXPECT_EQ(game_changed_line("D:\\g.exe"), "Game: D:\\g.exe");
-    EXPECT_EQ(found_game_line(GamePathSource::ReloadedII, "D:\\g.exe"),
+    EXPECT_EQ(found_game_line(PathSource::ReloadedII, "D:\\g.exe"),
               "The game path was empty; found the game through Reloaded-II at D:\\g.exe");
 
     SettingsLoad load;

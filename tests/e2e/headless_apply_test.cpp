@@ -267,6 +267,9 @@ TEST(HeadlessApply, MissingGameFolderExitsOneAndWritesNothing) {
     const std::string settings =
         "{\"game_path\": " + json_string(utf8(m.root / "Gone/granblue_fantasy_relink.exe")) + "}";
     m.write_settings(settings);
+    // The executable is there, its game folder is not: a saved path that exists is kept.
+    std::filesystem::create_directories(m.root / "Gone");
+    ASSERT_FALSE(platform::write_file(m.root / "Gone/granblue_fantasy_relink.exe", "MZ"));
     ASSERT_FALSE(platform::write_file(m.mod / "ModConfig.json", "{}"));
 
     test::ChildRun run = m.run({"--apply"});
@@ -421,12 +424,18 @@ TEST(HeadlessApply, DamagedSettingsAreKeptAsideWhileTheDefaultsAreAppliedAndSave
         ASSERT_TRUE(run.started);
         EXPECT_EQ(run.exit_code, 0);
         EXPECT_EQ(run.output, "");
-        // A later damaged file replaces the copy of an earlier one.
-        EXPECT_EQ(test::file_content(m.mod / "picker_settings.unreadable.json"), bytes);
+        // Each damaged file is kept under the next free name; no earlier copy is replaced.
+        const std::size_t n = static_cast<std::size_t>(&bytes - damaged) + 1;
+        const std::string kept =
+            n == 1 ? "picker_settings.unreadable.json" : "picker_settings.unreadable-" + std::to_string(n) + ".json";
+        EXPECT_EQ(test::file_content(m.mod / kept), bytes);
+        if (n > 1) {
+            EXPECT_EQ(test::file_content(m.mod / "picker_settings.unreadable.json"), damaged[0]);
+        }
         ModPaths detected{utf8(m.reloaded_exe), utf8(m.game_exe), m.mod};
         EXPECT_EQ(m.settings_file(), settings_text(Selection{{{0, 0, true}}}, detected));
         EXPECT_TRUE(std::filesystem::exists(m.tables() / "gem.tbl"));
-        EXPECT_NE(log_of(m).find("kept as picker_settings.unreadable.json"), std::string::npos) << log_of(m);
+        EXPECT_NE(log_of(m).find("kept as " + kept), std::string::npos) << log_of(m);
     }
 }
 

@@ -164,13 +164,13 @@ TEST_F(DeckTree, FindsTheGameReloadedIIAndItsModsThroughThePrefix) {
         EXPECT_EQ(platform::path_from_utf8(found.reloaded_path), reloaded_folder / "Reloaded-II.exe");
         EXPECT_EQ(platform::resolved_path(platform::path_from_utf8(found.game_path)),
                   platform::resolved_path(platform::path_from_utf8(game_exe)));
-        EXPECT_EQ(found.game_source, GamePathSource::ReloadedII);
+        EXPECT_EQ(found.game_source, PathSource::ReloadedII);
 
         const ModPaths paths{found.reloaded_path, found.game_path, own_mod};
         const RequirementStatus status = check_requirements(sources(), paths);
         EXPECT_TRUE(status.mods_folder_found);
         EXPECT_TRUE(status.all_installed);
-        EXPECT_EQ(status.conflicts.not_checked, ConflictsNotChecked::No);
+        EXPECT_EQ(status.registration.state, RegistrationState::Registered);  // AppLocation read through the prefix
         ASSERT_EQ(status.conflicts.mods.size(), 1u);
         EXPECT_EQ(status.conflicts.mods[0].mod_id, "other.tables");
         EXPECT_EQ(status.conflicts.mods[0].tables, std::vector<std::string>{"gem.tbl"});

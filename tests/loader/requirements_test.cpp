@@ -27,7 +27,15 @@ struct Case {
 
 const json MODS_CONFIG = {{"ModConfigDirectory", "mods"}};
 
-std::string loader_manifest(const json& dependencies) { return json{{"ModDependencies", dependencies}}.dump(); }
+// A manifest as Reloaded-II reads it: with its ModId.
+std::string manifest(std::string_view id, const json& more = json::object()) {
+    json out = more;
+    out["ModId"] = id;
+    return out.dump();
+}
+std::string loader_manifest(const json& dependencies) {
+    return manifest("gbfrelink.utility.manager", {{"ModDependencies", dependencies}});
+}
 
 const Case CASES[] = {
     {"no ReloadedII.json", std::nullopt, {}, {{"gbfrelink.utility.manager", false}}, Found::NoModsFolder},
@@ -41,11 +49,15 @@ const Case CASES[] = {
      {},
      {{"gbfrelink.utility.manager", false}},
      Found::NoModsFolder},
-    {"loader missing", MODS_CONFIG, {{"other.mod", "{}"}}, {{"gbfrelink.utility.manager", false}}, Found::SomeMissing},
+    {"loader missing",
+     MODS_CONFIG,
+     {{"other.mod", manifest("other.mod")}},
+     {{"gbfrelink.utility.manager", false}},
+     Found::SomeMissing},
     {"second dependency missing",
      MODS_CONFIG,
      {{"gbfrelink.utility.manager", loader_manifest({"reloaded.sharedlib.hooks", "gbfrelink.utility.manager.core"})},
-      {"reloaded.sharedlib.hooks", "{}"}},
+      {"reloaded.sharedlib.hooks", manifest("reloaded.sharedlib.hooks")}},
      {{"gbfrelink.utility.manager", true},
       {"reloaded.sharedlib.hooks", true},
       {"gbfrelink.utility.manager.core", false}},
@@ -57,12 +69,21 @@ const Case CASES[] = {
      Found::SomeMissing},
     {"everything installed",
      MODS_CONFIG,
-     {{"gbfrelink.utility.manager", loader_manifest({"dep.one"})}, {"dep.one", "not even json"}},
+     {{"gbfrelink.utility.manager", loader_manifest({"dep.one"})}, {"dep.one", manifest("dep.one")}},
      {{"gbfrelink.utility.manager", true}, {"dep.one", true}},
      Found::AllInstalled},
+    // Reloaded-II drops a mod whose manifest is not JSON, or names no ModId.
+    {"a dependency Reloaded-II cannot read",
+     MODS_CONFIG,
+     {{"gbfrelink.utility.manager", loader_manifest({"dep.one", "dep.two"})},
+      {"dep.one", "not even json"},
+      {"dep.two", "{}"}},
+     {{"gbfrelink.utility.manager", true}, {"dep.one", false}, {"dep.two", false}},
+     Found::SomeMissing},
     {"numbers and objects among the dependencies",
      MODS_CONFIG,
-     {{"gbfrelink.utility.manager", loader_manifest({5, "dep.one", json::object(), nullptr})}, {"dep.one", "{}"}},
+     {{"gbfrelink.utility.manager", loader_manifest({5, "dep.one", json::object(), nullptr})},
+      {"dep.one", manifest("dep.one")}},
      {{"gbfrelink.utility.manager", true}, {"dep.one", true}},
      Found::AllInstalled},
     {"manifest with byte-order marks",
@@ -70,25 +91,31 @@ const Case CASES[] = {
      {{"gbfrelink.utility.manager", "\xEF\xBB\xBF\xEF\xBB\xBF" + loader_manifest({"dep.one"})}},
      {{"gbfrelink.utility.manager", true}, {"dep.one", false}},
      Found::SomeMissing},
-    {"dependency under another folder name",
+    // Folder names mean nothing to Reloaded-II: mods are known by their ModId.
+    {"loader and dependency under other folder names",
      MODS_CONFIG,
-     {{"gbfrelink.utility.manager", loader_manifest({"reloaded.sharedlib.hooks"})},
-      {"reloaded.sharedlib.hooks-1.4.0", "{\"ModId\": \"reloaded.sharedlib.hooks\"}"}},
-     {{"gbfrelink.utility.manager", true}, {"reloaded.sharedlib.hooks", false}},
+     {{"GBFR Utility Manager 2.1", loader_manifest({"reloaded.sharedlib.hooks"})},
+      {"reloaded.sharedlib.hooks-1.4.0", manifest("reloaded.sharedlib.hooks")}},
+     {{"gbfrelink.utility.manager", true}, {"reloaded.sharedlib.hooks", true}},
+     Found::AllInstalled},
+    {"a folder named after the id holding another mod",
+     MODS_CONFIG,
+     {{"gbfrelink.utility.manager", manifest("someone.else")}},
+     {{"gbfrelink.utility.manager", false}},
      Found::SomeMissing},
+    {"a mod one folder deeper",
+     MODS_CONFIG,
+     {{"Downloads/gbfrelink.utility.manager", loader_manifest(json::array())}},
+     {{"gbfrelink.utility.manager", true}},
+     Found::AllInstalled},
     {"duplicates are kept",
      MODS_CONFIG,
      {{"gbfrelink.utility.manager", loader_manifest({"x.dep", "gbfrelink.utility.manager", "x.dep"})}},
      {{"gbfrelink.utility.manager", true}, {"x.dep", false}, {"gbfrelink.utility.manager", true}, {"x.dep", false}},
      Found::SomeMissing},
-    {"unreadable loader manifest",
-     MODS_CONFIG,
-     {{"gbfrelink.utility.manager", "{\"ModDependencies\": [\"x\""}},
-     {{"gbfrelink.utility.manager", true}},
-     Found::AllInstalled},
     {"ModDependencies not an array",
      MODS_CONFIG,
-     {{"gbfrelink.utility.manager", json{{"ModDependencies", "x.dep"}}.dump()}},
+     {{"gbfrelink.utility.manager", manifest("gbfrelink.utility.manager", {{"ModDependencies", "x.dep"}})}},
      {{"gbfrelink.utility.manager", true}},
      Found::AllInstalled},
 };
@@ -120,9 +147,8 @@ TEST(Requirements, FindsTheLoaderAndItsDependencies) {
 TEST(Requirements, NoAppdataMeansNoModsFolder) {
     test::LoaderHome home;
     home.write_loader_config(json{{"ModConfigDirectory", home.mods()}});
-    home.dir.write("Reloaded-II/Mods/gbfrelink.utility.manager/ModConfig.json", "{}");
-    EXPECT_EQ(find_mods_folder(home.sources()), platform::path_from_utf8(home.mods()));
-    EXPECT_EQ(find_mods_folder(home.sources_without_appdata()), std::nullopt);
+    home.dir.write("Reloaded-II/Mods/gbfrelink.utility.manager/ModConfig.json", loader_manifest(json::array()));
+    EXPECT_TRUE(check_requirements(home.sources()).all_installed);
     const auto status = check_requirements(home.sources_without_appdata());
     EXPECT_FALSE(status.mods_folder_found);
     EXPECT_FALSE(status.all_installed);
@@ -133,20 +159,7 @@ TEST(Requirements, NoAppdataMeansNoModsFolder) {
 TEST(Requirements, AnEmptyModsFolderTextIsAFoundRelativeFolder) {
     test::LoaderHome home;
     home.write_loader_config(json{{"ModConfigDirectory", ""}});
-    EXPECT_EQ(find_mods_folder(home.sources()), std::filesystem::path());
     EXPECT_TRUE(check_requirements(home.sources()).mods_folder_found);
-}
-
-TEST(Requirements, InstalledMeansTheManifestCanBeExamined) {
-    test::TempDir dir;
-    dir.write("with manifest/ModConfig.json", "");
-    dir.make_dir("without manifest");
-    dir.write("manifest folder/ModConfig.json/x", "");
-    EXPECT_TRUE(is_mod_installed(dir.path(), "with manifest"));
-    EXPECT_FALSE(is_mod_installed(dir.path(), "without manifest"));
-    EXPECT_TRUE(is_mod_installed(dir.path(), "manifest folder"));
-    EXPECT_FALSE(is_mod_installed(dir.path(), "missing"));
-    EXPECT_FALSE(is_mod_installed(dir / "missing", "with manifest"));
 }
 
 TEST(Requirements, TheGameIsCheckedAtItsPath) {

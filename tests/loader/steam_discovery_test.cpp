@@ -34,7 +34,7 @@ TEST_F(SteamDiscovery, FindsTheGameInALibraryOtherThanTheFirst) {
 
     const DetectedPaths found = detect_paths(sources());
     EXPECT_EQ(as_path(found.game_path), as_path(exe));
-    EXPECT_EQ(found.game_source, GamePathSource::Steam);
+    EXPECT_EQ(found.game_source, PathSource::Steam);
     EXPECT_EQ(found.steam_problem, SteamProblem{});
 }
 
@@ -79,7 +79,7 @@ TEST_F(SteamDiscovery, DamagedLibraryListFindsNothingAndSaysWhy) {
         steam.write_library_list_text("Steam", c.text);
         const DetectedPaths found = detect_paths(sources());
         EXPECT_EQ(found.game_path, "") << c.name;
-        EXPECT_EQ(found.game_source, GamePathSource::None) << c.name;
+        EXPECT_EQ(found.game_source, PathSource::None) << c.name;
         const std::string list_file = platform::path_to_utf8(home.dir / "Steam" / "steamapps" / "libraryfolders.vdf");
         EXPECT_EQ(found.steam_problem, (SteamProblem{SteamProblemKind::LibraryListUnreadable, list_file, c.reason}))
             << c.name;
@@ -159,7 +159,7 @@ TEST_F(SteamDiscovery, ReloadedIIsGameWinsWhenItExists) {
     home.add_application("game", {{"AppId", "granblue_fantasy_relink.exe"}, {"AppLocation", reloaded_game}});
     DetectedPaths found = detect_paths(sources());
     EXPECT_EQ(found.game_path, reloaded_game);
-    EXPECT_EQ(found.game_source, GamePathSource::ReloadedII);
+    EXPECT_EQ(found.game_source, PathSource::ReloadedII);
 
     // A location that is not there gives way to Steam.
     const std::string gone = platform::path_to_utf8(home.dir / "Gone/granblue_fantasy_relink.exe");
@@ -167,14 +167,14 @@ TEST_F(SteamDiscovery, ReloadedIIsGameWinsWhenItExists) {
     found = detect_paths(sources());
     EXPECT_EQ(as_path(found.game_path),
               home.dir / "Steam/steamapps/common/Granblue Fantasy Relink/granblue_fantasy_relink.exe");
-    EXPECT_EQ(found.game_source, GamePathSource::Steam);
+    EXPECT_EQ(found.game_source, PathSource::Steam);
 
     // With Steam empty too, Reloaded-II's text is kept as it is.
     std::filesystem::remove_all(home.dir / "Steam/steamapps/common");
     std::filesystem::remove(home.dir / "Steam/steamapps/appmanifest_881020.acf");
     found = detect_paths(sources());
     EXPECT_EQ(found.game_path, gone);
-    EXPECT_EQ(found.game_source, GamePathSource::ReloadedII);
+    EXPECT_EQ(found.game_source, PathSource::ReloadedII);
     EXPECT_EQ(found.steam_problem, SteamProblem{SteamProblemKind::GameNotInLibraries});
 }
 

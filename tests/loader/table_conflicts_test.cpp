@@ -1,5 +1,6 @@
 #include "loader/table_conflicts.h"
 #include "discovery_fixture.h"
+#include "loader/mod_index.h"
 #include "loader/requirements.h"
 
 #include <gtest/gtest.h>
@@ -47,12 +48,12 @@ TEST_F(TableConflictsTest, ListsEnabledModsThatShipTheSameTables) {
             "not.installed"});
 
     const TableConflicts conflicts = check();
-    EXPECT_EQ(conflicts.not_checked, ConflictsNotChecked::No);
     EXPECT_FALSE(conflicts.cut_short);
     ASSERT_EQ(conflicts.mods.size(), 2u);
     EXPECT_EQ(conflicts.mods[0].mod_id, "other.mod.id");
     EXPECT_EQ(conflicts.mods[0].mod_name, "Some Other Mod");
     EXPECT_EQ(conflicts.mods[0].tables, (std::vector<std::string>{"gem.tbl", "gacha_lot.tbl"}));
+    EXPECT_EQ(conflicts.mods[0].winner, ConflictWinner::Them);
     EXPECT_EQ(conflicts.mods[1].mod_id, "second.mod");
     EXPECT_EQ(conflicts.mods[1].mod_name, "");
     EXPECT_EQ(conflicts.mods[1].tables, (std::vector<std::string>{"gem_rare.tbl"}));
@@ -66,16 +67,73 @@ TEST_F(TableConflictsTest, DisabledModsDoNotCount) {
     }
 }
 
-TEST_F(TableConflictsTest, SaysWhyItCouldNotLook) {
-    // No application for the game in Reloaded-II.
-    EXPECT_EQ(check().not_checked, ConflictsNotChecked::NoGameApplication);
-    // Settings that cannot be read.
-    const TableConflicts direct = find_table_conflicts(home.dir / "missing/AppConfig.json", home.dir / "Mods");
-    EXPECT_EQ(direct.not_checked, ConflictsNotChecked::SettingsUnreadable);
-    EXPECT_EQ(direct.app_config, platform::path_to_utf8(home.dir / "missing/AppConfig.json"));
-    // Without a Mods folder the summary says enough.
-    home.write_loader_config(json{{"ApplicationConfigDirectory", home.applications()}});
-    EXPECT_EQ(check().not_checked, ConflictsNotChecked::No);
+// Reloaded-II loads the enabled mods in list order, each mod's dependencies first; the loader mod
+// hands the game the copy of the mod loaded last.
+TEST_F(TableConflictsTest, SaysWhoseTablesTheGameGets) {
+    struct Mod {
+        const char* id;
+        std::vector<std::string> dependencies;
+        bool ships_gem;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Mod> mods;
+        json enabled;
+        std::vector<std::pair<std::string, ConflictWinner>> expected;  // in load order
+    };
+    const Case cases[] = {
+        {"one before and one after",
+         {{"before.mod", {}, true}, {"after.mod", {}, true}},
+         {"before.mod", "gbfr.vantrell", "after.mod"},
+         {{"before.mod", ConflictWinner::Us}, {"after.mod", ConflictWinner::Them}}},
+        {"listed first, but needs Vantrell: loads after it",
+         {{"uses.vantrell", {"gbfr.vantrell"}, true}},
+         {"uses.vantrell", "gbfr.vantrell"},
+         {{"uses.vantrell", ConflictWinner::Them}}},
+        {"listed last, but a dependency of a mod before Vantrell",
+         {{"lib.user", {"tables.lib"}, false}, {"tables.lib", {}, true}},
+         {"lib.user", "gbfr.vantrell", "tables.lib"},
+         {{"tables.lib", ConflictWinner::Us}}},
+        {"a dependency that is not enabled loads all the same",
+         {{"needs.tables", {"tables.dep"}, false}, {"tables.dep", {}, true}},
+         {"gbfr.vantrell", "needs.tables"},
+         {{"tables.dep", ConflictWinner::Them}}},
+        {"Vantrell not enabled", {{"other.mod", {}, true}}, {"other.mod"}, {{"other.mod", ConflictWinner::NotLoaded}}},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(home.dir / "Reloaded-II/Mods");
+        add_mod("gbfr.vantrell", {{"ModId", "gbfr.vantrell"}, {"ModDependencies", {"gbfrelink.utility.manager"}}},
+                {"gem.tbl"});
+        for (const Mod& mod : c.mods) {
+            add_mod(mod.id, {{"ModId", mod.id}, {"ModDependencies", mod.dependencies}},
+                    mod.ships_gem ? std::vector<std::string>{"gem.tbl"} : std::vector<std::string>{});
+        }
+        enable(c.enabled);
+        const TableConflicts conflicts = check();
+        ASSERT_EQ(conflicts.mods.size(), c.expected.size()) << c.name;
+        for (std::size_t i = 0; i < c.expected.size(); ++i) {
+            EXPECT_EQ(conflicts.mods[i].mod_id, c.expected[i].first) << c.name;
+            EXPECT_EQ(conflicts.mods[i].winner, c.expected[i].second) << c.name;
+        }
+    }
+}
+
+TEST(LoadOrder, DependenciesComeFirstAndEachModOnce) {
+    test::TempDir dir;
+    const auto mod = [&](std::string_view id, const json& dependencies) {
+        dir.write(std::string(id) + "/ModConfig.json", json{{"ModId", id}, {"ModDependencies", dependencies}}.dump());
+    };
+    mod("a", {"b", "c"});
+    mod("b", {"c"});
+    mod("c", json::array());
+    mod("loop.one", {"loop.two"});
+    mod("loop.two", {"loop.one"});
+    ModIndex index(dir.path());
+    EXPECT_EQ(load_order({"a"}, index).mod_ids, (std::vector<std::string>{"c", "b", "a"}));
+    EXPECT_EQ(load_order({"c", "a", "c", "unknown"}, index).mod_ids,
+              (std::vector<std::string>{"c", "b", "a", "unknown"}));
+    // A dependency loop ends: each mod is placed once.
+    EXPECT_EQ(load_order({"loop.one"}, index).mod_ids, (std::vector<std::string>{"loop.two", "loop.one"}));
 }
 
 TEST_F(TableConflictsTest, AHugeModsFolderIsLookedThroughOnlyInPart) {
@@ -100,10 +158,10 @@ TEST_F(TableConflictsTest, ALongListOfEnabledModsIsLookedThroughOnlyInPart) {
 
 TEST(LoaderVersion, IsTheLoaderManifestsModVersion) {
     const std::pair<std::string, std::optional<std::string>> cases[] = {
-        {json{{"ModVersion", "2.0.1"}, {"ModDependencies", json::array()}}.dump(), "2.0.1"},
-        {"\xEF\xBB\xBF" + json{{"ModVersion", "1.3.0"}}.dump(), "1.3.0"},
-        {json{{"ModVersion", 2}}.dump(), std::nullopt},
-        {"{}", std::nullopt},
+        {json{{"ModId", LOADER_MOD_ID}, {"ModVersion", "2.0.1"}, {"ModDependencies", json::array()}}.dump(), "2.0.1"},
+        {"\xEF\xBB\xBF" + json{{"ModId", LOADER_MOD_ID}, {"ModVersion", "1.3.0"}}.dump(), "1.3.0"},
+        {json{{"ModId", LOADER_MOD_ID}, {"ModVersion", 2}}.dump(), std::nullopt},
+        {json{{"ModId", LOADER_MOD_ID}}.dump(), std::nullopt},
         {"not json", std::nullopt},
     };
     for (const auto& [manifest, expected] : cases) {

@@ -296,6 +296,7 @@ TEST(FolderSwapRecoveryFailing, AtEachStepSaysWhatIsInPlaceAndTheNextOneFinishes
             }
             std::map<FileStep, int> seen;
             for (const RecordedStep& step : recovery_steps) {
+                if (step.step == FileStep::Read) continue;  // reads change nothing
                 const int occurrence = seen[step.step]++;
                 SCOPED_TRACE(std::string(mode.name) + ", swap killed at step " + std::to_string(at) +
                              ", recovery failing at " + std::to_string(static_cast<int>(step.step)) + " #" +

@@ -65,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   true,
                   "2.0.1",
+                  "",
                   {.path = "G:\\granblue_fantasy_relink.exe", .found = true, .version = VersionNumber{{2, 0, 3}}}},
                  rgb(23, 50, 38),
                  "Loader ready - gbfrelink.utility.manager and its dependencies are installed.",
@@ -170,7 +171,7 @@ TEST_F(UiTest, TypingAPathEditsItWithoutSaving) {
 // it was is not.
 TEST_F(UiTest, AGamePathLeftUnchangedIsStillTheOneFound) {
     ui.state.paths.game_path = "C:/g";
-    ui.state.paths.game_source = GamePathSource::ReloadedII;
+    ui.state.paths.game_source = PathSource::ReloadedII;
     ui.frame();
     ui.click("Reloaded-II / game paths (auto-detected)");
     ui.frame();
@@ -181,7 +182,7 @@ TEST_F(UiTest, AGamePathLeftUnchangedIsStillTheOneFound) {
     ui.key(KEY_ESCAPE);
     ui.frame();
     EXPECT_EQ(ui.state.paths.game_path, "C:/g");
-    EXPECT_EQ(ui.state.paths.game_source, GamePathSource::ReloadedII);
+    EXPECT_EQ(ui.state.paths.game_source, PathSource::ReloadedII);
 
     // Typed back to what it was and left with Enter: the same.
     for (int i = 0; i < 20; ++i) ui.frame();  // past the double-click time, or the click selects all
@@ -191,7 +192,7 @@ TEST_F(UiTest, AGamePathLeftUnchangedIsStillTheOneFound) {
     ui.key(KEY_ENTER);
     ui.frame();
     EXPECT_EQ(ui.state.paths.game_path, "C:/g");
-    EXPECT_EQ(ui.state.paths.game_source, GamePathSource::ReloadedII);
+    EXPECT_EQ(ui.state.paths.game_source, PathSource::ReloadedII);
 }
 
 }  // namespace

@@ -20,9 +20,9 @@ using testing::PrintTo;  // cases print as their name
 constexpr ImU32 READY_FILL = IM_COL32(23, 50, 38, 255);
 constexpr ImU32 WARNING_FILL = IM_COL32(64, 54, 28, 255);
 const std::string READY = "Loader ready - gbfrelink.utility.manager and its dependencies are installed.";
-const std::string ONE_TAKES_EFFECT =
-    "The loader uses only one mod's copy of a table: disable the other mod in Reloaded-II, or accept that only one "
-    "of the two takes effect.";
+const std::string TO_GIVE_YOUR_PICKS =
+    ". To give the game your picks, untick it for the game in Reloaded-II, or drag Vantrell below it in the game's "
+    "mod list.";
 
 std::string utf8(const std::filesystem::path& p) { return platform::path_to_utf8(p); }
 
@@ -69,6 +69,7 @@ protected:
                       .dump());
         ui.state.discovery = DiscoverySources{utf8(dir / "Roaming"), {}};
         ui.state.paths.game_path = utf8(exe);
+        ui.state.paths.mod_folder = dir.make_dir("Mods/Vantrell");  // where Reloaded-II sees it
     }
 };
 
@@ -96,9 +97,9 @@ TEST_P(RequirementsCardTest, FindingsUnderTheSummaryInTheirTones) {
         previous = ui.text_order(line);
     }
     // Nothing else speaks of other mods.
-    const ShownText* also = ui.text_starting("Also changes");
-    const bool conflict_expected = std::any_of(c.lines.begin(), c.lines.end(),
-                                               [](const auto& line) { return line.first.starts_with("Also changes"); });
+    const ShownText* also = ui.text_starting("Some Other Mod");
+    const bool conflict_expected = std::any_of(
+        c.lines.begin(), c.lines.end(), [](const auto& line) { return line.first.starts_with("Some Other Mod"); });
     EXPECT_EQ(also != nullptr, conflict_expected);
 }
 
@@ -135,16 +136,17 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Loader gbfrelink.utility.manager 1.3.0 is older than 2.0.1, the first that serves game 2.0.x: "
                    "update it in Reloaded-II.",
                    COLOR_WARNING}}},
-        CardCase{"two_conflicting_mods",
-                 game(2, 0, 3),
-                 "2.0.1",
-                 {{"Other", {{"ModId", "other.mod.id"}, {"ModName", "Some Other Mod"}}, {"gacha_lot.tbl", "gem.tbl"}},
-                  {"second.mod", {{"ModId", "second.mod"}, {"ModName", "Second"}}, {"skill_lot.tbl"}}},
-                 WARNING_FILL,
-                 {{"Game 2.0.3 found.", COLOR_INSTALLED},
-                  {"Also changes gem.tbl, gacha_lot.tbl: Some Other Mod (other.mod.id)", COLOR_WARNING},
-                  {"Also changes skill_lot.tbl: Second (second.mod)", COLOR_WARNING},
-                  {ONE_TAKES_EFFECT, COLOR_WARNING}}},
+        CardCase{
+            "two_conflicting_mods",
+            game(2, 0, 3),
+            "2.0.1",
+            {{"Other", {{"ModId", "other.mod.id"}, {"ModName", "Some Other Mod"}}, {"gacha_lot.tbl", "gem.tbl"}},
+             {"second.mod", {{"ModId", "second.mod"}, {"ModName", "Second"}}, {"skill_lot.tbl"}}},
+            WARNING_FILL,
+            {{"Game 2.0.3 found.", COLOR_INSTALLED},
+             {"Some Other Mod (other.mod.id) loads after Vantrell: its gem.tbl, gacha_lot.tbl win" + TO_GIVE_YOUR_PICKS,
+              COLOR_WARNING},
+             {"Second (second.mod) loads after Vantrell: its skill_lot.tbl wins" + TO_GIVE_YOUR_PICKS, COLOR_WARNING}}},
         CardCase{"conflicting_but_disabled",
                  game(2, 0, 3),
                  "2.0.1",
@@ -165,12 +167,13 @@ TEST_F(UiTest, TheCardSaysItIsCheckingUntilTheFirstResult) {
     EXPECT_NE(ui.text("Couldn't find Reloaded-II's Mods folder to check requirements."), nullptr);
 }
 
-TEST_F(UiTest, ThePathsSectionSaysWhereTheGamePathCameFrom) {
-    const std::pair<GamePathSource, std::string> cases[] = {
-        {GamePathSource::ReloadedII, "Game path: found through Reloaded-II."},
-        {GamePathSource::Steam, "Game path: found through Steam."},
-        {GamePathSource::Player, "Game path: typed or chosen by you."},
-        {GamePathSource::None, "Game path: not found through Reloaded-II or Steam."},
+TEST_F(UiTest, ThePathsSectionSaysWhereEachPathCameFrom) {
+    const std::pair<PathSource, std::string> cases[] = {
+        {PathSource::ReloadedII, "Game path: Found through Reloaded-II."},
+        {PathSource::Steam, "Game path: Found through Steam."},
+        {PathSource::Saved, "Game path: Saved in picker_settings.json."},
+        {PathSource::Typed, "Game path: Typed or chosen in this window."},
+        {PathSource::None, "Game path: Not found through Reloaded-II or Steam."},
     };
     ui.frame();
     ui.click("Reloaded-II / game paths (auto-detected)");
@@ -181,23 +184,27 @@ TEST_F(UiTest, ThePathsSectionSaysWhereTheGamePathCameFrom) {
         ASSERT_NE(shown, nullptr) << text;
         EXPECT_EQ(shown->colour, COLOR_MUTED);
     }
+    ui.state.paths.reloaded_source = PathSource::InstallPlace;
+    ui.state.paths.reloaded_saved_gone = "F:\\Gone\\Reloaded-II.exe";
+    ui.frame();
+    EXPECT_NE(ui.text("Reloaded-II path: Found at a usual install place (the saved path no longer exists)."), nullptr);
 }
 
 TEST_F(UiTest, TypingOrBrowsingTheGamePathMakesItThePlayers) {
-    ui.state.paths.game_source = GamePathSource::Steam;
+    ui.state.paths.game_source = PathSource::Steam;
     ui.state.paths.game_path = "C:/Steam/granblue_fantasy_relink.exe";
     ui.dialog_result = {platform::FileDialogResult::Outcome::Chosen, "D:/Other/granblue_fantasy_relink.exe"};
     ui.frame();
     ui.click("Reloaded-II / game paths (auto-detected)");
     ui.click("Browse", 1);
-    EXPECT_EQ(ui.state.paths.game_source, GamePathSource::Player);
+    EXPECT_EQ(ui.state.paths.game_source, PathSource::Typed);
 
-    ui.state.paths.game_source = GamePathSource::ReloadedII;
+    ui.state.paths.game_source = PathSource::ReloadedII;
     run_action(ui.state, {UiAction::Kind::GamePathChanged});
-    EXPECT_EQ(ui.state.paths.game_source, GamePathSource::Player);
+    EXPECT_EQ(ui.state.paths.game_source, PathSource::Typed);
     ui.state.paths.game_path.clear();
     run_action(ui.state, {UiAction::Kind::GamePathChanged});
-    EXPECT_EQ(ui.state.paths.game_source, GamePathSource::None);
+    EXPECT_EQ(ui.state.paths.game_source, PathSource::None);
     ui.state.jobs->settle(ui.state);
 }
 

@@ -1,0 +1,203 @@
+#include "loader/reloaded_setup.h"
+
+#include "loader/json_file.h"
+#include "platform/platform.h"
+#include "platform/unicode_text.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace vantrell {
+namespace {
+
+constexpr std::string_view GAME_MATCH_WORD = "granblue";
+
+bool mentions_game(const std::string& text) {
+    return to_lower_unicode(text).find(GAME_MATCH_WORD) != std::string::npos;
+}
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+bool is_drive_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool has_drive(std::string_view text) { return text.size() >= 2 && is_drive_letter(text[0]) && text[1] == ':'; }
+
+// What .NET's Path.IsPathFullyQualified accepts: "C:\..." and "\\server\share\..." (or "\\?\...").
+bool windows_fully_qualified(std::string_view text) {
+    if (has_drive(text)) return text.size() >= 3 && is_separator(text[2]);
+    return text.size() >= 2 && is_separator(text[0]) && is_separator(text[1]);
+}
+
+bool fully_qualified(std::string_view text) {
+    return windows_fully_qualified(text) || platform::path_from_utf8(text).is_absolute();
+}
+
+// A folder text cut into its root ("C:\", "\\server\share\", "/" or nothing) and the rest, with
+// the separator its kind of path uses.
+struct RootSplit {
+    std::string root;
+    std::string_view rest;
+    char separator = '\\';
+};
+
+RootSplit split_root(std::string_view text) {
+    if (has_drive(text)) {
+        const std::size_t skip = text.size() >= 3 && is_separator(text[2]) ? 3 : 2;
+        return {std::string(text.substr(0, 2)) + "\\", text.substr(skip), '\\'};
+    }
+    if (text.size() >= 2 && is_separator(text[0]) && is_separator(text[1])) {
+        // \\server\share: both names belong to the root.
+        std::size_t end = 2;
+        for (int part = 0; part < 2; ++part) {
+            while (end < text.size() && !is_separator(text[end])) ++end;
+            if (part == 0 && end < text.size()) ++end;
+        }
+        std::string root = "\\\\" + std::string(text.substr(2, end - 2));
+        std::replace(root.begin(), root.end(), '/', '\\');
+        return {root + "\\", text.substr(std::min(end + 1, text.size())), '\\'};
+    }
+    if (!text.empty() && text[0] == '/') return {"/", text.substr(1), '/'};
+    const char separator = text.find('\\') != std::string_view::npos ? '\\' : '/';
+    return {{}, text, separator};
+}
+
+// GetFullPath's normalisation of the part after the root: runs of separators become one, "."
+// goes, ".." takes the name before it (never the root); on Windows paths, a name ending in one
+// period loses it, and the last name loses its trailing periods and spaces.
+std::string normalised(const RootSplit& split) {
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    const std::string_view rest = split.rest;
+    while (start <= rest.size()) {
+        std::size_t end = start;
+        while (end < rest.size() && !is_separator(rest[end])) ++end;
+        const std::string_view name = rest.substr(start, end - start);
+        if (name == "..") {
+            if (!names.empty()) names.pop_back();
+        } else if (!name.empty() && name != ".") {
+            names.emplace_back(name);
+        }
+        start = end + 1;
+    }
+    if (split.separator == '\\') {
+        for (std::size_t i = 0; i + 1 < names.size(); ++i) {
+            std::string& name = names[i];
+            if (name.size() >= 2 && name.back() == '.' && name[name.size() - 2] != '.') name.pop_back();
+        }
+        if (!names.empty()) {
+            std::string& last = names.back();
+            while (!last.empty() && (last.back() == '.' || last.back() == ' ')) last.pop_back();
+            if (last.empty()) names.pop_back();
+        }
+    }
+    std::string out = split.root;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) out += split.separator;
+        out += names[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+std::filesystem::path system_path(const ReloadedSetup& setup, std::string_view written) {
+    return platform::path_from_utf8(system_path(setup.config, written));
+}
+
+std::optional<ReloadedSetup> read_reloaded_setup(const LoaderConfig& loader_config) {
+    const auto config = read_json_file(loader_config.file);
+    if (!config) return std::nullopt;
+    ReloadedSetup setup;
+    setup.config = loader_config;
+    setup.config_file = loader_config.file;
+    setup.launcher_written = string_member(*config, "LauncherPath");
+    setup.mods_written = string_member(*config, "ModConfigDirectory");
+    setup.applications_written = string_member(*config, "ApplicationConfigDirectory");
+    if (setup.launcher_written) setup.launcher = system_path(setup, *setup.launcher_written);
+    if (setup.mods_written) setup.mods_folder = system_path(setup, *setup.mods_written);
+    if (setup.applications_written) setup.applications_folder = system_path(setup, *setup.applications_written);
+    return setup;
+}
+
+std::string reloaded_absolute_location(std::string_view app_config_folder, std::string_view location) {
+    if (location.empty()) return {};
+    if (fully_qualified(location)) return std::string(location);
+    std::string combined;
+    if (has_drive(location)) {
+        // "C:game.exe" is relative to that drive's current folder, which only the running
+        // Reloaded-II knows; the drive's root is the nearest guess.
+        combined = std::string(location.substr(0, 2)) + "\\" + std::string(location.substr(2));
+    } else if (is_separator(location[0])) {
+        // Rooted on the current drive: the folder's.
+        combined = split_root(app_config_folder).root + std::string(location.substr(1));
+    } else {
+        combined = std::string(app_config_folder);
+        if (!combined.empty() && !is_separator(combined.back())) combined += split_root(app_config_folder).separator;
+        combined += location;
+    }
+    return normalised(split_root(combined));
+}
+
+std::vector<AppRegistration> read_applications(const ReloadedSetup& setup) {
+    std::vector<AppRegistration> applications;
+    if (!setup.applications_folder || !setup.applications_written) return applications;
+    const auto entries = platform::list_directory(*setup.applications_folder, MAX_APPLICATIONS_EXAMINED);
+    if (!entries) return applications;
+    const std::string& written_folder = *setup.applications_written;
+    const char separator = split_root(written_folder).separator;
+    for (const auto& entry : *entries) {
+        AppRegistration application;
+        application.config_file = entry / "AppConfig.json";
+        const auto config = read_json_file(application.config_file);
+        if (!config || !config->is_object()) continue;
+        application.app_id = string_member(*config, "AppId").value_or("");
+        application.location_written = string_member(*config, "AppLocation").value_or("");
+        // The folder of AppConfig.json as Reloaded-II names it.
+        std::string config_folder = written_folder;
+        if (!config_folder.empty() && !is_separator(config_folder.back())) config_folder += separator;
+        config_folder += platform::path_to_utf8(entry.filename());
+        application.location_absolute = reloaded_absolute_location(config_folder, application.location_written);
+        if (!application.location_absolute.empty())
+            application.location = system_path(setup, application.location_absolute);
+        const auto enabled = config->find("EnabledMods");
+        if (enabled != config->end() && enabled->is_array()) {
+            std::vector<std::string> ids;
+            for (const auto& item : *enabled) {
+                if (item.is_string()) ids.push_back(item.get<std::string>());
+            }
+            application.enabled_mods = std::move(ids);
+        }
+        applications.push_back(std::move(application));
+    }
+    return applications;
+}
+
+const AppRegistration* first_game_application(std::span<const AppRegistration> applications) {
+    for (const AppRegistration& application : applications) {
+        if (mentions_game(application.app_id) || mentions_game(application.location_written)) return &application;
+    }
+    return nullptr;
+}
+
+GameRegistration find_game_registration(std::span<const AppRegistration> applications, std::string_view game_path) {
+    const std::filesystem::path game = platform::path_from_utf8(game_path);
+    const bool game_exists = !game_path.empty() && platform::entry_exists(game);
+    if (game_exists) {
+        for (const AppRegistration& application : applications) {
+            if (!application.location.empty() && platform::same_entry(application.location, game)) {
+                return {RegistrationState::Registered, &application};
+            }
+        }
+    }
+    const AppRegistration* application = first_game_application(applications);
+    if (!application) return {};
+    // The same text as the game path: whatever is wrong with it, the game finding says.
+    if (!game_path.empty() && application->location == game) return {RegistrationState::Registered, application};
+    if (application->location.empty() || !platform::entry_exists(application->location)) {
+        return {RegistrationState::ElsewhereMissing, application};
+    }
+    if (!game_exists) return {RegistrationState::Registered, application};
+    return {RegistrationState::Elsewhere, application};
+}
+
+}  // namespace vantrell
