@@ -179,8 +179,8 @@ TEST(DiscoverySources, TheSystemSourcesAreAppdataAndTheFixedInstallPlaces) {
 #endif
     // Unset, empty or relative: no folder (a relative one would be looked up from wherever the
     // program was started).
-    for (const std::optional<std::string> value : {std::optional<std::string>(), std::optional<std::string>(""),
-                                                   std::optional<std::string>("AppData\\Roaming")}) {
+    for (const std::optional<std::string>& value : {std::optional<std::string>(), std::optional<std::string>(""),
+                                                    std::optional<std::string>("AppData\\Roaming")}) {
         ASSERT_TRUE(platform::set_environment_variable("APPDATA", value));
         EXPECT_EQ(system_discovery_sources().appdata, std::nullopt) << value.value_or("(unset)");
     }
