@@ -6,25 +6,9 @@ The apply row is the lowest row of the window holding a wide run of the accent f
 10 points away. Reads a binary PPM (P6) so it needs nothing beyond Python itself."""
 import sys
 
+from ppm import read_ppm
+
 ACCENT = (139, 124, 240)
-
-
-def read_ppm(path):
-    data = open(path, "rb").read()
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        if data[pos:pos + 1] == b"#":
-            pos = data.index(b"\n", pos)
-            continue
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[pos:end])
-        pos = end
-    width, height = int(fields[1]), int(fields[2])
-    return width, height, data[pos + 1:]
 
 
 def main():

@@ -8,25 +8,9 @@ window's top part where at least three runs of it lie side by side are the row's
 presets combo and "Delete" may be disabled, hence dimmed). Reads a binary PPM (P6)."""
 import sys
 
+from ppm import read_ppm
+
 FILL = (40, 44, 56)
-
-
-def read_ppm(path):
-    data = open(path, "rb").read()
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        if data[pos:pos + 1] == b"#":
-            pos = data.index(b"\n", pos)
-            continue
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[pos:end])
-        pos = end
-    width, height = int(fields[1]), int(fields[2])
-    return width, height, data[pos + 1:]
 
 
 def runs(pixels, width, y, shortest):
