@@ -2,6 +2,7 @@
 
 #if defined(__linux__)
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -87,6 +88,15 @@ TracedRun run_traced(const std::filesystem::path& executable, const std::vector<
     for (const auto& [name, value] : environment) {
         std::erase_if(entries, [&](const std::string& e) { return e.rfind(name + "=", 0) == 0; });
         entries.push_back(name + "=" + value);
+    }
+    // LeakSanitizer cannot run in a traced process: at exit it fails the run (status 1) instead of
+    // checking. A sanitizer build of the program is traced without it.
+    const auto asan = std::find_if(entries.begin(), entries.end(),
+                                   [](const std::string& e) { return e.rfind("ASAN_OPTIONS=", 0) == 0; });
+    if (asan == entries.end()) {
+        entries.emplace_back("ASAN_OPTIONS=detect_leaks=0");
+    } else {
+        *asan += ":detect_leaks=0";
     }
     std::vector<char*> envp;
     for (auto& e : entries) envp.push_back(e.data());
