@@ -99,8 +99,8 @@ TEST(RequirementsCheck, EveryLinkToTheGameIsCheckedAndNamed) {
         {"all linked", [](test::TempDir&, json&) {}, ""},
         {"mod folder outside Mods",
          [](test::TempDir& root, json&) { std::filesystem::rename(root / "mods/Vantrell", root / "Downloads"); },
-         "Reloaded-II does not see this folder (<root>/Downloads): move the whole folder into Reloaded-II's Mods "
-         "folder <root>/mods, then start Vantrell from there."},
+         "Reloaded-II does not see this folder (<Downloads>): move the whole folder into Reloaded-II's Mods "
+         "folder <mods>, then start Vantrell from there."},
         {"Vantrell not in EnabledMods",
          [](test::TempDir&, json& app) { app["EnabledMods"] = {"gbfrelink.utility.manager"}; },
          "Vantrell is not enabled for the game. " + tick + "Vantrell in its mod list."},
@@ -150,8 +150,14 @@ TEST(RequirementsCheck, EveryLinkToTheGameIsCheckedAndNamed) {
             if (finding.tone == FindingTone::Warning) warnings.push_back(finding.text);
         }
         std::string expected = c.expected;
-        for (std::size_t at; (at = expected.find("<root>")) != std::string::npos;)
-            expected.replace(at, 6, utf8(f.root.path()));
+        // Folders as this system writes them.
+        for (const char* name : {"Downloads", "mods"}) {
+            std::string mark = "<";
+            mark += name;
+            mark += '>';
+            for (std::size_t at; (at = expected.find(mark)) != std::string::npos;)
+                expected.replace(at, mark.size(), utf8(f.root / name));
+        }
         EXPECT_EQ(warnings, expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{expected})
             << c.name;
         const std::string log = test::file_content(mod_folder / "Vantrell.log").value_or("");

@@ -117,7 +117,8 @@ TEST_F(Launch, ARegisteredGameIsLaunchedByReloadedIIsOwnSpellingOfItsPath) {
         {"the same text", game, game},
         {"relative to the AppConfig.json folder",
          "../../../../Games/Granblue Fantasy Relink/granblue_fantasy_relink.exe",
-         utf8(dir.path()) + "/Games/Granblue Fantasy Relink/granblue_fantasy_relink.exe"},
+         // Made absolute with the separators of the AppConfig.json folder, as this system writes it.
+         utf8(dir / "Games" / "Granblue Fantasy Relink" / "granblue_fantasy_relink.exe")},
         {"with dot folders", utf8(dir.path()) + "/Games/./x/../Granblue Fantasy Relink/granblue_fantasy_relink.exe",
          utf8(dir.path()) + "/Games/./x/../Granblue Fantasy Relink/granblue_fantasy_relink.exe"},
     };

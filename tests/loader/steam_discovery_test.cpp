@@ -194,11 +194,13 @@ TEST(SteamFolders, RegistryThenUsualPlacesThenHome) {
     EXPECT_EQ(as_path(folders[4]), as_path("/home/j\xC3\xBCrgen/.var/app/com.valvesoftware.Steam/.local/share/Steam"));
     EXPECT_EQ(as_path(folders[5]), as_path("/home/j\xC3\xBCrgen/snap/steam/common/.local/share/Steam"));
 
+#ifndef _WIN32
     // A moved data folder adds its Steam folder after the usual one; a relative one is ignored.
     sources.xdg_data_home = "/data/j";
     EXPECT_EQ(as_path(steam_folders(sources)[4]), as_path("/data/j/Steam"));
     sources.xdg_data_home = "data/j";
     EXPECT_EQ(steam_folders(sources).size(), 6u);
+#endif
 }
 
 TEST(SteamFolders, HomeFindsTheSteamFolderUnderIt) {

@@ -240,7 +240,12 @@ INSTANTIATE_TEST_SUITE_P(Names, PresetNameTest,
 
 TEST_F(PresetsRowTest, WithTwoHundredPresetsOnlyAnExistingNameCanBeSaved) {
     std::string text = R"({"presets": [)";
-    for (int i = 0; i < 200; ++i) text += (i ? ", " : "") + json{{"name", "P" + std::to_string(i)}}.dump();
+    for (int i = 0; i < 200; ++i) {
+        if (i > 0) text += ", ";
+        std::string name = "P";
+        name += std::to_string(i);
+        text += json{{"name", name}}.dump();
+    }
     dir.write("presets.json", text + "]}");
     ui.state.presets = load_presets(dir.path()).store;
     ui.frame();
@@ -326,7 +331,7 @@ TEST_F(PresetsRowTest, APastedCodeIsSummedUpAndLoadedOnlyWhenThePlayerAgrees) {
         SCOPED_TRACE(agree);
         // As a chat might give it: wrapped, with a line break at the end.
         std::string code = encode_share_code(exact_selection());
-        code.insert(10, "\n");
+        code.insert(code.begin() + 10, '\n');
         ui.clipboard = code + "\r\n";
         open_dialog("Paste code");
         EXPECT_NE(ui.text("Load this code?"), nullptr);
