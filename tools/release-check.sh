@@ -71,9 +71,11 @@ for lib in $needed; do
   esac
 done
 symbols=$(objdump -T "$lmod/Vantrell")
-if echo "$symbols" | grep -q -E 'GLIBCXX_|CXXABI_'; then fail "the Linux program needs the shared C++ runtime"; fi
+# No pipe into a reader that stops early (grep -q, head): pipefail would take the writer's SIGPIPE
+# for a failure.
+if grep -E 'GLIBCXX_|CXXABI_' <<<"$symbols" >/dev/null; then fail "the Linux program needs the shared C++ runtime"; fi
 newest=$(echo "$symbols" | grep -o 'GLIBC_[0-9.]*' | sed 's/GLIBC_//' | sort -u -V | tail -n 1)
-here=$(ldd --version | head -n 1 | grep -o '[0-9]*\.[0-9]*$')
+here=$(ldd --version | sed -n '1s/.* \([0-9]*\.[0-9]*\)$/\1/p')
 [ "$(printf '%s\n%s\n' "$newest" "$here" | sort -V | tail -n 1)" = "$here" ] \
   || fail "the Linux program needs glibc $newest, newer than this machine's $here"
 echo "release-check: Linux libraries: $(echo $needed); newest glibc symbol $newest (this machine: $here)"
