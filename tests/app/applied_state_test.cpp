@@ -138,7 +138,7 @@ TEST(AppliedState, ByTheRecordTheFilesTheGameAndTheSelection) {
          AppliedState::ChangedOutside},
         {"a file is missing", [](DiskTables& d, LoadedGameTables&, Selection&) { d.files[7].clear(); },
          AppliedState::ChangedOutside},
-        {"the game's tables differ", [](DiskTables&, LoadedGameTables& g, Selection&) { g.hashes[1] = "6"; },
+        {"the game's tables differ", [](DiskTables&, LoadedGameTables& g, Selection&) { g.hashes[1].assign(1, '6'); },
          AppliedState::GameChanged},
         {"another pick",
          [](DiskTables&, LoadedGameTables&, Selection& s) {

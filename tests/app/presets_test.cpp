@@ -140,8 +140,11 @@ TEST(PresetStoreChanges, SaveAsFindAndDeleteMatchNamesWithoutCase) {
 
 TEST(PresetStoreChanges, AFullStoreTakesNoNewNameButStillReplaces) {
     PresetStore store;
-    for (std::size_t i = 0; i < PRESETS_MAX_COUNT; ++i)
-        ASSERT_EQ(save_preset_as(store, "p" + std::to_string(i), Selection{}, false).outcome, SaveAsOutcome::Added);
+    for (std::size_t i = 0; i < PRESETS_MAX_COUNT; ++i) {
+        std::string name(1, 'p');
+        name += std::to_string(i);
+        ASSERT_EQ(save_preset_as(store, name, Selection{}, false).outcome, SaveAsOutcome::Added);
+    }
     EXPECT_EQ(save_preset_as(store, "one more", Selection{}, false).outcome, SaveAsOutcome::Full);
     EXPECT_EQ(save_preset_as(store, "P7", gacha_selection(), true).outcome, SaveAsOutcome::Replaced);
     EXPECT_EQ(store.presets.size(), PRESETS_MAX_COUNT);
