@@ -51,6 +51,14 @@ struct AppFolders {
     void unblock_table_folder() const { std::filesystem::remove(mod / "GBFR" / "data" / "system"); }
 };
 
+// A selection of one exact pick of that catalogue entry, sigils only: a different table set for
+// each entry.
+inline Selection one_pick(std::size_t entry) {
+    Selection s;
+    s.picks = {Pick{entry, 0, false}};
+    return s;
+}
+
 // Discovery that finds nothing: no APPDATA, no fallback install places.
 inline DiscoverySources no_discovery() { return DiscoverySources{std::nullopt, {}}; }
 

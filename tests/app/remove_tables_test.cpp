@@ -21,13 +21,8 @@ namespace vantrell {
 namespace {
 
 using test::AppFolders;
+using test::one_pick;
 using test::read_table_set;
-
-Selection one_pick(std::size_t entry) {
-    Selection s;
-    s.picks = {Pick{entry, 0, false}};
-    return s;
-}
 
 bool no_tables(const AppFolders& f) {
     const test::TableSet found = read_table_set(f.tables());

@@ -19,13 +19,8 @@ namespace vantrell {
 namespace {
 
 using test::AppFolders;
+using test::one_pick;
 using test::read_table_set;
-
-Selection one_pick(std::size_t entry) {
-    Selection s;
-    s.picks = {Pick{entry, 0, false}};
-    return s;
-}
 
 const Selection BEFORE = one_pick(0);
 const Selection AFTER = one_pick(22);

@@ -41,14 +41,6 @@ inline TableSet tables_as_generated(const std::vector<PatchPick>& picks, bool si
     return read_table_set(input.table_dir);
 }
 
-// A selection of one exact pick of that catalogue entry, sigils only: a different table set for
-// each entry.
-inline Selection one_pick(std::size_t entry) {
-    Selection s;
-    s.picks = {Pick{entry, 0, false}};
-    return s;
-}
-
 struct RunFolder {
     TempDir root;
     std::filesystem::path game_exe = write_game_folder(root / "game", standard_game_archive());
