@@ -6,6 +6,7 @@
 #include "app/sentences_start.h"
 #include "app/sentences_tables.h"
 #include "app/settings.h"
+#include "app/version.h"
 #include "loader/game_version.h"
 #include "loader/launch.h"
 #include "loader/mod_folder.h"
@@ -16,10 +17,6 @@
 
 #include <new>
 #include <optional>
-
-#ifndef VANTRELL_VERSION
-#define VANTRELL_VERSION "unknown"
-#endif
 
 namespace vantrell {
 
@@ -37,7 +34,7 @@ std::string game_version_text(std::string_view game_path) {
 AppliedRecord record_of(const Selection& selection, const BaseImagesResult& game, std::string_view game_version,
                         const WrittenTableHashes& written) {
     AppliedRecord record;
-    record.vantrell_version = VANTRELL_VERSION;
+    record.vantrell_version = program_version();
     record.game_version = std::string(game_version);
     record.applied_at = platform::local_time_text();
     record.game_tables = game_table_hashes(game.images);

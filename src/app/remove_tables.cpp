@@ -3,16 +3,13 @@
 #include "app/apply.h"
 #include "app/sentences_applied.h"
 #include "app/sentences_apply.h"
+#include "app/version.h"
 #include "loader/mod_folder.h"
 #include "patch/table_writer.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
 
 #include <new>
-
-#ifndef VANTRELL_VERSION
-#define VANTRELL_VERSION "unknown"
-#endif
 
 namespace vantrell {
 
@@ -27,7 +24,7 @@ RemoveOutcome remove_in_folder(const RemoveRequest& request) {
         DiskTables disk{request.record, hash_table_files(mod_folder)};
         if (!disk.record) {
             disk.record.emplace();
-            disk.record->vantrell_version = VANTRELL_VERSION;
+            disk.record->vantrell_version = program_version();
             disk.record->selection = request.selection;
         }
         disk.record->removed = true;

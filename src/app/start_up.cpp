@@ -5,11 +5,8 @@
 #include "app/sentences_presets.h"
 #include "app/sentences_start.h"
 #include "app/sentences_tables.h"
+#include "app/version.h"
 #include "loader/mod_folder.h"
-
-#ifndef VANTRELL_VERSION
-#define VANTRELL_VERSION "unknown"
-#endif
 
 namespace vantrell {
 
@@ -41,7 +38,7 @@ AppState new_state(const std::filesystem::path& mod_folder, const DiscoverySourc
     state.paths.mod_folder = mod_folder;
     if (mode == RunMode::Window) state.jobs = std::make_unique<JobRunner>(JobRunner::Mode::Workers);
     state.log = run_log_in(mod_folder);
-    log_line(state.log, run_start_line(VANTRELL_VERSION, mode == RunMode::Headless, mod_folder));
+    log_line(state.log, run_start_line(program_version(), mode == RunMode::Headless, mod_folder));
     return state;
 }
 
