@@ -78,6 +78,11 @@ std::optional<std::filesystem::path> settings_of_program(const std::filesystem::
 
 }  // namespace
 
+std::optional<std::filesystem::path> loader_config_path(const DiscoverySources& sources) {
+    if (!sources.appdata) return std::nullopt;
+    return platform::path_from_utf8(*sources.appdata) / "Reloaded-Mod-Loader-II" / "ReloadedII.json";
+}
+
 std::filesystem::path loader_config_in(const std::filesystem::path& user_folder) {
     return user_folder / "AppData" / "Roaming" / "Reloaded-Mod-Loader-II" / "ReloadedII.json";
 }
@@ -85,10 +90,8 @@ std::filesystem::path loader_config_in(const std::filesystem::path& user_folder)
 std::vector<LoaderConfig> find_loader_configs(const DiscoverySources& sources, const SteamLibrarySearch& steam,
                                               const SteamGame& game) {
     std::vector<LoaderConfig> found;
-    if (sources.appdata) {
-        std::filesystem::path file =
-            platform::path_from_utf8(*sources.appdata) / "Reloaded-Mod-Loader-II" / "ReloadedII.json";
-        if (platform::entry_exists(file)) found.push_back({std::move(file), LoaderConfigPlace::AppData});
+    if (auto file = loader_config_path(sources); file && platform::entry_exists(*file)) {
+        found.push_back({std::move(*file), LoaderConfigPlace::AppData});
     }
     if (!sources.home || sources.home->empty()) return found;
 

@@ -32,6 +32,9 @@ struct LoaderConfig {
     std::string app_id{};                // Steam's id of the prefix (a game or a shortcut); empty otherwise
 };
 
+// ReloadedII.json under APPDATA, if APPDATA is known.
+std::optional<std::filesystem::path> loader_config_path(const DiscoverySources& sources);
+
 // The settings file inside a Windows user's folder: AppData/Roaming/Reloaded-Mod-Loader-II/ReloadedII.json.
 std::filesystem::path loader_config_in(const std::filesystem::path& user_folder);
 

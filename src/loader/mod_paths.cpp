@@ -38,11 +38,6 @@ std::optional<GameApplication> find_game(const LoaderConfig& config, const nlohm
 
 }  // namespace
 
-std::optional<std::filesystem::path> loader_config_path(const DiscoverySources& sources) {
-    if (!sources.appdata) return std::nullopt;
-    return platform::path_from_utf8(*sources.appdata) / "Reloaded-Mod-Loader-II" / "ReloadedII.json";
-}
-
 std::optional<GameApplication> find_game_application(const LoaderConfig& config) {
     const auto settings = read_json_file(config.file);
     return settings ? find_game(config, *settings) : std::nullopt;

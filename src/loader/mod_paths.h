@@ -47,9 +47,6 @@ struct DetectedPaths {
     std::optional<LoaderConfig> loader_config{};  // where Reloaded-II's settings were read
 };
 
-// ReloadedII.json under APPDATA, if APPDATA is known.
-std::optional<std::filesystem::path> loader_config_path(const DiscoverySources& sources);
-
 // The game's application in Reloaded-II: the first registered application that mentions the
 // game, in the order the folder lists them.
 struct GameApplication {

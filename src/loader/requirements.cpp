@@ -8,19 +8,6 @@
 
 namespace vantrell {
 
-std::optional<std::filesystem::path> find_mods_folder(const LoaderConfig& config) {
-    const auto settings = read_json_file(config.file);
-    if (!settings) return std::nullopt;
-    const auto folder = string_member(*settings, "ModConfigDirectory");
-    if (!folder) return std::nullopt;
-    return platform::path_from_utf8(system_path(config, *folder));
-}
-
-std::optional<std::filesystem::path> find_mods_folder(const DiscoverySources& sources) {
-    const auto config = find_loader_config(sources, {}, {});
-    return config ? find_mods_folder(*config) : std::nullopt;
-}
-
 namespace {
 
 GameCheck check_game(const ModPaths& paths) {

@@ -71,9 +71,6 @@ struct RequirementStatus {
     std::optional<LoaderConfig> loader_config{};  // where Reloaded-II's settings were read; none: not found
 };
 
-// Reloaded-II's Mods folder (ModConfigDirectory) as this system reaches it.
-std::optional<std::filesystem::path> find_mods_folder(const LoaderConfig& config);
-std::optional<std::filesystem::path> find_mods_folder(const DiscoverySources& sources);
 // Reads Reloaded-II's settings once, looks through its Mods folder once (within bounds) and checks
 // every link between this mod folder and the game: the loader mod and its dependencies by their
 // ModId, where this folder lies, the game's registration and its enabled mods, other mods that

@@ -8,6 +8,7 @@
 #include "loader/launch.h"
 #include "loader/loader_config.h"
 #include "loader/mod_paths.h"
+#include "loader/reloaded_setup.h"
 #include "loader/requirements.h"
 #include "platform/platform.h"
 #include "steam_fixture.h"
@@ -30,6 +31,12 @@ std::string on_z(const std::filesystem::path& path) {
         if (c == '/') c = '\\';
     }
     return text;
+}
+
+// Reloaded-II's Mods folder as read from its settings.
+std::optional<std::filesystem::path> mods_folder_of(const LoaderConfig& config) {
+    const std::optional<ReloadedSetup> setup = read_reloaded_setup(config);
+    return setup ? setup->mods_folder : std::nullopt;
 }
 
 std::string upper(std::string text) {
@@ -212,7 +219,7 @@ TEST_F(DeckTree, OfSeveralSettingsTheOneWhoseModsFolderHoldsThisModWins) {
     ASSERT_TRUE(browsed);
     EXPECT_EQ(browsed->place, LoaderConfigPlace::Chosen);
     EXPECT_EQ(browsed->app_id, "881020");
-    EXPECT_EQ(find_mods_folder(*browsed), old_mods);
+    EXPECT_EQ(mods_folder_of(*browsed), old_mods);
 }
 
 TEST_F(DeckTree, WhatThePlayerBrowsedToLeadsToTheSettings) {
@@ -248,7 +255,7 @@ TEST_F(DeckTree, WhatThePlayerBrowsedToLeadsToTheSettings) {
         EXPECT_EQ(config->place, LoaderConfigPlace::Chosen) << c.name;
     }
     // In a prefix its C: is that prefix's drive_c.
-    EXPECT_EQ(find_mods_folder(*chosen_loader_config(platform::path_to_utf8(in_prefix))),
+    EXPECT_EQ(mods_folder_of(*chosen_loader_config(platform::path_to_utf8(in_prefix))),
               own_prefix / "drive_c/Reloaded-II/Mods");
 }
 
