@@ -31,7 +31,7 @@ std::filesystem::path built_executable() {
 
 std::string utf8(const std::filesystem::path& p) { return platform::path_to_utf8(p); }
 
-std::filesystem::path canonical(const std::filesystem::path& path) { return std::filesystem::weakly_canonical(path); }
+std::filesystem::path on_disk(const std::filesystem::path& path) { return std::filesystem::weakly_canonical(path); }
 
 test::Environment environment(const ReloadedTree& tree, TreeLayout layout) {
     if (layout == TreeLayout::Native) return {{"APPDATA", utf8(tree.appdata())}, {"HOME", utf8(tree.home())}};
@@ -71,10 +71,10 @@ TEST(ReloadedFoldersApply, FindsEverythingInTheFoldersReloadedIIUsesAndWritesThe
                       test::expected_tables({.placed = {{test::WAR_ELEMENTAL_PLUS, 15}}}));
             const nlohmann::json saved =
                 nlohmann::json::parse(test::file_content(tree.own_mod() / "picker_settings.json").value());
-            EXPECT_EQ(canonical(platform::path_from_utf8(saved.at("game_path").get<std::string>())),
-                      canonical(tree.game_exe()));
-            EXPECT_EQ(canonical(platform::path_from_utf8(saved.at("reloaded_path").get<std::string>())),
-                      canonical(tree.reloaded_exe()));
+            EXPECT_EQ(on_disk(platform::path_from_utf8(saved.at("game_path").get<std::string>())),
+                      on_disk(tree.game_exe()));
+            EXPECT_EQ(on_disk(platform::path_from_utf8(saved.at("reloaded_path").get<std::string>())),
+                      on_disk(tree.reloaded_exe()));
 
             const std::string log = test::file_content(tree.own_mod() / "Vantrell.log").value_or("");
             for (const std::string& said : {

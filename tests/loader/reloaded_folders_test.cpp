@@ -154,7 +154,9 @@ TEST(ReloadedFolders, WithoutALauncherTheNamedFolderStands) {
         const auto setup = read_reloaded_setup(LoaderConfig{file});
         ASSERT_TRUE(setup) << c.name;
         ASSERT_EQ(setup->folders.mods.has_value(), c.mods.has_value()) << c.name;
-        if (c.mods) EXPECT_EQ(setup->folders.mods->choice, *c.mods) << c.name;
+        if (c.mods) {
+            EXPECT_EQ(setup->folders.mods->choice, *c.mods) << c.name;
+        }
     }
 }
 
