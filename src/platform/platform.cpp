@@ -116,6 +116,11 @@ std::error_code replace_file(const std::filesystem::path& path, std::string_view
     return replace_file(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
+bool is_folder(const std::filesystem::path& path) {
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_directory(path, error);
+}
+
 bool is_temporary_name(std::string_view file_name) { return temporary_owner(std::string(file_name)).has_value(); }
 
 void remove_dead_temporaries(const std::filesystem::path& folder) {

@@ -74,8 +74,7 @@ TEST_P(ApplyEndTest, ShowsApplyingWithBothButtonsDisabledThenTheOutcome) {
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, ApplyEndTest,
-    ::testing::Values(EndCase{"apply", "Apply Picks",
-                              "Applied. Enable ONLY this mod in Reloaded-II, then (re)launch the game."},
+    ::testing::Values(EndCase{"apply", "Apply Picks", "Applied. Restart the game to use the new picks."},
                       // No Reloaded-II anywhere: the tables are written, nothing is started.
                       EndCase{"apply_and_run", "Apply & Run Game",
                               "Picks applied & saved. Reloaded-II.exe not found - set its path below (Browse), or "
@@ -98,7 +97,7 @@ TEST_F(ApplyCycleTest, ASlowApplyKeepsTheWindowDrawingAndEditable) {
 
     gate.open();
     ui.finish_jobs();
-    EXPECT_EQ(ui.state.status, "Applied. Enable ONLY this mod in Reloaded-II, then (re)launch the game.");
+    EXPECT_EQ(ui.state.status, "Applied. Restart the game to use the new picks.");
     // The apply saved the selection it started with; the newer choice made meanwhile stays.
     const auto saved = test::file_content(dir.path() / "picker_settings.json");
     ASSERT_TRUE(saved.has_value());

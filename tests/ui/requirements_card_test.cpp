@@ -124,8 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "2.0.1",
                  {},
                  READY_FILL,
-                 {{"Game found, version unknown (it has no version resource); the checks of its tables decide "
-                   "whether Vantrell can use them.",
+                 {{"Game found, but its version cannot be read (it has no version resource). Vantrell can still use "
+                   "it if it can read the game's tables; if it cannot, it says so on this page.",
                    COLOR_TEXT}}},
         CardCase{"loader_older",
                  game(2, 0, 3),
