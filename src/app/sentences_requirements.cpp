@@ -174,7 +174,10 @@ std::string check_stopped_status(std::string_view what) {
 
 RequirementSummary requirements_summary(const RequirementStatus& status) {
     if (!status.mods_folder_found) {
-        return {RequirementTone::Warning, "Couldn't find Reloaded-II's Mods folder to check requirements."};
+        return {RequirementTone::Warning,
+                "Reloaded-II's Mods folder was not found, so the loader mod cannot be checked: start Reloaded-II once "
+                "(or set Reloaded-II.exe under \"Reloaded-II / game paths\"), then press \"Re-check\" under "
+                "\"Requirement details\"."};
     }
     if (status.all_installed) {
         return {RequirementTone::Ready,

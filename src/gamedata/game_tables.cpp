@@ -71,7 +71,7 @@ GameTables read_game_tables(std::string_view game_path) {
     if (!exe.is_absolute()) {
         return failed({GameDataFailure::GamePathRelative, std::string(game_path)});
     }
-    if (platform::is_folder(exe)) {
+    if (platform::names_folder(exe)) {
         return failed({GameDataFailure::GamePathIsFolder, std::string(game_path)});
     }
     const std::filesystem::path folder = exe.parent_path();

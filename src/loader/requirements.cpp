@@ -19,7 +19,7 @@ GameCheck check_game(const ModPaths& paths) {
     }
     const std::filesystem::path exe = platform::path_from_utf8(game.path);
     game.found = platform::entry_exists(exe);
-    game.folder = game.found && platform::is_folder(exe);
+    game.folder = game.found && platform::names_folder(exe);
     if (!game.found || game.folder) return game;
     GameVersionRead read = read_game_version_file(exe);
     game.version = std::move(read.version);

@@ -116,7 +116,7 @@ std::error_code replace_file(const std::filesystem::path& path, std::string_view
     return replace_file(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-bool is_folder(const std::filesystem::path& path) {
+bool names_folder(const std::filesystem::path& path) {
     std::error_code error;
     return !path.empty() && std::filesystem::is_directory(path, error);
 }

@@ -29,7 +29,7 @@ std::optional<std::string> environment_variable(const char* name);
 bool entry_exists(const std::filesystem::path& path);
 
 // True when the name leads to a folder (through links too).
-bool is_folder(const std::filesystem::path& path);
+bool names_folder(const std::filesystem::path& path);
 
 // True when both names lead to one existing file or folder as the file system sees it: other
 // letter case where names ignore it, links, and any other spelling of the same entry.

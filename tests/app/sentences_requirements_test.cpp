@@ -231,8 +231,11 @@ TEST(RequirementsSummary, TextsAndTones) {
         std::string text;
     } cases[] = {
         {"no Mods folder", no_folder, RequirementTone::Warning,
-         "Couldn't find Reloaded-II's Mods folder to check requirements."},
-        {"odd flags", odd, RequirementTone::Warning, "Couldn't find Reloaded-II's Mods folder to check requirements."},
+         "Reloaded-II's Mods folder was not found, so the loader mod cannot be checked: start Reloaded-II once (or set "
+         "Reloaded-II.exe under \"Reloaded-II / game paths\"), then press \"Re-check\" under \"Requirement details\"."},
+        {"odd flags", odd, RequirementTone::Warning,
+         "Reloaded-II's Mods folder was not found, so the loader mod cannot be checked: start Reloaded-II once (or set "
+         "Reloaded-II.exe under \"Reloaded-II / game paths\"), then press \"Re-check\" under \"Requirement details\"."},
         {"loader missing", installed({{"gbfrelink.utility.manager", false}}), RequirementTone::Missing,
          "Missing: gbfrelink.utility.manager  -  install it or the mod won't load."},
         {"one dependency missing",

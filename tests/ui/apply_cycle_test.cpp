@@ -58,6 +58,10 @@ struct EndCase {
 
 class ApplyEndTest : public ApplyCycleTest, public ::testing::WithParamInterface<EndCase> {};
 
+constexpr std::string_view LOADER_MISSING_APPLIED =
+    "Applied. Restart the game to use the new picks, but the loader mod gbfrelink.utility.manager is not installed "
+    "in Reloaded-II: install it there.";
+
 TEST_P(ApplyEndTest, ShowsApplyingWithBothButtonsDisabledThenTheOutcome) {
     const EndCase& c = GetParam();
     ui.click(c.button);
@@ -97,7 +101,7 @@ TEST_F(ApplyCycleTest, ASlowApplyKeepsTheWindowDrawingAndEditable) {
 
     gate.open();
     ui.finish_jobs();
-    EXPECT_EQ(ui.state.status, "Applied. Restart the game to use the new picks.");
+    EXPECT_EQ(ui.state.status, LOADER_MISSING_APPLIED);
     // The apply saved the selection it started with; the newer choice made meanwhile stays.
     const auto saved = test::file_content(dir.path() / "picker_settings.json");
     ASSERT_TRUE(saved.has_value());

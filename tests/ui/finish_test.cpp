@@ -115,18 +115,18 @@ TEST_F(UiTest, ThePathsHeadingDropsAutoDetectedOnceAPathIsTypedAndStaysOpen) {
 TEST_F(UiTest, ACutPathShowsWholeInATooltip) {
     const std::string long_path =
         "C:/Program Files (x86)/Steam/steamapps/common/Granblue Fantasy Relink/granblue_fantasy_relink.exe";
+    ui.state.paths.game_path = "C:/g.exe";
+    ui.frame();
+    ui.click(PATHS_DETECTED);
+    ui.frame();
     for (const bool cut : {false, true}) {
         SCOPED_TRACE(cut ? "cut" : "whole");
-        UiDriver driver;
-        driver.state = test_state(dir.path());
-        driver.state.paths.game_path = cut ? long_path : "C:/g.exe";
-        driver.frame();
-        driver.click(PATHS_DETECTED);
-        driver.frame();
-        driver.hover("##path", 1);
-        driver.frame();
+        ui.state.paths.game_path = cut ? long_path : "C:/g.exe";
+        ui.rest();
+        ui.hover("##path", 1);
+        ui.frame();
         const ImGuiWindow* tip = ImGui::FindWindowByName("##Tooltip_00");
-        EXPECT_EQ(tip != nullptr && tip->WasActive, cut);
+        EXPECT_EQ(tip != nullptr && tip->Active, cut);
     }
 }
 

@@ -164,7 +164,10 @@ TEST_F(UiTest, TheCardSaysItIsCheckingUntilTheFirstResult) {
     ui.state.jobs->settle(ui.state);
     ui.frame();
     EXPECT_EQ(ui.text(CHECKING_TEXT), nullptr);
-    EXPECT_NE(ui.text("Couldn't find Reloaded-II's Mods folder to check requirements."), nullptr);
+    EXPECT_NE(ui.text("Reloaded-II's Mods folder was not found, so the loader mod cannot be checked: start Reloaded-II "
+                      "once (or set Reloaded-II.exe under \"Reloaded-II / game paths\"), then press \"Re-check\" under "
+                      "\"Requirement details\"."),
+              nullptr);
 }
 
 TEST_F(UiTest, ThePathsSectionSaysWhereEachPathCameFrom) {
