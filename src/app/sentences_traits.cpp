@@ -88,10 +88,23 @@ std::string group_allowed_text(const TraitGroup& group, const TraitMask& mask) {
     return std::to_string(allowed_in_group(group, mask)) + " of " + size + " allowed";
 }
 
+std::string trait_group_heading(const TraitGroup& group, const TraitMask& mask) {
+    return trait_group_name(group) + " \u2014 " + group_allowed_text(group, mask);
+}
+
 std::string filter_allowed_text(const TraitMask& mask) {
     if (leaves_rolls_alone(mask)) return "all allowed (the game's own rolls)";
     const auto allowed = std::count_if(mask.begin(), mask.end(), [](std::uint8_t v) { return v != 0; });
     return std::to_string(allowed) + " of " + std::to_string(mask.size()) + " allowed";
+}
+
+std::string filter_button_text(std::size_t allowed) {
+    if (allowed == 0) return "all allowed, click to edit";
+    return std::to_string(allowed) + " allowed, click to edit";
+}
+
+std::string group_button_text(const TraitGroup& group) {
+    return "Choose from these " + std::to_string(group.traits.size()) + " traits";
 }
 
 std::string blocked_pools_sentence(const std::vector<std::int32_t>& blocked_roll_types) {

@@ -29,8 +29,21 @@ std::string trait_group_name(const TraitGroup& group);
 // "3 of 59 allowed"; "all 59 allowed" while the filter leaves the game's rolls alone.
 std::string group_allowed_text(const TraitGroup& group, const TraitMask& mask);
 
+// "Divergence pool \u2014 3 of 55 allowed": a group's heading.
+std::string trait_group_heading(const TraitGroup& group, const TraitMask& mask);
+
 // The whole filter's counter: "3 of 72 allowed", or "all allowed (the game's own rolls)".
 std::string filter_allowed_text(const TraitMask& mask);
+
+// Above the groups of the trait card.
+inline constexpr std::string_view TRAIT_GROUPS_NOTE =
+    "The pools the game rolls a 2nd trait from; a trait may be in several:";
+
+// The button of the whole list: "3 allowed, click to edit"; with none checked, every trait is.
+std::string filter_button_text(std::size_t allowed);
+
+// The button of a group's list: "Choose from these 16 traits".
+std::string group_button_text(const TraitGroup& group);
 
 // "No allowed 2nd trait left for: ...", naming the pools; empty when none is blocked.
 std::string blocked_pools_sentence(const std::vector<std::int32_t>& blocked_roll_types);

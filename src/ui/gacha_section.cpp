@@ -20,7 +20,6 @@ constexpr std::string_view TRAIT_NOTE =
     "Restricts the random 2nd trait of every sigil that rolls one, not only Transmarvel drops. Allowed traits become "
     "equally likely. All or none checked = vanilla rolls. Sigils with fixed traits (Awakening+, Alpha/Beta/Gamma+, "
     "single-trait ones) are never affected.";
-constexpr std::string_view TRAIT_GROUPS_NOTE = "The pools the game rolls a 2nd trait from; a trait may be in several:";
 constexpr std::string_view POOL_NOTE =
     "Checked unique sigils that vanilla Transmarvel does not roll are added to its pool.";
 constexpr std::string_view ONE_OF_A_KIND_WARNING =
@@ -68,12 +67,12 @@ void group_card(AppState& state, std::size_t position, SigilGroup group, UiActio
 // One pool the game rolls a 2nd trait from: its name and count above the combo of its traits.
 void trait_group_row(TraitMask& allowed, std::size_t number, const TraitGroup& group, UiAction& action) {
     const bool empty = !leaves_rolls_alone(allowed) && allowed_in_group(group, allowed) == 0;
-    colored_label(trait_group_name(group) + " \u2014 " + group_allowed_text(group, allowed), resources().fonts.body,
-                  empty ? COLOR_WARNING : COLOR_TEXT, true);
+    colored_label(trait_group_heading(group, allowed), resources().fonts.body, empty ? COLOR_WARNING : COLOR_TEXT,
+                  true);
     std::vector<ComboItem> items;
     for (std::size_t i : group.traits) items.push_back({i, ALL_TRAITS[i].name});
     if (multi_choice_combo(combo_id("grouptraits", static_cast<int>(number)), 380.0f, items, allowed,
-                           "Choose from these " + std::to_string(group.traits.size()) + " traits")) {
+                           group_button_text(group))) {
         action = UiAction{UiAction::Kind::SaveSettings};
     }
     space(4);
@@ -89,9 +88,7 @@ void trait_card(AppState& state, UiAction& action) {
         ItemCardFrame card;
         card_header("2nd traits", filter_allowed_text(allowed));
         space(4);
-        if (multi_choice_combo(combo_id("pooltraits"), 380.0f, items, allowed,
-                               count == 0 ? std::string("all allowed, click to edit")
-                                          : std::to_string(count) + " allowed, click to edit")) {
+        if (multi_choice_combo(combo_id("pooltraits"), 380.0f, items, allowed, filter_button_text(count))) {
             action = UiAction{UiAction::Kind::SaveSettings};
         }
         note(TRAIT_NOTE, COLOR_MUTED);
