@@ -78,7 +78,8 @@ TEST_P(ApplyEndTest, ShowsApplyingWithBothButtonsDisabledThenTheOutcome) {
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, ApplyEndTest,
-    ::testing::Values(EndCase{"apply", "Apply Picks", "Applied. Restart the game to use the new picks."},
+    // No loader mod in this folder's Reloaded-II: the applied line names that missing link.
+    ::testing::Values(EndCase{"apply", "Apply Picks", std::string(LOADER_MISSING_APPLIED)},
                       // No Reloaded-II anywhere: the tables are written, nothing is started.
                       EndCase{"apply_and_run", "Apply & Run Game",
                               "Picks applied & saved. Reloaded-II.exe not found - set its path below (Browse), or "
