@@ -123,6 +123,9 @@ void finish_apply(AppState& state, ApplyOutcome outcome) {
     if (outcome.disk) state.disk = std::move(*outcome.disk);
     ++state.disk_changes;
     state.status = std::move(outcome.status);
+    if (outcome.applied && state.status.starts_with(APPLIED_STATUS)) {
+        state.status = applied_status(state.requirements) + state.status.substr(APPLIED_STATUS.size());
+    }
     if (outcome.applied && state.requirements.mod_folder.sight == ModFolderSight::NotSeen) {
         state.status += " " + std::string(FOLDER_UNSEEN_CLAUSE);
         log_line(state.log, std::string(FOLDER_UNSEEN_CLAUSE));

@@ -1,7 +1,7 @@
 #include "app/sentences_applied.h"
 
 #include "app/sentences_game_data.h"
-#include "catalogue/traits.h"
+#include "app/sentences_traits.h"
 
 namespace vantrell {
 
@@ -10,14 +10,7 @@ std::string refusal_text(const ApplyRefusal& refusal) {
     case ApplyRefusal::Kind::NoPicks: return "Nothing to apply: there is no pick. Add at least one sigil.";
     case ApplyRefusal::Kind::EmptyPool:
         return "Nothing to apply: gacha mode is on and no sigil of the pool is checked. Check at least one sigil.";
-    case ApplyRefusal::Kind::PoolsWithoutTrait: {
-        std::string names;
-        for (const std::int32_t roll_type : refusal.blocked_roll_types) {
-            if (!names.empty()) names += ", ";
-            names += pool_name(roll_type);
-        }
-        return "No allowed 2nd trait left for: " + names + ". Allow at least one trait from each affected pool.";
-    }
+    case ApplyRefusal::Kind::PoolsWithoutTrait: return blocked_pools_sentence(refusal.blocked_roll_types);
     case ApplyRefusal::Kind::TablesUnreadable:
         if (!refusal.tables_error) return "The game's tables have not been read yet.";
         return "Could not read the game's tables: " + game_data_sentence(*refusal.tables_error);

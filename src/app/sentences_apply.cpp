@@ -7,6 +7,39 @@
 
 namespace vantrell {
 
+namespace {
+
+// The first missing link the check found, as a clause; empty when none or nothing was checked.
+std::string missing_link(const RequirementStatus& requirements) {
+    constexpr std::string_view TICK = ": tick it in the game's mod list there.";
+    const RegistrationCheck& registration = requirements.registration;
+    const bool loader_known = !requirements.required_mods.empty();
+    if (loader_known && !requirements.required_mods.front().installed) {
+        return "but the loader mod " + requirements.required_mods.front().mod_id +
+               " is not installed in Reloaded-II: install it there.";
+    }
+    if (!registration.checked) return {};
+    if (registration.state == RegistrationState::NotRegistered) {
+        return "but Reloaded-II does not know the game yet: add the game's .exe there, then tick Vantrell and the "
+               "loader mod in its mod list.";
+    }
+    if (loader_known && !registration.loader_enabled) {
+        return "but the loader mod is not enabled for the game in Reloaded-II" + std::string(TICK);
+    }
+    if (!registration.vantrell_enabled)
+        return "but Vantrell is not enabled for the game in Reloaded-II" + std::string(TICK);
+    return {};
+}
+
+}  // namespace
+
+std::string applied_status(const RequirementStatus& requirements) {
+    const std::string link = missing_link(requirements);
+    if (link.empty()) return std::string(APPLIED_STATUS);
+    // "... the new picks, but ...": the full stop gives way to the clause.
+    return std::string(APPLIED_STATUS.substr(0, APPLIED_STATUS.size() - 1)) + ", " + link;
+}
+
 std::string apply_failure_status(const ApplyError& error, bool and_run) {
     const std::string& os_text = error.text;
     switch (error.kind) {

@@ -4,14 +4,17 @@
 
 #include "app/apply.h"
 #include "loader/launch.h"
+#include "loader/requirements.h"
 
 #include <string>
 #include <string_view>
 
 namespace vantrell {
 
-inline constexpr std::string_view APPLIED_STATUS =
-    "Applied. Enable ONLY this mod in Reloaded-II, then (re)launch the game.";
+inline constexpr std::string_view APPLIED_STATUS = "Applied. Restart the game to use the new picks.";
+// APPLIED_STATUS, and when the requirements check found a link missing between the tables and the
+// game, that link and what to do.
+std::string applied_status(const RequirementStatus& requirements);
 // Added to an apply's status line while Reloaded-II does not see the mod folder.
 inline constexpr std::string_view FOLDER_UNSEEN_CLAUSE =
     "Reloaded-II does not see this folder yet: move it into Reloaded-II's Mods folder (see the card above).";

@@ -53,6 +53,9 @@ std::string game_data_sentence(const GameDataError& error) {
     switch (error.failure) {
     case GameDataFailure::GamePathNotSet: return "The game path is not set: " + set_full_path;
     case GameDataFailure::GamePathRelative: return "The game path \"" + s + "\" is not a full path: " + set_full_path;
+    case GameDataFailure::GamePathIsFolder:
+        return "The game path \"" + s + "\" is a folder: choose the game's .exe inside the folder (" +
+               std::string(GAME_EXE_NAME) + ") under \"Reloaded-II / game paths\".";
     case GameDataFailure::IndexMissing:
         return "There is no data.i beside the game's executable in \"" + s +
                "\". Check the game path in the paths section.";

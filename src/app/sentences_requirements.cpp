@@ -20,10 +20,16 @@ Finding game_finding(const GameCheck& game) {
         return {FindingTone::Warning,
                 "Game not found at " + game.path + ": check the game's .exe under " + std::string(PATHS_SECTION) + "."};
     }
+    if (game.folder) {
+        return {FindingTone::Warning, "The game path " + game.path +
+                                          " is a folder: choose the game's .exe inside the folder (" +
+                                          std::string(GAME_EXE_NAME) + ") under " + std::string(PATHS_SECTION) + "."};
+    }
     if (!game.version) {
-        return {FindingTone::Note, "Game found, version unknown (" +
+        return {FindingTone::Note, "Game found, but its version cannot be read (" +
                                        std::string(version_problem_words(game.version_problem)) +
-                                       "); the checks of its tables decide whether Vantrell can use them."};
+                                       "). Vantrell can still use it if it can read the game's tables; if it cannot, "
+                                       "it says so on this page."};
     }
     const std::string found = game.version->text();
     if (!is_supported_game_version(*game.version)) {
@@ -43,15 +49,17 @@ void add_loader_finding(const RequirementStatus& status, std::vector<Finding>& o
     const std::string needed = LOWEST_LOADER_VERSION.text();
     const std::string game = std::string(SUPPORTED_GAME_TEXT);
     if (!status.loader_version) {
-        out.push_back({FindingTone::Note, "Loader version unknown: its ModConfig.json names no ModVersion; game " +
-                                              game + " needs " + needed + " or later."});
+        out.push_back({FindingTone::Note, "The installed loader mod does not say which version it is. Game " + game +
+                                              " needs version " + needed +
+                                              " or later of it: if Reloaded-II shows an older one, update it there."});
         return;
     }
     const auto version = parse_version_number(*status.loader_version);
     if (!version) {
-        out.push_back({FindingTone::Note, "Loader version \"" + *status.loader_version +
-                                              "\" is not a version number; game " + game + " needs " + needed +
-                                              " or later."});
+        out.push_back({FindingTone::Note, "The installed loader mod gives its version as \"" + *status.loader_version +
+                                              "\", which is not a version number. Game " + game + " needs version " +
+                                              needed +
+                                              " or later of it: if Reloaded-II shows an older one, update it there."});
         return;
     }
     if (*version < LOWEST_LOADER_VERSION) {
@@ -167,7 +175,10 @@ std::string check_stopped_status(std::string_view what) {
 
 RequirementSummary requirements_summary(const RequirementStatus& status) {
     if (!status.mods_folder_found) {
-        return {RequirementTone::Warning, "Couldn't find Reloaded-II's Mods folder to check requirements."};
+        return {RequirementTone::Warning,
+                "Reloaded-II's Mods folder was not found, so the loader mod cannot be checked: start Reloaded-II once "
+                "(or set Reloaded-II.exe under \"Reloaded-II / game paths\"), then press \"Re-check\" under "
+                "\"Requirement details\"."};
     }
     if (status.all_installed) {
         return {RequirementTone::Ready,

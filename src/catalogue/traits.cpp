@@ -1,4 +1,4 @@
-// The 72 second traits, their six lists and the pool names.
+// The 72 second traits and their six lists.
 
 #include "catalogue/traits.h"
 
@@ -96,26 +96,6 @@ constexpr std::array<RollGroupAlias, 2> ROLL_GROUP_ALIASES{{
     {0x5B7C309C, 4},
 }};
 
-namespace {
-
-struct PoolName {
-    std::int32_t roll_type;
-    std::string_view name;
-};
-
-constexpr std::array<PoolName, 6> POOL_NAMES{{
-    {6, "echo / Celestial pool"},
-    {7, "Untouchable / Flight over Fight pool"},
-    {15, "character pool"},
-    {16, "special pool"},
-    {26, "Divergence pool"},
-    {27, "Fatebreaker pool"},
-}};
-
-constexpr std::string_view UNKNOWN_POOL_NAME = "unknown pool";
-
-}  // namespace
-
 std::span<const TraitDef> list_traits(const TraitList& list) {
     return std::span<const TraitDef>(ALL_TRAITS).subspan(list.first_index, list.count);
 }
@@ -156,12 +136,6 @@ std::optional<std::size_t> list_for_roll_group(std::uint32_t key) {
     for (const RollGroupAlias& alias : ROLL_GROUP_ALIASES)
         if (alias.key == key) return alias.list;
     return std::nullopt;
-}
-
-std::string_view pool_name(std::int32_t roll_type) {
-    for (const PoolName& entry : POOL_NAMES)
-        if (entry.roll_type == roll_type) return entry.name;
-    return UNKNOWN_POOL_NAME;
 }
 
 }  // namespace vantrell

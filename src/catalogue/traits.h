@@ -1,6 +1,5 @@
 #pragma once
-// The 72 second traits in their six lists, the pools Random sigils roll from, and the
-// names the program gives those pools.
+// The 72 second traits in their six lists and the pools Random sigils roll from.
 
 #include "catalogue/sigil_catalogue.h"
 
@@ -63,8 +62,5 @@ const TraitDef* resolve_sub_choice(const SigilDef& entry, unsigned sub);
 
 // Trait list of a skill_lot roll-group key: a list's own key or one of the aliases.
 std::optional<std::size_t> list_for_roll_group(std::uint32_t key);
-
-// Display name of a skill_type_lot roll type; "unknown pool" for any type not named.
-std::string_view pool_name(std::int32_t roll_type);
 
 }  // namespace vantrell

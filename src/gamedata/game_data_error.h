@@ -12,6 +12,7 @@ namespace vantrell {
 enum class GameDataFailure : std::uint8_t {
     GamePathNotSet,
     GamePathRelative,   // not a full path: it would be looked up from wherever Vantrell was started
+    GamePathIsFolder,   // a folder, not the game's program in it
     IndexMissing,       // no data.i beside the executable
     IndexUnreadable,    // data.i exists but could not be read
     IndexInvalid,       // data.i fails verification or contradicts itself

@@ -71,6 +71,9 @@ GameTables read_game_tables(std::string_view game_path) {
     if (!exe.is_absolute()) {
         return failed({GameDataFailure::GamePathRelative, std::string(game_path)});
     }
+    if (platform::folder_exists(exe)) {
+        return failed({GameDataFailure::GamePathIsFolder, std::string(game_path)});
+    }
     const std::filesystem::path folder = exe.parent_path();
     std::variant<ArchiveIndex, GameDataError> index = read_index(folder);
     if (auto* error = std::get_if<GameDataError>(&index)) {

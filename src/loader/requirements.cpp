@@ -19,7 +19,8 @@ GameCheck check_game(const ModPaths& paths) {
     }
     const std::filesystem::path exe = platform::path_from_utf8(game.path);
     game.found = platform::entry_exists(exe);
-    if (!game.found) return game;
+    game.folder = game.found && platform::folder_exists(exe);
+    if (!game.found || game.folder) return game;
     GameVersionRead read = read_game_version_file(exe);
     game.version = std::move(read.version);
     game.version_problem = read.problem;

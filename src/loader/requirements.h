@@ -28,6 +28,7 @@ struct RequiredMod {
 struct GameCheck {
     std::string path{};                      // the game path checked, as written; empty: none set
     bool found = false;                      // it names an existing file
+    bool folder = false;                     // it names a folder, not the game's program
     std::optional<VersionNumber> version{};  // read from the executable
     GameVersionProblem version_problem = GameVersionProblem::None;  // why the version is unknown, when found
     SteamProblem search_problem{};  // why discovery found no game, when the path is empty

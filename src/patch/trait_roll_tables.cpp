@@ -74,6 +74,22 @@ std::pair<TableFile, TableFile> build_trait_roll_tables(const BaseImages& base, 
     return {std::move(lots), std::move(types)};
 }
 
+std::vector<FilteredRollType> filtered_roll_types() {
+    std::vector<FilteredRollType> out;
+    const TableView types{TableId::SkillTypeLot, builtin_image(TableId::SkillTypeLot)};
+    for (std::size_t r = 0; r < types.rows(); ++r) {
+        const auto roll_type = static_cast<std::int32_t>(types.read(r, skill_type_lot::ROLL_TYPE));
+        if (!is_filtered(roll_type)) continue;
+        FilteredRollType entry{roll_type, {}};
+        for (std::size_t slot = 0; slot < skill_type_lot::SLOTS; ++slot) {
+            const auto list_number = list_for_roll_group(types.read(r, skill_type_lot::slot_group(slot)));
+            if (list_number) entry.lists.push_back(static_cast<std::uint8_t>(*list_number));
+        }
+        out.push_back(std::move(entry));
+    }
+    return out;
+}
+
 std::vector<std::int32_t> pools_without_allowed_trait(const TraitMask& mask) {
     std::vector<std::int32_t> empty_pools;
     if (is_neutral(mask)) return empty_pools;

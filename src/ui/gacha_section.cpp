@@ -1,5 +1,7 @@
 #include "ui/gacha_section.h"
 
+#include "app/sentences_traits.h"
+#include "app/trait_groups.h"
 #include "patch/trait_roll_tables.h"
 #include "ui/combo.h"
 #include "ui/theme.h"
@@ -43,22 +45,37 @@ void group_card(AppState& state, std::size_t position, SigilGroup group, UiActio
     std::array<bool, SIGIL_COUNT>& pool = state.selection.gacha_pool;
     const std::vector<std::size_t> candidates = gacha_candidates(group);
     std::vector<ComboItem> items;
-    std::size_t checked = 0;
+    std::vector<std::string_view> chosen;
     for (std::size_t index : candidates) {
         items.push_back({index, SIGIL_CATALOGUE[index].name});
-        if (pool[index]) ++checked;
+        if (pool[index]) chosen.push_back(SIGIL_CATALOGUE[index].name);
     }
+    const std::size_t checked = chosen.size();
     {
         ItemCardFrame card;
         card_header(group_title(group),
                     std::to_string(checked) + " of " + std::to_string(candidates.size()) + " in the pool");
         space(4);
         if (multi_choice_combo(combo_id("pool", static_cast<int>(position)), 380.0f, items, pool,
-                               std::to_string(checked) + " selected, click to edit")) {
+                               chosen.empty() ? std::string("0 selected, click to edit") : names_and_more(chosen))) {
             action = UiAction{UiAction::Kind::SaveSettings};
         }
     }
     space(8);
+}
+
+// One pool the game rolls a 2nd trait from: its name and count above the combo of its traits.
+void trait_group_row(TraitMask& allowed, std::size_t number, const TraitGroup& group, UiAction& action) {
+    const bool empty = !leaves_rolls_alone(allowed) && allowed_in_group(group, allowed) == 0;
+    colored_label(trait_group_heading(group, allowed), resources().fonts.body, empty ? COLOR_WARNING : COLOR_TEXT,
+                  true);
+    std::vector<ComboItem> items;
+    for (std::size_t i : group.traits) items.push_back({i, ALL_TRAITS[i].name});
+    if (multi_choice_combo(combo_id("grouptraits", static_cast<int>(number)), 380.0f, items, allowed,
+                           group_button_text(group))) {
+        action = UiAction{UiAction::Kind::SaveSettings};
+    }
+    space(4);
 }
 
 void trait_card(AppState& state, UiAction& action) {
@@ -69,13 +86,17 @@ void trait_card(AppState& state, UiAction& action) {
     for (std::size_t i = 0; i < ALL_TRAITS.size(); ++i) items.push_back({i, ALL_TRAITS[i].name});
     {
         ItemCardFrame card;
-        card_header("2nd traits", std::to_string(count) + " of " + std::to_string(TRAIT_COUNT) + " allowed");
+        card_header("2nd traits", filter_allowed_text(allowed));
         space(4);
-        if (multi_choice_combo(combo_id("pooltraits"), 380.0f, items, allowed,
-                               std::to_string(count) + " allowed, click to edit")) {
+        if (multi_choice_combo(combo_id("pooltraits"), 380.0f, items, allowed, filter_button_text(count))) {
             action = UiAction{UiAction::Kind::SaveSettings};
         }
         note(TRAIT_NOTE, COLOR_MUTED);
+        space(6);
+        muted_label(TRAIT_GROUPS_NOTE);
+        space(4);
+        const std::vector<TraitGroup>& groups = trait_groups();
+        for (std::size_t g = 0; g < groups.size(); ++g) trait_group_row(allowed, g, groups[g], action);
     }
     space(8);
 }
@@ -90,13 +111,7 @@ bool any_pool_flag(const std::array<bool, SIGIL_COUNT>& pool, bool (*wanted)(con
 }  // namespace
 
 std::string trait_warning(const std::vector<std::int32_t>& blocked_roll_types) {
-    if (blocked_roll_types.empty()) return {};
-    std::string names;
-    for (std::int32_t roll_type : blocked_roll_types) {
-        if (!names.empty()) names += ", ";
-        names += pool_name(roll_type);
-    }
-    return "No allowed 2nd trait left for: " + names + ". Allow at least one trait from each affected pool.";
+    return blocked_pools_sentence(blocked_roll_types);
 }
 
 void draw_gacha_section(AppState& state, UiAction& action) {

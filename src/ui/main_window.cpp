@@ -23,6 +23,7 @@ namespace vantrell::ui {
 namespace {
 
 constexpr std::string_view SUBTITLE = "Choose exactly which sigil(s) Transmarvel gives.";
+constexpr std::string_view GACHA_SUBTITLE = "Choose the sigils Transmarvel may roll, and their 2nd traits.";
 constexpr std::string_view GACHA_LABEL = "Prefer gacha (curate the pool, rolls stay random)";
 constexpr std::string_view GACHA_NOTE =
     "Instead of forcing exact picks, check the sigils allowed in the pool. Transmarvel rolls one of them at random "
@@ -50,7 +51,8 @@ void header_row(const AppState& state) {
     const FontSet& fonts = resources().fonts;
     const float logo = px(48.0f);
     const ImVec2 title = text_size("Vantrell", fonts.heading);
-    const ImVec2 subtitle = text_size(SUBTITLE, fonts.body);
+    const std::string_view subtitle_text = state.selection.gacha_mode ? GACHA_SUBTITLE : SUBTITLE;
+    const ImVec2 subtitle = text_size(subtitle_text, fonts.body);
     const ImVec2 group(std::max(title.x, subtitle.x), title.y + ImGui::GetStyle().ItemSpacing.y + subtitle.y);
     Row row(std::max(logo, group.y));
     if (state.logo) {
@@ -61,7 +63,7 @@ void header_row(const AppState& state) {
     row.next(group);
     ImGui::BeginGroup();
     heading_label("Vantrell");
-    muted_label(SUBTITLE);
+    muted_label(subtitle_text);
     ImGui::EndGroup();
     row.end();
 }

@@ -16,6 +16,10 @@ struct PathRow {
     std::string ModPaths::*path;
 };
 
+constexpr std::string_view PATHS_TITLE = "Reloaded-II / game paths";
+// Until the player types or chooses a path, every path shown was found by Vantrell.
+constexpr std::string_view PATHS_TITLE_DETECTED = "Reloaded-II / game paths (auto-detected)";
+
 constexpr std::array<PathRow, 2> ROWS{{
     {"Reloaded-II.exe", &ModPaths::reloaded_path},
     {"Game .exe", &ModPaths::game_path},
@@ -45,6 +49,11 @@ void paths_grid(AppState& state, UiAction& action) {
         ImGui::SetCursorScreenPos(ImVec2(x, y + (row_height - ImGui::GetFrameHeight()) * 0.5f));
         ImGui::SetNextItemWidth(field_width);
         text_field("##path", path);
+        // A path longer than the field shows whole while the pointer rests on it.
+        if (ImGui::IsItemHovered() && !ImGui::IsItemActive() &&
+            ImGui::CalcTextSize(path.c_str()).x > field_width - 2.0f * ImGui::GetStyle().FramePadding.x) {
+            ImGui::SetTooltip("%s", path.c_str());
+        }
         // A changed game path is read as soon as the player leaves the field. Typed back to what it
         // was, or undone with Escape, it is still the path found, not one set by the player.
         if (ROWS[r].path == &ModPaths::reloaded_path && ImGui::IsItemEdited()) {
@@ -78,8 +87,26 @@ void remove_tables_button(const AppState& state, UiAction& action) {
     }
 }
 
+namespace {
+
+// The section's title, with its open state carried over when the title changes.
+std::string_view paths_title(const ModPaths& paths) {
+    const bool typed = paths.reloaded_source == PathSource::Typed || paths.game_source == PathSource::Typed;
+    const std::string_view title = typed ? PATHS_TITLE : PATHS_TITLE_DETECTED;
+    const std::string_view other = typed ? PATHS_TITLE_DETECTED : PATHS_TITLE;
+    ImGuiStorage* storage = ImGui::GetStateStorage();
+    const ImGuiID other_id = ImGui::GetID(other.data(), other.data() + other.size());
+    if (storage->GetInt(other_id, 0) != 0) {
+        storage->SetInt(ImGui::GetID(title.data(), title.data() + title.size()), 1);
+        storage->SetInt(other_id, 0);
+    }
+    return title;
+}
+
+}  // namespace
+
 void draw_paths_panel(AppState& state, UiAction& action) {
-    if (!collapsible_section("Reloaded-II / game paths (auto-detected)")) return;
+    if (!collapsible_section(paths_title(state.paths))) return;
     ImGui::Indent();
     paths_grid(state, action);
     muted_label(reloaded_source_text(state.paths));

@@ -40,6 +40,8 @@ void apply_theme(ImGuiStyle& style, float corner_radius) {
     style.FrameBorderSize = 1.0f;
     style.PopupBorderSize = 1.0f;
     style.WindowBorderSize = 1.0f;
+    // ImGui's 0.6 left a disabled accent button looking pressable.
+    style.DisabledAlpha = DISABLED_ALPHA;
 
     const WidgetLook inactive = widget_look(WidgetState::Inactive);
     const WidgetLook hovered = widget_look(WidgetState::Hovered);
@@ -71,15 +73,16 @@ void apply_theme(ImGuiStyle& style, float corner_radius) {
     c[ImGuiCol_SeparatorHovered] = vec(hovered.outline);
     c[ImGuiCol_SeparatorActive] = vec(active.outline);
     c[ImGuiCol_ScrollbarBg] = vec(rgb(0, 0, 0, 0));
-    c[ImGuiCol_ScrollbarGrab] = vec(inactive.fill);
-    c[ImGuiCol_ScrollbarGrabHovered] = vec(hovered.fill);
-    c[ImGuiCol_ScrollbarGrabActive] = vec(active.fill);
+    // The page almost always scrolls: the grab stands out from the page (over 3 : 1) at rest too.
+    c[ImGuiCol_ScrollbarGrab] = vec(COLOR_SCROLL_GRAB);
+    c[ImGuiCol_ScrollbarGrabHovered] = vec(COLOR_MUTED);
+    c[ImGuiCol_ScrollbarGrabActive] = vec(COLOR_ACCENT);
     c[ImGuiCol_TitleBg] = vec(COLOR_FAINT_BG);
     c[ImGuiCol_TitleBgActive] = vec(open.fill);
     c[ImGuiCol_TitleBgCollapsed] = vec(COLOR_FAINT_BG);
     c[ImGuiCol_TableRowBgAlt] = vec(COLOR_FAINT_BG);
     c[ImGuiCol_TextSelectedBg] = vec(COLOR_SELECTION_FILL);
-    c[ImGuiCol_NavHighlight] = vec(COLOR_SELECTION_STROKE);
+    c[ImGuiCol_NavHighlight] = vec(COLOR_ACCENT);
     c[ImGuiCol_ResizeGrip] = vec(inactive.fill);
     c[ImGuiCol_ResizeGripHovered] = vec(hovered.fill);
     c[ImGuiCol_ResizeGripActive] = vec(active.fill);

@@ -27,7 +27,11 @@ inline constexpr ImU32 COLOR_EXTREME_BG = rgb(14, 15, 21);
 inline constexpr ImU32 COLOR_SELECTION_FILL = rgb(139, 124, 240, 96);
 inline constexpr ImU32 COLOR_SELECTION_STROKE = rgb(139, 124, 240);
 
+inline constexpr ImU32 COLOR_SCROLL_GRAB = rgb(112, 118, 134);
+
 inline constexpr float CORNER_RADIUS = 7.0f;
+// The opacity of disabled widgets.
+inline constexpr float DISABLED_ALPHA = 0.4f;
 
 // How a widget looks in one interaction state: buttons, check boxes, combo buttons and
 // collapsible sections are drawn with it; text fields take its outline and text colour.

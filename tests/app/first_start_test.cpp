@@ -364,7 +364,11 @@ TEST(UnreadableSettings, AFileThatCannotBeReadForNowIsLeftAloneAndNotSavedOver) 
         run_action(started, {Kind::Apply});
         started.jobs->settle(started);
         EXPECT_TRUE(started.last_apply && started.last_apply->applied);
-        EXPECT_EQ(started.status, std::string(APPLIED_STATUS) + " " + std::string(SETTINGS_HELD_CLAUSE));
+        // No discovery here, so no loader mod either: the line names that link too.
+        EXPECT_EQ(started.status,
+                  "Applied. Restart the game to use the new picks, but the loader mod gbfrelink.utility.manager is not "
+                  "installed in Reloaded-II: install it there. " +
+                      std::string(SETTINGS_HELD_CLAUSE));
         run_action(started, {Kind::AddPick, SigilGroup::Unique});
         run_action(started, {Kind::SavePick, SigilGroup::Unique, 1});
         started.jobs->settle(started);

@@ -79,6 +79,41 @@ TEST(LaunchStatus, AReloadedIIPathThatCannotBeStartedGivesTheOperatingSystemsMes
     }
 }
 
+TEST(ApplySentences, TheAppliedStatusNamesTheFirstMissingLink) {
+    const auto with = [](bool loader_installed, bool checked, RegistrationState state, bool vantrell, bool loader) {
+        RequirementStatus status;
+        status.required_mods = {{"gbfrelink.utility.manager", loader_installed}, {"reloaded.sharedlib.hooks", true}};
+        status.registration = {
+            .checked = checked, .state = state, .vantrell_enabled = vantrell, .loader_enabled = loader};
+        return status;
+    };
+    using enum RegistrationState;
+    const struct {
+        const char* name;
+        RequirementStatus status;
+        std::string sentence;
+    } cases[] = {
+        {"nothing checked yet", RequirementStatus{}, "Applied. Restart the game to use the new picks."},
+        {"every link in place", with(true, true, Registered, true, true),
+         "Applied. Restart the game to use the new picks."},
+        {"loader not installed", with(false, true, Registered, true, false),
+         "Applied. Restart the game to use the new picks, but the loader mod gbfrelink.utility.manager is not "
+         "installed in Reloaded-II: install it there."},
+        {"game unknown to Reloaded-II", with(true, true, NotRegistered, false, false),
+         "Applied. Restart the game to use the new picks, but Reloaded-II does not know the game yet: add the "
+         "game's .exe there, then tick Vantrell and the loader mod in its mod list."},
+        {"loader not enabled", with(true, true, Registered, true, false),
+         "Applied. Restart the game to use the new picks, but the loader mod is not enabled for the game in "
+         "Reloaded-II: tick it in the game's mod list there."},
+        {"Vantrell not enabled", with(true, true, Registered, false, true),
+         "Applied. Restart the game to use the new picks, but Vantrell is not enabled for the game in Reloaded-II: "
+         "tick it in the game's mod list there."},
+        {"settings of Reloaded-II not read", with(true, false, NotRegistered, false, false),
+         "Applied. Restart the game to use the new picks."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(applied_status(c.status), c.sentence) << c.name;
+}
+
 TEST(ApplySentences, StatusLinesAndLogLines) {
     EXPECT_EQ(unsaved_selection_status("Access is denied"),
               "The selection could not be saved: Access is denied. Make sure the mod folder can be written to; until "
@@ -87,7 +122,7 @@ TEST(ApplySentences, StatusLinesAndLogLines) {
               "The apply stopped unexpectedly (vector::reserve). Apply again; if this keeps happening, show "
               "Vantrell.log from the mod folder to whoever helps you.");
     EXPECT_EQ(apply_log_line(ApplyCaller::ApplyButton, APPLIED_STATUS),
-              "Apply Picks: Applied. Enable ONLY this mod in Reloaded-II, then (re)launch the game.");
+              "Apply Picks: Applied. Restart the game to use the new picks.");
     EXPECT_EQ(apply_log_line(ApplyCaller::ApplyAndRunButton, "x"), "Apply & Run Game: x");
     EXPECT_EQ(apply_log_line(ApplyCaller::Headless, "x"), "--apply: x");
     EXPECT_EQ(exit_status_line(1), "Exit status 1");

@@ -21,6 +21,9 @@ TEST(GameDataSentences, AGamePathThatIsEmptyOrNotAFullPathSaysWhereToSetIt) {
         {{GameDataFailure::GamePathRelative, "Games/GBFR/granblue_fantasy_relink.exe"},
          "The game path \"Games/GBFR/granblue_fantasy_relink.exe\" is not a full path: open \"Reloaded-II / game "
          "paths\" and set Game .exe to the full path of granblue_fantasy_relink.exe."},
+        {{GameDataFailure::GamePathIsFolder, "/games/GBFR"},
+         "The game path \"/games/GBFR\" is a folder: choose the game's .exe inside the folder "
+         "(granblue_fantasy_relink.exe) under \"Reloaded-II / game paths\"."},
     };
     for (const auto& c : cases) EXPECT_EQ(game_data_sentence(c.error), c.sentence) << c.error.subject;
 }

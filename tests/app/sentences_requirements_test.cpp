@@ -74,8 +74,13 @@ TEST(RequirementFindings, TextsAndTones) {
         {"version unknown",
          status(unknown),
          {{NOTE,
-           "Game found, version unknown (it has no version resource); the checks of its tables decide whether "
-           "Vantrell can use them."}}},
+           "Game found, but its version cannot be read (it has no version resource). Vantrell can still use it if it "
+           "can read the game's tables; if it cannot, it says so on this page."}}},
+        {"a folder as the game path",
+         status(GameCheck{.path = "D:\\Games\\GBFR", .found = true, .folder = true}),
+         {{WARNING,
+           "The game path D:\\Games\\GBFR is a folder: choose the game's .exe inside the folder "
+           "(granblue_fantasy_relink.exe) under \"Reloaded-II / game paths\"."}}},
         {"no game path",
          status(GameCheck{.search_problem = {SteamProblemKind::SteamNotFound}}),
          {{WARNING, "Game not found: set the game's .exe under \"Reloaded-II / game paths\". Steam was not found."}}},
@@ -93,11 +98,15 @@ TEST(RequirementFindings, TextsAndTones) {
         {"loader without a version",
          status(game("2.0.3"), std::nullopt),
          {{GOOD, "Game 2.0.3 found."},
-          {NOTE, "Loader version unknown: its ModConfig.json names no ModVersion; game 2.0.x needs 2.0.1 or later."}}},
+          {NOTE,
+           "The installed loader mod does not say which version it is. Game 2.0.x needs version 2.0.1 or later of "
+           "it: if Reloaded-II shows an older one, update it there."}}},
         {"loader version not a number",
          status(game("2.0.3"), "latest"),
          {{GOOD, "Game 2.0.3 found."},
-          {NOTE, "Loader version \"latest\" is not a version number; game 2.0.x needs 2.0.1 or later."}}},
+          {NOTE,
+           "The installed loader mod gives its version as \"latest\", which is not a version number. Game 2.0.x "
+           "needs version 2.0.1 or later of it: if Reloaded-II shows an older one, update it there."}}},
         {"loader not installed: the summary says so", loader_missing, {{GOOD, "Game 2.0.3 found."}}},
         {"a mod after Vantrell and one before",
          status(game("2.0.3"), "2.0.1",
@@ -222,8 +231,11 @@ TEST(RequirementsSummary, TextsAndTones) {
         std::string text;
     } cases[] = {
         {"no Mods folder", no_folder, RequirementTone::Warning,
-         "Couldn't find Reloaded-II's Mods folder to check requirements."},
-        {"odd flags", odd, RequirementTone::Warning, "Couldn't find Reloaded-II's Mods folder to check requirements."},
+         "Reloaded-II's Mods folder was not found, so the loader mod cannot be checked: start Reloaded-II once (or set "
+         "Reloaded-II.exe under \"Reloaded-II / game paths\"), then press \"Re-check\" under \"Requirement details\"."},
+        {"odd flags", odd, RequirementTone::Warning,
+         "Reloaded-II's Mods folder was not found, so the loader mod cannot be checked: start Reloaded-II once (or set "
+         "Reloaded-II.exe under \"Reloaded-II / game paths\"), then press \"Re-check\" under \"Requirement details\"."},
         {"loader missing", installed({{"gbfrelink.utility.manager", false}}), RequirementTone::Missing,
          "Missing: gbfrelink.utility.manager  -  install it or the mod won't load."},
         {"one dependency missing",
@@ -282,8 +294,8 @@ TEST(RequirementSentences, StatusLinesAndLogLines) {
         "Requirements: Loader ready - gbfrelink.utility.manager and its dependencies are installed.",
         "Requirements: warning: Game 1.3.2 found, but this Vantrell is made for 2.0.x: update the game, or use a "
         "Vantrell release made for 1.3.2.",
-        "Requirements: Loader version unknown: its ModConfig.json names no ModVersion; game 2.0.x needs 2.0.1 or "
-        "later.",
+        "Requirements: The installed loader mod does not say which version it is. Game 2.0.x needs version 2.0.1 or "
+        "later of it: if Reloaded-II shows an older one, update it there.",
     };
     EXPECT_EQ(requirements_log_lines(s, false), start);
     const std::vector<std::string> again = requirements_log_lines(s, true);

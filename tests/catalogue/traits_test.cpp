@@ -155,17 +155,5 @@ TEST(ListForRollGroup, MapsListKeysAndTheirAliases) {
     for (const auto& [key, expected] : cases) EXPECT_EQ(list_for_roll_group(key), expected) << std::hex << key;
 }
 
-TEST(PoolName, NamesKnownRollTypesOnly) {
-    const std::pair<std::int32_t, std::string_view> cases[] = {
-        {6, "echo / Celestial pool"}, {7, "Untouchable / Flight over Fight pool"},
-        {15, "character pool"},       {16, "special pool"},
-        {26, "Divergence pool"},      {27, "Fatebreaker pool"},
-        {4, "unknown pool"},          {5, "unknown pool"},
-        {0, "unknown pool"},          {-1, "unknown pool"},
-        {28, "unknown pool"},
-    };
-    for (const auto& [type, name] : cases) EXPECT_EQ(pool_name(type), name) << "roll type " << type;
-}
-
 }  // namespace
 }  // namespace vantrell

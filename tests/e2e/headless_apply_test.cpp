@@ -123,8 +123,8 @@ TEST(HeadlessApply, ASelectionThatCannotRollIsRefusedAndChangesNothing) {
          R"( "Improved Healing", "Nimble Onslaught", "Precise Wrath", "Quick Cooldown", "Regen", "Uplift",)"
          R"( "Autorevive", "Fast Learner", "Guts", "Low Profile", "Potion Hoarder", "Provoke", "Rupie Tycoon",)"
          R"( "Steady Focus"]})",
-         "No allowed 2nd trait left for: unknown pool, Untouchable / Flight over Fight pool. Allow at least one "
-         "trait from each affected pool."},
+         "No allowed 2nd trait left for: other sigils with a random 2nd trait; Untouchable / Flight over Fight "
+         "pool. Allow at least one trait from each of these pools (their groups under \"2nd traits\")."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -212,5 +212,13 @@ TEST(GameTables, AGamePathThatIsEmptyOrNotAFullPathIsRefusedBeforeAnyRead) {
     for (const GameDataError& c : cases) EXPECT_EQ(read_base_images(c.subject).error, c) << c.subject;
 }
 
+TEST(GameTables, AFolderGivenAsTheGamePathIsNamedAsSuch) {
+    // The game's own folder, holding data.i: still not the program the path has to name.
+    const test::TempDir dir;
+    const auto exe = test::write_game_folder(dir.path(), test::standard_game_archive());
+    const std::string folder = utf8(exe.parent_path());
+    EXPECT_EQ(read_base_images(folder).error, (GameDataError{GameDataFailure::GamePathIsFolder, folder}));
+}
+
 }  // namespace
 }  // namespace vantrell

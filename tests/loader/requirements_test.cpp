@@ -173,15 +173,18 @@ TEST(Requirements, TheGameIsCheckedAtItsPath) {
         std::string path;
         SteamProblem search;
         bool found;
+        bool folder;
         std::string version;
         GameVersionProblem problem;
         SteamProblem search_problem;
     };
     const Case cases[] = {
-        {platform::path_to_utf8(exe), no_steam, true, "2.0.4", GameVersionProblem::None, {}},
-        {platform::path_to_utf8(other), {}, true, "", GameVersionProblem::NotWindowsProgram, {}},
-        {platform::path_to_utf8(home.dir / "Game/missing.exe"), {}, false, "", GameVersionProblem::None, {}},
-        {"", no_steam, false, "", GameVersionProblem::None, no_steam},
+        {platform::path_to_utf8(exe), no_steam, true, false, "2.0.4", GameVersionProblem::None, {}},
+        {platform::path_to_utf8(other), {}, true, false, "", GameVersionProblem::NotWindowsProgram, {}},
+        {platform::path_to_utf8(home.dir / "Game/missing.exe"), {}, false, false, "", GameVersionProblem::None, {}},
+        {"", no_steam, false, false, "", GameVersionProblem::None, no_steam},
+        // The folder holding the game: named as such, not read as a program.
+        {platform::path_to_utf8(home.dir / "Game"), {}, true, true, "", GameVersionProblem::None, {}},
     };
     for (const auto& c : cases) {
         ModPaths paths;
@@ -190,6 +193,7 @@ TEST(Requirements, TheGameIsCheckedAtItsPath) {
         const GameCheck game = check_requirements(home.sources(), paths).game;
         EXPECT_EQ(game.path, c.path);
         EXPECT_EQ(game.found, c.found) << c.path;
+        EXPECT_EQ(game.folder, c.folder) << c.path;
         EXPECT_EQ(game.version ? game.version->text() : "", c.version) << c.path;
         EXPECT_EQ(game.version_problem, c.problem) << c.path;
         EXPECT_EQ(game.search_problem, c.search_problem) << c.path;

@@ -110,14 +110,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {4, 5, 6, 7, 26, 27, 15}}),
     [](const ::testing::TestParamInfo<RollCase>& info) { return std::string(info.param.name); });
 
-TEST(PoolsWithoutAllowedTrait, NameThePoolsTheWarningLists) {
-    std::vector<std::string_view> names;
-    for (std::int32_t roll_type : pools_without_allowed_trait(only_allowed({71})))
-        names.push_back(pool_name(roll_type));
-    const std::vector<std::string_view> expected{
-        "unknown pool",    "unknown pool",     "echo / Celestial pool", "Untouchable / Flight over Fight pool",
-        "Divergence pool", "Fatebreaker pool", "character pool"};
-    EXPECT_EQ(names, expected);
+TEST(FilteredRollTypes, EachWithItsListsInTableOrder) {
+    // The game's skill_type_lot: the filtered types and the lists their slots roll from.
+    const std::vector<std::pair<std::int32_t, std::vector<std::uint8_t>>> expected{
+        {4, {3, 4}},        {5, {1, 2, 3, 4}},  {6, {2, 3, 4}},        {7, {3, 4}},
+        {26, {0, 1, 2, 4}}, {27, {0, 1, 2, 3}}, {15, {0, 1, 2, 3, 4}}, {16, {0, 1, 2, 3, 4, 5}},
+    };
+    std::vector<std::pair<std::int32_t, std::vector<std::uint8_t>>> found;
+    for (const FilteredRollType& type : filtered_roll_types()) found.emplace_back(type.roll_type, type.lists);
+    EXPECT_EQ(found, expected);
 }
 
 TEST(CountAllowedPerList, SumsEachListsMaskEntries) {

@@ -58,6 +58,10 @@ struct EndCase {
 
 class ApplyEndTest : public ApplyCycleTest, public ::testing::WithParamInterface<EndCase> {};
 
+constexpr std::string_view LOADER_MISSING_APPLIED =
+    "Applied. Restart the game to use the new picks, but the loader mod gbfrelink.utility.manager is not installed "
+    "in Reloaded-II: install it there.";
+
 TEST_P(ApplyEndTest, ShowsApplyingWithBothButtonsDisabledThenTheOutcome) {
     const EndCase& c = GetParam();
     ui.click(c.button);
@@ -74,8 +78,8 @@ TEST_P(ApplyEndTest, ShowsApplyingWithBothButtonsDisabledThenTheOutcome) {
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, ApplyEndTest,
-    ::testing::Values(EndCase{"apply", "Apply Picks",
-                              "Applied. Enable ONLY this mod in Reloaded-II, then (re)launch the game."},
+    // No loader mod in this folder's Reloaded-II: the applied line names that missing link.
+    ::testing::Values(EndCase{"apply", "Apply Picks", std::string(LOADER_MISSING_APPLIED)},
                       // No Reloaded-II anywhere: the tables are written, nothing is started.
                       EndCase{"apply_and_run", "Apply & Run Game",
                               "Picks applied & saved. Reloaded-II.exe not found - set its path below (Browse), or "
@@ -98,7 +102,7 @@ TEST_F(ApplyCycleTest, ASlowApplyKeepsTheWindowDrawingAndEditable) {
 
     gate.open();
     ui.finish_jobs();
-    EXPECT_EQ(ui.state.status, "Applied. Enable ONLY this mod in Reloaded-II, then (re)launch the game.");
+    EXPECT_EQ(ui.state.status, LOADER_MISSING_APPLIED);
     // The apply saved the selection it started with; the newer choice made meanwhile stays.
     const auto saved = test::file_content(dir.path() / "picker_settings.json");
     ASSERT_TRUE(saved.has_value());

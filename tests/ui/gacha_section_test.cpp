@@ -32,7 +32,7 @@ protected:
 TEST_F(GachaTest, FreshSettingsShowEmptyPoolsAndOnlyThePoolNote) {
     ui.frame();
     for (const char* counter :
-         {"0 of 9 in the pool", "0 of 112 in the pool", "0 of 34 in the pool", "72 of 72 allowed"}) {
+         {"0 of 9 in the pool", "0 of 112 in the pool", "0 of 34 in the pool", "all allowed (the game's own rolls)"}) {
         EXPECT_NE(ui.text(counter), nullptr) << counter;
     }
     EXPECT_EQ(ui.items("0 selected, click to edit").size(), 3u);
@@ -56,7 +56,8 @@ TEST_F(GachaTest, TickingAnAwakeningSigilWarnsInTheSameFrameAndSaves) {
 
     ui.frame();
     EXPECT_NE(ui.text("1 of 112 in the pool"), nullptr);
-    EXPECT_NE(ui.item("1 selected, click to edit"), nullptr);
+    // A closed group names what it holds.
+    EXPECT_NE(ui.item("Guardian's Awakening+ (Katalina)"), nullptr);
 }
 
 TEST_F(GachaTest, NoneOnTheWholeTraitListMeansVanillaRolls) {
@@ -64,7 +65,9 @@ TEST_F(GachaTest, NoneOnTheWholeTraitListMeansVanillaRolls) {
     ui.open("72 allowed, click to edit");
     EXPECT_EQ(ui.click("None").kind, UiAction::Kind::SaveSettings);
     ui.frame();
-    EXPECT_NE(ui.text("0 of 72 allowed"), nullptr);
+    // None checked leaves the game's rolls alone, and says so.
+    EXPECT_NE(ui.text("all allowed (the game's own rolls)"), nullptr);
+    EXPECT_NE(ui.item("all allowed, click to edit"), nullptr);
     EXPECT_EQ(ui.text_starting(TRAIT_WARNING_START), nullptr);
 }
 
@@ -112,12 +115,14 @@ INSTANTIATE_TEST_SUITE_P(
         WarningCase{
             "list_3_only",
             {47, 48, 49, 50, 51, 52, 53, 54},
-            "No allowed 2nd trait left for: Divergence pool. Allow at least one trait from each affected pool."},
+            "No allowed 2nd trait left for: Divergence pool. Allow at least one trait from each of these pools (their "
+            "groups under \"2nd traits\")."},
         WarningCase{"supplementary_dmg_only",
                     {71},
-                    "No allowed 2nd trait left for: unknown pool, unknown pool, echo / Celestial pool, Untouchable / "
-                    "Flight over Fight pool, Divergence pool, Fatebreaker pool, character pool. Allow at least one "
-                    "trait from each affected pool."},
+                    "No allowed 2nd trait left for: other sigils with a random 2nd trait; Attack Power V+, "
+                    "Critical Hit Rate V+ and 2 more; echo / Celestial pool; Untouchable / Flight over Fight pool; "
+                    "Divergence pool; Fatebreaker pool; character pool. Allow at least one trait from each of these "
+                    "pools (their groups under \"2nd traits\")."},
         WarningCase{"one_per_list", {0, 4, 25, 47, 55}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -133,6 +138,108 @@ TEST_F(GachaTest, FlagsOfHiddenEntriesStillWarn) {
     EXPECT_LT(pool_note, one_of_a_kind);
     EXPECT_LT(one_of_a_kind, level);
     EXPECT_NE(ui.text("Check at least one sigil above."), nullptr);
+}
+
+TEST_F(GachaTest, AClosedGroupNamesTheFirstChosenSigils) {
+    const struct {
+        std::vector<std::size_t> chosen;  // Transmarvel entries, in catalogue order
+        const char* button;
+    } cases[] = {
+        {{22}, "Aegis V+"},
+        {{22, 23, 24}, "Aegis V+, Attack Power V+ and Autorevive V+"},
+        {{22, 23, 24, 25, 26, 27, 28, 29, 30, 31}, "Aegis V+, Attack Power V+ and 8 more"},
+    };
+    for (const auto& c : cases) {
+        ui.state.selection.gacha_pool = {};
+        for (std::size_t i : c.chosen) ui.state.selection.gacha_pool[i] = true;
+        ui.frame();
+        EXPECT_NE(ui.item(c.button), nullptr) << c.button;
+        EXPECT_NE(ui.text(std::to_string(c.chosen.size()) + " of 34 in the pool"), nullptr) << c.button;
+    }
+}
+
+// The trait card's groups: one per pool the game rolls from, with its count.
+struct GroupCase {
+    const char* name;
+    std::vector<std::size_t> allowed;  // empty: none checked
+    std::string counter;
+    std::vector<std::string> counts;  // per group, in the card's order
+    std::vector<bool> warned;         // the group has no allowed trait left
+};
+
+class TraitGroupTest : public GachaTest, public ::testing::WithParamInterface<GroupCase> {};
+
+// The groups' names in the card's order, and their sizes from the list sizes 4, 21, 22, 8, 8, 9.
+const std::vector<std::string> GROUP_NAMES{
+    "Untouchable / Flight over Fight pool and other sigils with a random 2nd trait",
+    "Attack Power V+, Critical Hit Rate V+ and 2 more",
+    "echo / Celestial pool",
+    "Divergence pool",
+    "Fatebreaker pool",
+    "character pool",
+    "special pool"};
+
+TEST_P(TraitGroupTest, EachPoolShowsItsNameAndCount) {
+    const GroupCase& c = GetParam();
+    ui.state.selection.trait_allowed = TraitMask{};
+    for (std::size_t i : c.allowed) ui.state.selection.trait_allowed[i] = 1;
+    ui.frame();
+    EXPECT_NE(ui.text(c.counter), nullptr) << c.counter;
+    int previous = -1;
+    for (std::size_t g = 0; g < GROUP_NAMES.size(); ++g) {
+        const std::string heading = GROUP_NAMES[g] + " \u2014 " + c.counts[g];
+        const ShownText* shown = ui.text(heading);
+        ASSERT_NE(shown, nullptr) << heading;
+        EXPECT_EQ(shown->colour, c.warned[g] ? COLOR_WARNING : COLOR_TEXT) << heading;
+        EXPECT_GT(ui.text_order(heading), previous) << heading;
+        previous = ui.text_order(heading);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Masks, TraitGroupTest,
+    ::testing::Values(GroupCase{"none_checked",
+                                {},
+                                "all allowed (the game's own rolls)",
+                                {"all 16 allowed", "all 59 allowed", "all 38 allowed", "all 55 allowed",
+                                 "all 55 allowed", "all 63 allowed", "all 72 allowed"},
+                                {false, false, false, false, false, false, false}},
+                      GroupCase{"list_3_only",
+                                {47, 48, 49, 50, 51, 52, 53, 54},
+                                "8 of 72 allowed",
+                                {"8 of 16 allowed", "8 of 59 allowed", "8 of 38 allowed", "0 of 55 allowed",
+                                 "8 of 55 allowed", "8 of 63 allowed", "8 of 72 allowed"},
+                                {false, false, false, true, false, false, false}},
+                      GroupCase{"supplementary_dmg_only",
+                                {71},
+                                "1 of 72 allowed",
+                                {"0 of 16 allowed", "0 of 59 allowed", "0 of 38 allowed", "0 of 55 allowed",
+                                 "0 of 55 allowed", "0 of 63 allowed", "1 of 72 allowed"},
+                                {true, true, true, true, true, true, false}},
+                      GroupCase{"atk_and_aegis",
+                                {0, 25},
+                                "2 of 72 allowed",
+                                {"0 of 16 allowed", "1 of 59 allowed", "1 of 38 allowed", "2 of 55 allowed",
+                                 "2 of 55 allowed", "2 of 63 allowed", "2 of 72 allowed"},
+                                {true, false, false, false, false, false, false}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GachaTest, ATraitUncheckedInAGroupCountsInEveryGroupHoldingIt) {
+    ui.frame();
+    ui.open("Choose from these 16 traits");
+    const std::vector<std::string> choices = popup_choices(ui);
+    ASSERT_EQ(choices.size(), 16u);
+    EXPECT_EQ(choices.front(), "Cascade");  // list 3 first, then list 4
+    EXPECT_EQ(choices.back(), "Steady Focus");
+    EXPECT_EQ(ui.click("Cascade").kind, UiAction::Kind::SaveSettings);
+    EXPECT_EQ(ui.state.selection.trait_allowed[47], 0);
+    ui.rest();
+    ui.frame();
+    EXPECT_NE(ui.text("71 of 72 allowed"), nullptr);
+    EXPECT_NE(ui.text(GROUP_NAMES[0] + " \u2014 15 of 16 allowed"), nullptr);
+    EXPECT_NE(ui.text(GROUP_NAMES[3] + " \u2014 55 of 55 allowed"), nullptr);  // Divergence: lists 0, 1, 2, 4
+    EXPECT_NE(ui.text(GROUP_NAMES[4] + " \u2014 54 of 55 allowed"), nullptr);  // Fatebreaker: lists 0, 1, 2, 3
+    EXPECT_NE(ui.text(GROUP_NAMES[6] + " \u2014 71 of 72 allowed"), nullptr);
 }
 
 }  // namespace

@@ -58,7 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
         ToneCase{"no_mods_folder",
                  {{{LOADER, false}}, false, false},
                  rgb(64, 54, 28),
-                 "Couldn't find Reloaded-II's Mods folder to check requirements.",
+                 "Reloaded-II's Mods folder was not found, so the loader mod cannot be checked: start Reloaded-II once "
+                 "(or set Reloaded-II.exe under \"Reloaded-II / game paths\"), then press \"Re-check\" under "
+                 "\"Requirement details\".",
                  {{"MISSING ", COLOR_WARNING}}},
         ToneCase{"ready",
                  {{{LOADER, true}, {"reloaded.sharedlib.hooks", true}},

@@ -124,8 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "2.0.1",
                  {},
                  READY_FILL,
-                 {{"Game found, version unknown (it has no version resource); the checks of its tables decide "
-                   "whether Vantrell can use them.",
+                 {{"Game found, but its version cannot be read (it has no version resource). Vantrell can still use "
+                   "it if it can read the game's tables; if it cannot, it says so on this page.",
                    COLOR_TEXT}}},
         CardCase{"loader_older",
                  game(2, 0, 3),
@@ -164,7 +164,10 @@ TEST_F(UiTest, TheCardSaysItIsCheckingUntilTheFirstResult) {
     ui.state.jobs->settle(ui.state);
     ui.frame();
     EXPECT_EQ(ui.text(CHECKING_TEXT), nullptr);
-    EXPECT_NE(ui.text("Couldn't find Reloaded-II's Mods folder to check requirements."), nullptr);
+    EXPECT_NE(ui.text("Reloaded-II's Mods folder was not found, so the loader mod cannot be checked: start Reloaded-II "
+                      "once (or set Reloaded-II.exe under \"Reloaded-II / game paths\"), then press \"Re-check\" under "
+                      "\"Requirement details\"."),
+              nullptr);
 }
 
 TEST_F(UiTest, ThePathsSectionSaysWhereEachPathCameFrom) {

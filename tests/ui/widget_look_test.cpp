@@ -21,10 +21,10 @@ constexpr ImU32 OPEN_FILL = colour(50, 55, 70);
 constexpr ImU32 OPEN_OUTLINE = colour(45, 50, 65);
 constexpr ImU32 TEXT = colour(223, 227, 234);
 constexpr ImU32 WHITE = colour(255, 255, 255);
-// Disabled: the non-interactive row at ImGui's disabled alpha of 0.6.
-constexpr ImU32 DISABLED_FILL = colour(30, 32, 42, 153);
-constexpr ImU32 DISABLED_OUTLINE = colour(45, 50, 65, 153);
-constexpr ImU32 DISABLED_TEXT = colour(223, 227, 234, 153);
+// Disabled: the non-interactive row at the theme's disabled alpha of 0.4.
+constexpr ImU32 DISABLED_FILL = colour(30, 32, 42, 102);
+constexpr ImU32 DISABLED_OUTLINE = colour(45, 50, 65, 102);
+constexpr ImU32 DISABLED_TEXT = colour(223, 227, 234, 102);
 // Text-field interiors and the accent buttons' fill.
 constexpr ImU32 FIELD_FILL = colour(14, 15, 21);
 constexpr ImU32 ACCENT_FILL = colour(139, 124, 240);
