@@ -260,7 +260,6 @@ int run_window() {
     if (fonts.scale != scale) fonts = bake_fonts(scale);
     IMGUI_CHECKVERSION();
     ImGui::CreateContext(fonts.atlas.get());
-    ImGui::GetIO().ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
     if (!ImGui_ImplGlfw_InitForOpenGL(window, true)) {
         shut_down(window, false);
         return fail(WindowStep::StartDrawing);
