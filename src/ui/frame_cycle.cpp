@@ -79,7 +79,11 @@ void draw_page(AppState& state, UiAction& action) {
     narrow_content(px(18.0f));
     const float column_top = ImGui::GetCursorScreenPos().y;
     space(6.0f);
+    // The column's items keep their identifiers whether or not it scrolls on its own: an open list
+    // stays open, and a focus asked for lands, when a change makes it start or stop.
+    ImGui::PushOverrideID(ImHashStr("##column-items"));
     draw_main_window(state, action);
+    ImGui::PopID();
     float footer_top = ImGui::GetCurrentWindow()->DC.CursorMaxPos.y;
     res.column_height = footer_top - column_top;
     const float column_right = content_right();

@@ -27,7 +27,7 @@ constexpr std::array<AddButton, 3> ADD_BUTTONS{{
 
 // Frames in which a new pick's editor is scrolled into view: the column may become a scrolling
 // one on the frame after the pick was added.
-constexpr int REVEAL_FRAMES = 3;
+constexpr int REVEAL_FRAMES = 4;
 // Room kept below a new pick's sigil button for its list, which opens there.
 constexpr float SIGIL_LIST_ROOM = 330.0f;
 
@@ -334,7 +334,10 @@ void draw_pick_list(AppState& state, UiAction& action) {
         {
             ItemCardFrame card;
             if (state.selection.picks[i].editing) {
-                sigil_button = open_card(state, i, revealed && !reveal->list_opened, action);
+                // The list opens on the second frame, once the column has settled whether it
+                // scrolls on its own: its place is found from where the button is then.
+                const bool open_list = revealed && !reveal->list_opened && reveal->frames_left < REVEAL_FRAMES;
+                sigil_button = open_card(state, i, open_list, action);
             } else {
                 closed_card(state.selection.picks[i], i, action);
             }
@@ -342,7 +345,7 @@ void draw_pick_list(AppState& state, UiAction& action) {
         }
         if (revealed) {
             reveal_card(ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()), sigil_button);
-            reveal->list_opened = true;
+            reveal->list_opened = reveal->list_opened || reveal->frames_left < REVEAL_FRAMES;
             --reveal->frames_left;
         }
         space(8);

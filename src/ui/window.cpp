@@ -162,6 +162,8 @@ void draw_frame(Session& session) {
         if (done.kind != UiAction::Kind::None || recorded.kind != UiAction::Kind::None) {
             session.pending_frames = std::max(session.pending_frames, FRAMES_AFTER_EVENT);
         }
+        // A new pick's editor is still being brought into view and its list opened.
+        if (session.resources.pick_reveal) session.pending_frames = std::max(session.pending_frames, 2);
     }
     log_glfw_errors(*session.state);
     session.in_frame = false;

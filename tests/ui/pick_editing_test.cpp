@@ -26,21 +26,30 @@ const ShownCard* card_of(const UiDriver& ui, const ShownText& text) {
 bool inside(const ImRect& outer, const ImRect& inner) { return outer.Contains(inner); }
 
 TEST(NewPick, ItsEditorComesIntoViewWithItsListOpenAndFiltering) {
-    for (float scale : {1.0f, 2.0f}) {
-        SCOPED_TRACE(scale);
+    struct Case {
+        float scale;
+        ImVec2 points;  // the display
+        std::initializer_list<std::size_t> picks;
+    };
+    // The window's first size, where the column already scrolls apart from the buttons; and a
+    // taller one, where the new pick makes it start to.
+    for (const Case& c : {Case{1.0f, ImVec2(660, 760), {0, 1, 2, 3, 22, 23, 24, 25}},
+                          Case{2.0f, ImVec2(660, 760), {0, 1, 2, 3, 22, 23, 24, 25}},
+                          Case{1.0f, ImVec2(700, 1000), {30}}, Case{2.0f, ImVec2(700, 1000), {30}}}) {
+        const float scale = c.scale;
+        SCOPED_TRACE(::testing::Message() << "scale " << scale << ", " << c.picks.size() << " picks");
         test::TempDir dir;
-        // The window's first size: with eight picks the column scrolls apart from the buttons.
-        UiDriver ui(ImVec2(660 * scale, 760 * scale), scale);
+        UiDriver ui(ImVec2(c.points.x * scale, c.points.y * scale), scale);
         ui.state = test_state(dir.path());
-        ui.state.selection.picks = closed_picks({0, 1, 2, 3, 22, 23, 24, 25});
+        ui.state.selection.picks = closed_picks(c.picks);
         ui.frame();
         ui.frame();
         ui.click(ADD_UNIQUE);
         for (int i = 0; i < 4; ++i) ui.frame();
 
-        ASSERT_EQ(ui.state.selection.picks.size(), 9u);
+        ASSERT_EQ(ui.state.selection.picks.size(), c.picks.size() + 1);
         // The first free unique sigil, as before.
-        EXPECT_EQ(ui.state.selection.picks.back(), (Pick{4, 0, true}));
+        EXPECT_EQ(ui.state.selection.picks.back(), (Pick{c.picks.size() > 1 ? 4u : 0u, 0, true}));
         const ShownText* editing = ui.text("(editing)");
         ASSERT_NE(editing, nullptr);
         const ShownCard* card = card_of(ui, *editing);
@@ -48,7 +57,7 @@ TEST(NewPick, ItsEditorComesIntoViewWithItsListOpenAndFiltering) {
         EXPECT_TRUE(inside(ui.column_in_view(), card->rect))
             << "card " << card->rect.Min.y << ".." << card->rect.Max.y << " view " << ui.column_in_view().Min.y << ".."
             << ui.column_in_view().Max.y;
-        ASSERT_TRUE(ui.popup_open());
+        ASSERT_NE(ui.popup_item("##filter"), nullptr);
         // The filter has the keyboard: typing filters the list at once.
         ui.type("immortal");
         EXPECT_EQ(popup_choices(ui), (std::vector<std::string>{"Immortal Shell", "Immortal Shell+",
@@ -57,6 +66,12 @@ TEST(NewPick, ItsEditorComesIntoViewWithItsListOpenAndFiltering) {
         ui.key(KEY_ENTER);
         EXPECT_FALSE(ui.popup_open());
         EXPECT_EQ(name_of(ui.state.selection.picks.back().index), "Immortal Shell");
+        // Escape closes the editor (the column may stop scrolling on its own) and the card's
+        // "Edit" has the focus.
+        ui.key(KEY_ESCAPE);
+        for (int i = 0; i < 2; ++i) ui.frame();
+        ASSERT_NE(ui.focused(), nullptr);
+        EXPECT_EQ(ui.focused()->id, ui.items("Edit").back()->id);
     }
 }
 
