@@ -117,7 +117,15 @@ printf '%s\n' "$stronghold_code" | xclip -selection clipboard -i
 rm -f "$mod/picker_settings.json"
 click_code_button 2
 import -window "$window" "$artifacts/window-$name$suffix-paste.png"
-xdotool key Return
+# Natively Enter loads the code. Under Wine, without a window manager, keys reach the window only
+# now and then, so the dialog's "Load" is clicked instead.
+if [ "$name" = windows ]; then
+  import -window "$window" -depth 8 "$work/dialog.ppm"
+  read -r x y < <(python3 "$root/tools/find_load_button.py" "$work/dialog.ppm" "$scale")
+  xdotool mousemove --window "$window" "$x" "$y" click 1
+else
+  xdotool key Return
+fi
 for _ in $(seq 1 30); do
   [ -f "$mod/picker_settings.json" ] && break
   sleep 1

@@ -1,5 +1,6 @@
 #include "app/sentences_requirements.h"
 
+#include "app/sentences_reloaded.h"
 #include "app/sentences_start.h"
 
 #include <algorithm>
@@ -201,6 +202,7 @@ std::string_view version_problem_words(GameVersionProblem problem) {
 std::vector<std::string> requirements_log_lines(const RequirementStatus& status, bool recheck) {
     const std::string prefix = recheck ? "Re-check: " : "Requirements: ";
     std::vector<std::string> lines{prefix + requirements_summary(status).text};
+    if (status.folders) lines.push_back(prefix + reloaded_folders_text(*status.folders));
     for (const Finding& finding : requirement_findings(status)) {
         lines.push_back(prefix + (finding.tone == FindingTone::Warning ? "warning: " : "") + finding.text);
     }

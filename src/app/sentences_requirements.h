@@ -51,8 +51,8 @@ bool has_warning(const std::vector<Finding>& findings);
 // Why the game's version is unknown, as a clause: "it has no version resource".
 std::string_view version_problem_words(GameVersionProblem problem);
 
-// The run log's lines for a check: the summary, then each finding ("warning: " before those in
-// that tone), each after "Re-check: " or "Requirements: ".
+// The run log's lines for a check: the summary, the Reloaded-II folders read, then each finding ("warning: " before
+// those in that tone), each after "Re-check: " or "Requirements: ".
 std::vector<std::string> requirements_log_lines(const RequirementStatus& status, bool recheck);
 
 }  // namespace vantrell

@@ -1,7 +1,7 @@
 #include "loader/loader_config.h"
 
-#include "loader/json_file.h"
 #include "loader/mod_ids.h"
+#include "loader/reloaded_setup.h"
 #include "platform/platform.h"
 #include "platform/unicode_text.h"
 
@@ -171,21 +171,21 @@ std::optional<LoaderConfig> choose_loader_config(const std::vector<LoaderConfig>
     if (auto chosen = chosen_loader_config(reloaded_path)) return chosen;
     if (found.size() <= 1) return found.empty() ? std::nullopt : std::optional(found.front());
 
-    std::vector<std::optional<nlohmann::json>> texts;
-    for (const auto& config : found) texts.push_back(read_json_file(config.file));
-    const auto member = [&](std::size_t i, std::string_view key) -> std::string {
-        const auto value = texts[i] ? string_member(*texts[i], key) : std::nullopt;
-        return value ? system_path(found[i], *value) : std::string();
-    };
+    // The folders as Reloaded-II itself picks them: a portable or moved one ignores what its
+    // settings say.
+    std::vector<std::optional<ReloadedSetup>> setups;
+    for (const auto& config : found) setups.push_back(read_reloaded_setup(config));
     if (const auto own = platform::resolved_path(own_mod_folder)) {
         for (std::size_t i = 0; i < found.size(); ++i) {
-            const auto mods = resolved(member(i, "ModConfigDirectory"));
-            if (mods && holds(*mods, *own)) return found[i];
+            const auto& mods = setups[i] ? setups[i]->folders.mods : std::nullopt;
+            const auto folder = mods ? platform::resolved_path(mods->path) : std::nullopt;
+            if (folder && holds(*folder, *own)) return found[i];
         }
     }
     if (const auto player = resolved(std::string(reloaded_path))) {
         for (std::size_t i = 0; i < found.size(); ++i) {
-            if (resolved(member(i, "LauncherPath")) == player) return found[i];
+            const auto& launcher = setups[i] ? setups[i]->launcher : std::nullopt;
+            if (launcher && platform::resolved_path(*launcher) == player) return found[i];
         }
     }
     return found.front();

@@ -1,48 +1,13 @@
 #include "loader/mod_paths.h"
 
-#include "loader/json_file.h"
+#include "loader/reloaded_setup.h"
 #include "loader/steam_library.h"
 #include "platform/platform.h"
-#include "platform/unicode_text.h"
 
 #include <utility>
+#include <vector>
 
 namespace vantrell {
-namespace {
-
-constexpr std::string_view GAME_MATCH_WORD = "granblue";
-
-bool mentions_game(const std::string& text) {
-    return to_lower_unicode(text).find(GAME_MATCH_WORD) != std::string::npos;
-}
-
-std::optional<GameApplication> find_game(const std::filesystem::path& application_folder) {
-    const auto entries = platform::list_directory(application_folder);
-    if (!entries) return std::nullopt;
-    for (const auto& entry : *entries) {
-        const std::filesystem::path config_file = entry / "AppConfig.json";
-        const auto config = read_json_file(config_file);
-        if (!config) continue;
-        std::string location = string_member(*config, "AppLocation").value_or("");
-        const std::string id = string_member(*config, "AppId").value_or("");
-        if (mentions_game(id) || mentions_game(location)) return GameApplication{config_file, std::move(location)};
-    }
-    return std::nullopt;
-}
-
-std::optional<GameApplication> find_game(const LoaderConfig& config, const nlohmann::json& settings) {
-    const auto applications = string_member(settings, "ApplicationConfigDirectory");
-    if (!applications) return std::nullopt;
-    return find_game(platform::path_from_utf8(system_path(config, *applications)));
-}
-
-}  // namespace
-
-std::optional<GameApplication> find_game_application(const LoaderConfig& config) {
-    const auto settings = read_json_file(config.file);
-    return settings ? find_game(config, *settings) : std::nullopt;
-}
-
 namespace {
 
 bool names_entry(const std::string& path) {
@@ -86,12 +51,13 @@ DetectedPaths detect_paths(const DiscoverySources& sources, const std::filesyste
 
     found.loader_config = choose_loader_config(
         find_loader_configs(sources, steam.value_or(SteamLibrarySearch{}), steam_game), own_mod_folder, {});
-    const auto settings = found.loader_config ? read_json_file(found.loader_config->file) : std::nullopt;
-    if (settings) {
-        found.reloaded_path = system_path(*found.loader_config, string_member(*settings, "LauncherPath").value_or(""));
+    const auto setup = found.loader_config ? read_reloaded_setup(*found.loader_config) : std::nullopt;
+    if (setup) {
+        if (setup->launcher) found.reloaded_path = platform::path_to_utf8(*setup->launcher);
         if (!found.reloaded_path.empty()) found.reloaded_source = PathSource::ReloadedII;
-        if (const auto application = find_game(*found.loader_config, *settings)) {
-            found.game_path = system_path(*found.loader_config, application->location);
+        const std::vector<AppRegistration> applications = read_applications(*setup);
+        if (const AppRegistration* application = game_application(applications)) {
+            found.game_path = platform::path_to_utf8(application->location);
             found.game_source = PathSource::ReloadedII;
         }
     }

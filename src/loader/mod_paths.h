@@ -47,20 +47,12 @@ struct DetectedPaths {
     std::optional<LoaderConfig> loader_config{};  // where Reloaded-II's settings were read
 };
 
-// The game's application in Reloaded-II: the first registered application that mentions the
-// game, in the order the folder lists them.
-struct GameApplication {
-    std::filesystem::path config_file;  // its AppConfig.json
-    std::string location;               // AppLocation as written, possibly empty
-};
-std::optional<GameApplication> find_game_application(const LoaderConfig& config);
-
 // After the saved paths were taken over the discovered ones: a saved path that names nothing gives
 // way to a discovered one that exists (kept in *_saved_gone); a saved path that exists, or one with
 // nothing better found, stays and is labelled Saved.
 void settle_saved_paths(ModPaths& paths, const DetectedPaths& detected, bool took_reloaded, bool took_game);
 
-// Reloaded-II's application for the game when its AppLocation exists; otherwise Steam's
+// Reloaded-II's application for the game (game_application) when its AppLocation exists; otherwise Steam's
 // installation; otherwise whatever Reloaded-II said (possibly nothing). Paths Reloaded-II wrote
 // come as this system reaches them. Of several Reloaded-II settings found, the one whose Mods
 // folder holds own_mod_folder is read.

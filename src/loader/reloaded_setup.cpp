@@ -12,6 +12,11 @@ namespace {
 
 constexpr std::string_view GAME_MATCH_WORD = "granblue";
 
+// Reloaded-II's own names: the file that makes it portable, and its folders beside itself.
+constexpr std::string_view PORTABLE_MARK = "portable.txt";
+constexpr std::string_view DEFAULT_APPLICATIONS = "Apps";
+constexpr std::string_view DEFAULT_MODS = "Mods";
+
 bool mentions_game(const std::string& text) {
     return to_lower_unicode(text).find(GAME_MATCH_WORD) != std::string::npos;
 }
@@ -104,6 +109,44 @@ std::filesystem::path system_path(const ReloadedSetup& setup, std::string_view w
     return platform::path_from_utf8(system_path(setup.config, written));
 }
 
+namespace {
+
+ReloadedFolder folder_at(const ReloadedSetup& setup, FolderChoice choice, std::string written,
+                         const std::optional<std::string>& configured) {
+    std::filesystem::path path = system_path(setup, written);
+    return {choice, std::move(written), std::move(path), configured};
+}
+
+std::optional<ReloadedFolder> choose_folder(const ReloadedSetup& setup, const std::optional<std::string>& configured,
+                                            std::string_view default_name) {
+    const std::optional<std::string> beside =
+        setup.launcher_written ? beside_launcher(*setup.launcher_written, default_name) : std::nullopt;
+    if (setup.portable && beside) return folder_at(setup, FolderChoice::Portable, *beside, configured);
+    if (configured && platform::folder_exists(system_path(setup, *configured))) {
+        return folder_at(setup, FolderChoice::Configured, *configured, configured);
+    }
+    if (beside) return folder_at(setup, FolderChoice::Default, *beside, configured);
+    if (configured) return folder_at(setup, FolderChoice::AsWritten, *configured, configured);
+    return std::nullopt;
+}
+
+bool portable_beside(const std::filesystem::path& launcher) {
+    const auto mark = platform::find_entry_ignoring_case(launcher.parent_path(), PORTABLE_MARK);
+    return mark && !platform::folder_exists(*mark);
+}
+
+}  // namespace
+
+std::optional<std::string> beside_launcher(std::string_view launcher_written, std::string_view name) {
+    const std::size_t cut = launcher_written.find_last_of("\\/");
+    if (cut == std::string_view::npos) return std::nullopt;
+    std::string folder(launcher_written.substr(0, cut));
+    // A launcher at a root: "C:\R.exe" lies in "C:\", "/R.exe" in "/".
+    if (folder.empty() || (folder.size() == 2 && has_drive(folder))) folder = launcher_written.substr(0, cut + 1);
+    if (!is_separator(folder.back())) folder += split_root(launcher_written).separator;
+    return folder + std::string(name);
+}
+
 std::optional<ReloadedSetup> read_reloaded_setup(const LoaderConfig& loader_config) {
     const auto config = read_json_file(loader_config.file);
     if (!config) return std::nullopt;
@@ -111,11 +154,13 @@ std::optional<ReloadedSetup> read_reloaded_setup(const LoaderConfig& loader_conf
     setup.config = loader_config;
     setup.config_file = loader_config.file;
     setup.launcher_written = string_member(*config, "LauncherPath");
-    setup.mods_written = string_member(*config, "ModConfigDirectory");
-    setup.applications_written = string_member(*config, "ApplicationConfigDirectory");
-    if (setup.launcher_written) setup.launcher = system_path(setup, *setup.launcher_written);
-    if (setup.mods_written) setup.mods_folder = system_path(setup, *setup.mods_written);
-    if (setup.applications_written) setup.applications_folder = system_path(setup, *setup.applications_written);
+    if (setup.launcher_written) {
+        setup.launcher = system_path(setup, *setup.launcher_written);
+        setup.portable = portable_beside(*setup.launcher);
+    }
+    setup.folders.applications =
+        choose_folder(setup, string_member(*config, "ApplicationConfigDirectory"), DEFAULT_APPLICATIONS);
+    setup.folders.mods = choose_folder(setup, string_member(*config, "ModConfigDirectory"), DEFAULT_MODS);
     return setup;
 }
 
@@ -140,10 +185,10 @@ std::string reloaded_absolute_location(std::string_view app_config_folder, std::
 
 std::vector<AppRegistration> read_applications(const ReloadedSetup& setup) {
     std::vector<AppRegistration> applications;
-    if (!setup.applications_folder || !setup.applications_written) return applications;
-    const auto entries = platform::list_directory(*setup.applications_folder, MAX_APPLICATIONS_EXAMINED);
+    if (!setup.folders.applications) return applications;
+    const auto entries = platform::list_directory(setup.folders.applications->path, MAX_APPLICATIONS_EXAMINED);
     if (!entries) return applications;
-    const std::string& written_folder = *setup.applications_written;
+    const std::string& written_folder = setup.folders.applications->written;
     const char separator = split_root(written_folder).separator;
     for (const auto& entry : *entries) {
         AppRegistration application;
@@ -172,11 +217,14 @@ std::vector<AppRegistration> read_applications(const ReloadedSetup& setup) {
     return applications;
 }
 
-const AppRegistration* first_game_application(std::span<const AppRegistration> applications) {
+const AppRegistration* game_application(std::span<const AppRegistration> applications) {
+    const AppRegistration* first = nullptr;
     for (const AppRegistration& application : applications) {
-        if (mentions_game(application.app_id) || mentions_game(application.location_written)) return &application;
+        if (!mentions_game(application.app_id) && !mentions_game(application.location_written)) continue;
+        if (!application.location.empty() && platform::entry_exists(application.location)) return &application;
+        if (!first) first = &application;
     }
-    return nullptr;
+    return first;
 }
 
 GameRegistration find_game_registration(std::span<const AppRegistration> applications, std::string_view game_path) {
@@ -189,7 +237,7 @@ GameRegistration find_game_registration(std::span<const AppRegistration> applica
             }
         }
     }
-    const AppRegistration* application = first_game_application(applications);
+    const AppRegistration* application = game_application(applications);
     if (!application) return {};
     // The same text as the game path: whatever is wrong with it, the game finding says.
     if (!game_path.empty() && application->location == game) return {RegistrationState::Registered, application};

@@ -21,23 +21,49 @@ namespace vantrell {
 // Registered applications looked at; a player has a handful.
 inline constexpr std::size_t MAX_APPLICATIONS_EXAMINED = 256;
 
+// How Reloaded-II chooses one of its folders when it starts, and so which one it uses.
+enum class FolderChoice : std::uint8_t {
+    Configured,  // the folder ReloadedII.json names; it exists
+    Portable,    // portable.txt lies beside Reloaded-II.exe: the folder beside it, whatever the settings say
+    Default,     // ReloadedII.json names no folder, or one that does not exist: the default beside
+                 // Reloaded-II.exe, which Reloaded-II puts back (and makes) at its next start
+    AsWritten,   // the named folder does not exist and no Reloaded-II.exe is known to look beside
+};
+
+struct ReloadedFolder {
+    FolderChoice choice = FolderChoice::Configured;
+    std::string written;                    // as Reloaded-II names it (UTF-8; a Windows path in a prefix)
+    std::filesystem::path path;             // as a path of this system
+    std::optional<std::string> configured;  // the member of ReloadedII.json as written; none when missing
+};
+
+// The folders this program reads; none when neither ReloadedII.json nor Reloaded-II.exe gives one.
+struct ReloadedFolders {
+    std::optional<ReloadedFolder> applications;  // ApplicationConfigDirectory, default "Apps"
+    std::optional<ReloadedFolder> mods;          // ModConfigDirectory, default "Mods"
+};
+
 struct ReloadedSetup {
     LoaderConfig config;                // where ReloadedII.json is, and the prefix its paths are in
     std::filesystem::path config_file;  // ReloadedII.json, a path of this system
-    // Each member as written (UTF-8), and as a path of this system; none when missing or not text.
+    // LauncherPath as written (UTF-8), and as a path of this system; none when missing or not text.
     std::optional<std::string> launcher_written;
     std::optional<std::filesystem::path> launcher;
-    std::optional<std::string> mods_written;  // ModConfigDirectory
-    std::optional<std::filesystem::path> mods_folder;
-    std::optional<std::string> applications_written;  // ApplicationConfigDirectory
-    std::optional<std::filesystem::path> applications_folder;
+    bool portable = false;  // portable.txt lies beside the launcher
+    ReloadedFolders folders;
 };
 
 // A path as Reloaded-II wrote it, as a path of this system (through its prefix, if any).
 std::filesystem::path system_path(const ReloadedSetup& setup, std::string_view written);
 
-// The installation those settings describe; none when ReloadedII.json is missing or is not JSON.
+// The installation those settings describe, with its folders chosen as Reloaded-II chooses them at
+// its start: portable.txt beside the launcher first, then the folder named when it exists, else
+// the default beside the launcher. None when ReloadedII.json is missing or is not JSON.
 std::optional<ReloadedSetup> read_reloaded_setup(const LoaderConfig& config);
+
+// The folder beside the launcher as Reloaded-II names it: "Z:\R2\Reloaded-II.exe" and "Mods" give
+// "Z:\R2\Mods". None when the launcher's text names no folder.
+std::optional<std::string> beside_launcher(std::string_view launcher_written, std::string_view name);
 
 // An application registered in Reloaded-II: Apps/<folder>/AppConfig.json.
 struct AppRegistration {
@@ -56,9 +82,10 @@ struct AppRegistration {
 // applications folder lists them; at most MAX_APPLICATIONS_EXAMINED folders are looked at.
 std::vector<AppRegistration> read_applications(const ReloadedSetup& setup);
 
-// Discovery's rule for the game: the first application whose AppId or AppLocation mentions
-// "granblue", in any case.
-const AppRegistration* first_game_application(std::span<const AppRegistration> applications);
+// The game's application: of those whose AppId or AppLocation mentions "granblue" in any case (a
+// game registered twice has a second one, its AppId ending in "_dup"), the first whose location
+// exists, else the first. Discovery, the checks and the launch all take the game from here.
+const AppRegistration* game_application(std::span<const AppRegistration> applications);
 
 // How Reloaded-II makes an application's AppLocation absolute: a fully qualified path is taken as
 // it is; anything else is joined to the folder of its AppConfig.json (as Reloaded-II wrote that

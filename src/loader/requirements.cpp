@@ -82,12 +82,14 @@ RequirementStatus check_requirements(const DiscoverySources& sources, const ModP
     status.loader_config = find_loader_config(sources, paths.mod_folder, paths.reloaded_path);
     const std::optional<ReloadedSetup> setup =
         status.loader_config ? read_reloaded_setup(*status.loader_config) : std::nullopt;
-    status.mods_folder_found = setup && setup->mods_folder;
+    if (setup) status.folders = setup->folders;
+    status.mods_folder_found = setup && setup->folders.mods;
     if (!status.mods_folder_found) {
         status.required_mods.push_back({std::string(LOADER_MOD_ID), false});
         return status;
     }
-    ModIndex index(*setup->mods_folder);
+    const std::filesystem::path& mods_folder = setup->folders.mods->path;
+    ModIndex index(mods_folder);
 
     const IndexedMod* loader = index.find(LOADER_MOD_ID);
     status.required_mods.push_back({std::string(LOADER_MOD_ID), loader != nullptr});
@@ -101,7 +103,7 @@ RequirementStatus check_requirements(const DiscoverySources& sources, const ModP
     status.all_installed = std::all_of(status.required_mods.begin(), status.required_mods.end(),
                                        [](const RequiredMod& mod) { return mod.installed; });
 
-    status.mod_folder = check_mod_folder(paths.mod_folder, *setup->mods_folder, index);
+    status.mod_folder = check_mod_folder(paths.mod_folder, mods_folder, index);
     const std::vector<AppRegistration> applications = read_applications(*setup);
     const GameRegistration registration = find_game_registration(applications, paths.game_path);
     status.registration = check_registration(registration);

@@ -69,6 +69,7 @@ struct RequirementStatus {
     RegistrationCheck registration{};
     TableConflicts conflicts{};
     std::optional<LoaderConfig> loader_config{};  // where Reloaded-II's settings were read; none: not found
+    std::optional<ReloadedFolders> folders{};     // the folders read, and why those; none: no settings read
 };
 
 // Reads Reloaded-II's settings once, looks through its Mods folder once (within bounds) and checks

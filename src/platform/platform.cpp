@@ -219,6 +219,11 @@ std::optional<std::filesystem::path> link_target(const std::filesystem::path& li
     return target;
 }
 
+bool folder_exists(const std::filesystem::path& path) {
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_directory(path, error);
+}
+
 std::optional<std::filesystem::path> resolved_path(const std::filesystem::path& path) {
     std::error_code error;
     auto resolved = std::filesystem::canonical(path, error);

@@ -28,6 +28,9 @@ std::optional<std::string> environment_variable(const char* name);
 // True when the file system can give metadata for an entry of that name (file, folder, ...).
 bool entry_exists(const std::filesystem::path& path);
 
+// True when a folder of that name exists (a link to one counts).
+bool folder_exists(const std::filesystem::path& path);
+
 // True when both names lead to one existing file or folder as the file system sees it: other
 // letter case where names ignore it, links, and any other spelling of the same entry.
 bool same_entry(const std::filesystem::path& a, const std::filesystem::path& b);

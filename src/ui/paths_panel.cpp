@@ -1,6 +1,7 @@
 #include "ui/paths_panel.h"
 
 #include "app/sentences_applied.h"
+#include "app/sentences_reloaded.h"
 #include "ui/ui_resources.h"
 #include "ui/widgets.h"
 
@@ -85,6 +86,7 @@ void draw_paths_panel(AppState& state, UiAction& action) {
     muted_label(game_source_text(state.paths));
     const std::string settings = loader_config_text(state.requirements.loader_config, state.discovery.home.has_value());
     if (!settings.empty()) muted_label(settings);
+    if (state.requirements.folders) muted_label(reloaded_folders_text(*state.requirements.folders));
     muted_label(PATHS_HINT);
     remove_tables_button(state, action);
     ImGui::Unindent();

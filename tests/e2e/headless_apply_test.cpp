@@ -441,6 +441,31 @@ TEST(HeadlessApply, DamagedSettingsAreKeptAsideWhileTheDefaultsAreAppliedAndSave
 
 }  // namespace first_start
 
+// Another program holding a file open (hold_file), from when it holds it until release().
+struct HeldFile {
+    test::TempDir signals;
+    test::StartedChild holder;
+
+    HeldFile(const std::filesystem::path& file, bool exclusive)
+        : holder(test::sibling_program("hold_file"), arguments(file, exclusive), {}) {
+        EXPECT_TRUE(holder.started());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!platform::entry_exists(signals / "ready") && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_TRUE(platform::entry_exists(signals / "ready"));
+    }
+    std::vector<std::string> arguments(const std::filesystem::path& file, bool exclusive) const {
+        std::vector<std::string> list{utf8(file), utf8(signals / "ready"), utf8(signals / "release")};
+        if (exclusive) list.push_back("exclusive");
+        return list;
+    }
+    void release() {
+        EXPECT_FALSE(platform::write_file(signals / "release", ""));
+        EXPECT_EQ(holder.finish(60).exit_code, 0);
+    }
+};
+
 // A table held open by another program, as the running game holds it. On Windows nothing of the
 // set changes and the player is told to close the game; on Linux an open file never stops a
 // rename, and the holder keeps reading what it opened.
@@ -451,21 +476,9 @@ TEST(HeadlessApply, ATableHeldOpenByTheRunningGame) {
     const std::string settings = "{\"gacha_mode\": true, \"gacha_pool\": [\"Aegis V+\"]}";
     m.write_settings(settings);
 
-    test::TempDir signals;
-    const auto ready = signals / "ready";
-    const auto release = signals / "release";
-    test::StartedChild holder(test::sibling_program("hold_file"),
-                              {utf8(m.tables() / "gem.tbl"), utf8(ready), utf8(release)}, {});
-    ASSERT_TRUE(holder.started());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!platform::entry_exists(ready) && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ASSERT_TRUE(platform::entry_exists(ready));
-
+    HeldFile held(m.tables() / "gem.tbl", false);
     const test::ChildRun run = m.run({"--apply"});
-    ASSERT_FALSE(platform::write_file(release, ""));
-    EXPECT_EQ(holder.finish(60).exit_code, 0);
+    held.release();
     const std::string log = first_start::log_of(m);
     EXPECT_EQ(run.output, "");
     EXPECT_FALSE(std::filesystem::exists(table_swap_dir(m.mod)));
@@ -482,6 +495,42 @@ TEST(HeadlessApply, ATableHeldOpenByTheRunningGame) {
     EXPECT_NE(read_table_set(m.tables()), before);
     EXPECT_NE(m.settings_file(), settings);
 #endif
+}
+
+// A settings file that cannot be read for now: held without sharing by another program on Windows
+// (a sync tool, a virus scan), unreadable by its permissions on Linux. Start-up, the apply and the
+// saving of a selection given as a code leave it byte for byte as it was; the log says why.
+TEST(HeadlessApply, ASettingsFileThatCannotBeReadIsNeverSavedOver) {
+    Machine m;
+    const std::string settings = R"({"picks": [{"sigil": "War Elemental+", "sub": "HP"}], "sigil_only": true})";
+    m.write_settings(settings);
+#ifdef _WIN32
+    HeldFile held(m.settings(), true);
+#else
+    std::filesystem::permissions(m.settings(), std::filesystem::perms::none);
+    if (test::file_content(m.settings())) {
+        std::filesystem::permissions(m.settings(),
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        GTEST_SKIP() << "this user reads a file whatever its permissions";
+    }
+#endif
+    const test::ChildRun run = m.run({"--apply", "--code", two_picks_code()});
+#ifdef _WIN32
+    held.release();
+#else
+    std::filesystem::permissions(m.settings(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+#endif
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(m.settings_file(), settings);
+    EXPECT_EQ(read_table_set(m.tables()),
+              test::expected_tables(
+                  {.placed = {{test::AEGIS_V_PLUS, 15}, {test::STRONGHOLD_V_PLUS, 15}}, .sigil_only = false}));
+    const std::string log = first_start::log_of(m);
+    EXPECT_NE(log.find("picker_settings.json could not be read: "), std::string::npos) << log;
+    EXPECT_NE(log.find("will not save over your file until it can be read"), std::string::npos) << log;
+    EXPECT_FALSE(std::filesystem::exists(m.mod / "picker_settings.unreadable.json"));
 }
 
 }  // namespace

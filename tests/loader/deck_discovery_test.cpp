@@ -36,7 +36,8 @@ std::string on_z(const std::filesystem::path& path) {
 // Reloaded-II's Mods folder as read from its settings.
 std::optional<std::filesystem::path> mods_folder_of(const LoaderConfig& config) {
     const std::optional<ReloadedSetup> setup = read_reloaded_setup(config);
-    return setup ? setup->mods_folder : std::nullopt;
+    if (!setup || !setup->folders.mods) return std::nullopt;
+    return setup->folders.mods->path;
 }
 
 std::string upper(std::string text) {
