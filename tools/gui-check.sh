@@ -142,7 +142,11 @@ import -window "$window" "$artifacts/window-$name$suffix-pasted.png"
 # list open and the filter taking the keys; Enter takes the first match, Escape closes the editor
 # with the sigil it had when added (War Elemental+, the first free one) and saves.
 # Held for a moment: ImGui 1.86 sees a key only if a frame runs while it is down.
-press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; }
+# The window is given the keyboard first: without a window manager (Wine) it may not have it.
+press() {
+  xdotool windowfocus "$window" 2>/dev/null || true
+  xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"
+}
 settings_has() { grep -q "\"$1\"" "$mod/picker_settings.json" 2>/dev/null; }
 wait_for_settings() {
   for _ in $(seq 1 20); do
@@ -158,6 +162,7 @@ sleep 0.5
 xdotool mousemove --window "$window" 1 1
 sleep 0.5
 import -window "$window" "$artifacts/window-$name$suffix-added.png"
+xdotool windowfocus "$window" 2>/dev/null || true
 xdotool type --delay 30 alpha
 press Return
 sleep 0.3
