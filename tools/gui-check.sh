@@ -137,4 +137,55 @@ copied=$(clipboard)
 [ "$copied" = "$stronghold_code" ] ||
   { echo "gui-check($name$suffix): after loading $stronghold_code, \"Copy code\" gave \"$copied\""; exit 1; }
 import -window "$window" "$artifacts/window-$name$suffix-pasted.png"
+
+# Picks by keyboard. "+ Add unique sigils" brings the new pick's editor into view with its sigil
+# list open and the filter taking the keys; Enter takes the first match, Escape closes the editor
+# with the sigil it had when added (War Elemental+, the first free one) and saves.
+# Held for a moment: ImGui 1.86 sees a key only if a frame runs while it is down.
+# The window is given the keyboard first: without a window manager (Wine) it may not have it.
+press() {
+  xdotool windowfocus "$window" 2>/dev/null || true
+  xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"
+}
+settings_has() { grep -q "\"$1\"" "$mod/picker_settings.json" 2>/dev/null; }
+wait_for_settings() {
+  for _ in $(seq 1 20); do
+    [ -f "$mod/picker_settings.json" ] && break
+    sleep 0.25
+  done
+  [ -f "$mod/picker_settings.json" ] || { echo "gui-check($name$suffix): $1 saved nothing"; exit 1; }
+}
+import -window "$window" -depth 8 "$work/picks.ppm"
+read -r x y < <(python3 "$root/tools/find_add_button.py" "$work/picks.ppm" "$scale")
+xdotool mousemove --window "$window" "$x" "$y" click 1
+sleep 0.5
+xdotool mousemove --window "$window" 1 1
+sleep 0.5
+import -window "$window" "$artifacts/window-$name$suffix-added.png"
+xdotool windowfocus "$window" 2>/dev/null || true
+xdotool type --delay 30 alpha
+press Return
+sleep 0.3
+rm -f "$mod/picker_settings.json"
+press Escape
+wait_for_settings "Escape in the editor"
+settings_has "War Elemental+" && ! settings_has "Alpha+" ||
+  { echo "gui-check($name$suffix): Escape did not put back the added pick's sigil"; cat "$mod/picker_settings.json"; exit 1; }
+# The focus is on the card's "Edit"; Tab outlines its "Remove", Enter removes the pick and the
+# status line offers "Undo", which Shift+Tab reaches (the page's last item) and Enter presses.
+press Tab
+sleep 0.3
+import -window "$window" "$artifacts/window-$name$suffix-focus.png"
+rm -f "$mod/picker_settings.json"
+press Return
+wait_for_settings "Remove"
+sleep 0.3
+! settings_has "War Elemental+" || { echo "gui-check($name$suffix): Enter on Remove did not remove the pick"; exit 1; }
+import -window "$window" "$artifacts/window-$name$suffix-undo.png"
+rm -f "$mod/picker_settings.json"
+press shift+Tab
+sleep 0.3
+press Return
+wait_for_settings "Undo"
+settings_has "War Elemental+" || { echo "gui-check($name$suffix): Undo did not put the pick back"; exit 1; }
 echo "gui-check($name$suffix): passed"

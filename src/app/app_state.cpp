@@ -1,6 +1,7 @@
 #include "app/app_state.h"
 
 #include "app/apply.h"
+#include "app/pick_actions.h"
 #include "app/preset_actions.h"
 #include "app/requirements_check.h"
 #include "app/sentences_applied.h"
@@ -205,16 +206,12 @@ void run_action_unguarded(AppState& state, const UiAction& action) {
         }
         break;
     case Kind::RecheckRequirements: start_requirements_check(state, true); break;
-    case Kind::AddPick: add_pick(state.selection.picks, action.group); break;
-    case Kind::RemovePick:
-        remove_pick(state.selection.picks, action.position);
-        save_selection(state);
-        break;
-    case Kind::EditPick: begin_edit(state.selection.picks, action.position); break;
-    case Kind::SavePick:
-        end_edit(state.selection.picks, action.position);
-        save_selection(state);
-        break;
+    case Kind::AddPick: add_pick_in_editor(state, action.group); break;
+    case Kind::RemovePick: remove_pick_undoably(state, action.position); break;
+    case Kind::EditPick: open_pick_editor(state, action.position); break;
+    case Kind::SavePick: save_pick_editor(state, action.position); break;
+    case Kind::CancelEdit: cancel_pick_editor(state, action.position); break;
+    case Kind::UndoRemove: undo_remove(state); break;
     case Kind::GamePathChanged:
         game_path_set_by_player(state.paths);
         start_requirements_check(state, false);
@@ -233,6 +230,8 @@ void run_action_unguarded(AppState& state, const UiAction& action) {
 }  // namespace
 
 void run_action(AppState& state, const UiAction& action) {
+    // "Undo" after "Remove" lasts until the next action (which may be the undo itself).
+    if (action.kind != UiAction::Kind::None && action.kind != UiAction::Kind::UndoRemove) state.removed.reset();
     try {
         run_action_unguarded(state, action);
     } catch (const std::bad_alloc&) {

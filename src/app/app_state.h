@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantrell {
 
@@ -40,6 +41,8 @@ struct UiAction {
         RemovePick,
         EditPick,
         SavePick,
+        CancelEdit,       // Escape in a pick's editor: the pick gets back what it held when opened
+        UndoRemove,       // "Undo" after "Remove"
         GamePathChanged,  // the game path was typed over: read the game's tables again
         LoadPreset,       // the preset named `text`
         SavePresetAs,     // under the name `text`; `overwrite`: the player agreed to replace one of that name
@@ -52,7 +55,7 @@ struct UiAction {
     };
     Kind kind = Kind::None;
     SigilGroup group = SigilGroup::Unique;  // AddPick
-    std::size_t position = 0;               // RemovePick, EditPick, SavePick
+    std::size_t position = 0;               // RemovePick, EditPick, SavePick, CancelEdit
     std::string text{};                     // LoadPreset, SavePresetAs, DeletePreset, PasteCode
     bool overwrite = false;                 // SavePresetAs
 
@@ -60,6 +63,21 @@ struct UiAction {
 };
 
 enum class RunMode { Window, Headless };
+
+// The pick whose editor is open, and what it held when it was opened.
+struct OpenEditor {
+    std::size_t position = 0;
+    Pick before;
+};
+
+// The pick "Remove" took out, while "Undo" may put it back: as long as the status line still
+// says so and the picks are still as the removal left them.
+struct RemovedPick {
+    std::size_t position = 0;
+    Pick pick;
+    std::vector<Pick> picks_after;
+    std::string status;
+};
 
 // How the last apply taken in ended; the headless run's exit status.
 struct ApplyEnd {
@@ -91,6 +109,8 @@ struct AppState {
     PresetStore presets;                 // presets.json as the window offers it
     std::string preset_name;             // the preset last loaded or saved: the presets row shows it
     std::optional<Selection> pasted;     // a pasted code waiting for the player to agree to load it
+    std::optional<OpenEditor> editor;    // one pick's editor at a time
+    std::optional<RemovedPick> removed;  // the last removal, until the next action
 };
 
 // Submits a job to the state's runner. Run in place, it is done and taken in when this returns.

@@ -1,6 +1,8 @@
 #include "ui/combo.h"
 
+#include "app/sentences_picks.h"
 #include "platform/unicode_text.h"
+#include "ui/keyboard_focus.h"
 #include "ui/test_engine_hooks.h"
 #include "ui/theme.h"
 #include "ui/ui_resources.h"
@@ -29,16 +31,16 @@ bool combo_button(ImGuiID id, float width, std::string_view text) {
     const ImVec2 pos = window->DC.CursorPos;
     const ImRect bb(pos, ImVec2(pos.x + width, pos.y + px(BUTTON_HEIGHT)));
     ImGui::ItemSize(bb);
-    if (!ImGui::ItemAdd(bb, id)) return false;
+    if (!add_focusable(bb, id)) return false;
 
     bool hovered = false;
     bool held = false;
-    const bool pressed = ImGui::ButtonBehavior(bb, id, &hovered, &held);
+    const bool pressed = press_behavior(bb, id, &hovered, &held);
     const bool open = ImGui::IsPopupOpen(id, ImGuiPopupFlags_None);
     const WidgetLook look = widget_look(open ? WidgetState::Open : interaction_state(id, hovered, held));
     ImDrawList* draw = window->DrawList;
     draw_widget_frame(draw, bb, look);
-    ImGui::RenderNavHighlight(bb, id);
+    draw_focus_outline(bb, id);
 
     ImFont* font = resources().fonts.body;
     const float middle = (bb.Min.y + bb.Max.y) * 0.5f;
@@ -52,13 +54,17 @@ bool combo_button(ImGuiID id, float width, std::string_view text) {
     return pressed;
 }
 
-// Opens the popup after a click on the button (or closes it), with an empty filter whose field
-// will take the keyboard focus.
-void toggle_popup(ImGuiID id) {
+void open_popup(ImGuiID id) {
     UiResources& res = resources();
     res.text_memory[sub_id(id, "q")].clear();
     res.flag_memory.SetBool(sub_id(id, "focus"), true);
-    res.popup_places[id] = {ImGui::GetFrameCount(), std::nullopt};
+    res.popup_places[id] = {ImGui::GetFrameCount(), std::nullopt, {}};
+    ImGui::OpenPopupEx(id, ImGuiPopupFlags_None);
+}
+
+// Opens the popup after a click on the button (or closes it), with an empty filter whose field
+// will take the keyboard focus.
+void toggle_popup(ImGuiID id) {
     ImGuiContext& g = *GImGui;
     for (int level = 0; level < g.OpenPopupStack.Size; ++level) {
         if (g.OpenPopupStack[level].PopupId == id) {
@@ -66,18 +72,30 @@ void toggle_popup(ImGuiID id) {
             return;
         }
     }
-    ImGui::OpenPopupEx(id, ImGuiPopupFlags_None);
+    open_popup(id);
+}
+
+// Closes the popup from the keyboard: the focus goes back to its button.
+void close_popup_by_keyboard(ImGuiID id) {
+    ImGui::CloseCurrentPopup();
+    request_focus(id);
 }
 
 // The popup is placed once, when it has been measured with the whole list (ImGui hides a new
 // popup for its first frame to measure it): below the button when that fits, else where ImGui's
 // combo rule finds room. It keeps that place while open, so a filter that shortens the list moves
-// nothing under the mouse. (ImGui's BeginComboPopup places its popup anew from the current height
-// in every frame, so it is not used.) One Escape closes it, also while the filter has the keyboard.
+// nothing under the mouse; only when the page scrolls under it (a new pick brought into view) does
+// it follow its button. (ImGui's BeginComboPopup places its popup anew from the current height in
+// every frame, so it is not used.) One Escape closes it, also while the filter has the keyboard.
 bool begin_combo_popup(ImGuiID id, const ImRect& button, float width) {
     if (!ImGui::IsPopupOpen(id, ImGuiPopupFlags_None)) return false;
     ImGui::SetNextWindowSizeConstraints(ImVec2(width, 0.0f), ImVec2(width, FLT_MAX));
     UiResources::PopupPlace& place = resources().popup_places[id];
+    if (place.position) {
+        place.position->x += button.Min.x - place.anchor.x;
+        place.position->y += button.Min.y - place.anchor.y;
+    }
+    place.anchor = button.Min;
     ImVec2 pos = place.position.value_or(button.GetBL());
     if (!place.position && ImGui::GetFrameCount() > place.opened_frame) {
         char name[20];
@@ -95,11 +113,12 @@ bool begin_combo_popup(ImGuiID id, const ImRect& button, float width) {
                                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove)) {
         return false;
     }
-    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) ImGui::CloseCurrentPopup();
+    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) close_popup_by_keyboard(id);
     return true;
 }
 
-void filter_field(ImGuiID id, std::string& filter) {
+// The filter field, which has the keyboard when the popup opens. True when Enter was pressed in it.
+bool filter_field(ImGuiID id, std::string& filter) {
     UiResources& res = resources();
     const ImGuiID focus = sub_id(id, "focus");
     if (res.flag_memory.GetBool(focus)) {
@@ -108,12 +127,22 @@ void filter_field(ImGuiID id, std::string& filter) {
     }
     const std::string hint(FILTER_HINT);
     ImGui::SetNextItemWidth(-FLT_MIN);
-    text_field("##filter", filter, hint.c_str());
+    return text_field("##filter", filter, hint.c_str(),
+                      ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll);
 }
 
-void no_match_label() {
+// Below a filter that matches nothing offered: which held items it matches, else "(no match)".
+void no_match_label(std::span<const ComboItem> held, std::string_view needle) {
+    std::vector<std::string_view> names;
+    for (const ComboItem& item : held) {
+        if (filter_matches(needle, item.name)) names.push_back(item.name);
+    }
     const ImU32 colour = ImGui::GetColorU32(ImGuiCol_TextDisabled);
-    colored_label(NO_MATCH, resources().fonts.body, colour, false);
+    if (names.empty() || needle.empty()) {
+        colored_label(NO_MATCH, resources().fonts.body, colour, false);
+    } else {
+        colored_label(already_picked_note(names), resources().fonts.body, colour, true);
+    }
 }
 
 // The items whose names pass the filter, in list order.
@@ -129,7 +158,9 @@ std::vector<const ComboItem*> matching_items(std::span<const ComboItem> items, s
 void begin_list(std::size_t rows, float row_height, float limit_points) {
     const float spacing = ImGui::GetStyle().ItemSpacing.y;
     const float content = static_cast<float>(rows) * (row_height + spacing) - spacing;
-    ImGui::BeginChild("##list", ImVec2(0.0f, std::ceil(std::min(content, px(limit_points)))), false);
+    // Flattened for the keyboard: Escape closes the popup instead of leaving the list for it.
+    ImGui::BeginChild("##list", ImVec2(0.0f, std::ceil(std::min(content, px(limit_points)))), false,
+                      ImGuiWindowFlags_NavFlattened);
 }
 
 template <typename Flag>
@@ -143,7 +174,7 @@ bool multi_choice(ImGuiID id, float width_points, std::span<const ComboItem> ite
 
     bool changed = false;
     std::string& filter = resources().text_memory[sub_id(id, "q")];
-    filter_field(id, filter);
+    const bool entered = filter_field(id, filter);
     const std::string needle = filter_needle(filter);
 
     const bool all = button("All", ButtonKind::Plain);
@@ -162,8 +193,15 @@ bool multi_choice(ImGuiID id, float width_points, std::span<const ComboItem> ite
     ImGui::Separator();
 
     const std::vector<const ComboItem*> shown = matching_items(items, needle);
+    if (entered && !shown.empty()) {
+        // Enter checks or unchecks the first match, and the field keeps the keyboard for the next.
+        Flag& flag = flags[shown.front()->value];
+        flag = static_cast<bool>(flag) ? Flag{0} : Flag{1};
+        changed = true;
+        resources().flag_memory.SetBool(sub_id(id, "focus"), true);
+    }
     if (shown.empty()) {
-        no_match_label();
+        no_match_label({}, needle);
     } else {
         begin_list(shown.size(), px(MIN_WIDGET_HEIGHT), MULTI_LIST_HEIGHT);
         for (const ComboItem* item : shown) {
@@ -227,8 +265,12 @@ bool filter_matches(std::string_view needle, std::string_view name) {
     return to_lower_unicode(name).find(needle) != std::string::npos;
 }
 
+void open_combo(ImGuiID id) {
+    if (!ImGui::IsPopupOpen(id, ImGuiPopupFlags_None)) open_popup(id);
+}
+
 bool single_choice_combo(ImGuiID id, float width_points, std::span<const ComboItem> items, std::size_t& value,
-                         std::string_view button_text) {
+                         std::string_view button_text, std::span<const ComboItem> held) {
     const float width = px(width_points);
     const bool clicked = combo_button(id, width, button_text);
     const ImRect anchor(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
@@ -236,23 +278,33 @@ bool single_choice_combo(ImGuiID id, float width_points, std::span<const ComboIt
     if (!begin_combo_popup(id, anchor, width)) return false;
 
     std::string& filter = resources().text_memory[sub_id(id, "q")];
+    bool entered = false;
     if (items.size() >= FILTER_FIELD_MIN_ITEMS) {
-        filter_field(id, filter);
+        entered = filter_field(id, filter);
         ImGui::Separator();
     }
     const std::string needle = filter_needle(filter);
 
     bool picked = false;
     const std::vector<const ComboItem*> shown = matching_items(items, needle);
+    if (entered && !shown.empty()) {
+        value = shown.front()->value;
+        picked = true;
+        close_popup_by_keyboard(id);
+    }
     if (shown.empty()) {
-        no_match_label();
+        no_match_label(held, needle);
     } else {
         begin_list(shown.size(), ImGui::GetTextLineHeight(), SINGLE_LIST_HEIGHT);
         for (const ComboItem* item : shown) {
-            if (list_entry(item->name, item->value == value)) {
+            if (list_entry(item->name, item->value == value) && !picked) {
                 value = item->value;
                 picked = true;
-                ImGui::CloseCurrentPopup();
+                if (keyboard_focus_shown()) {
+                    close_popup_by_keyboard(id);
+                } else {
+                    ImGui::CloseCurrentPopup();
+                }
             }
         }
         ImGui::EndChild();

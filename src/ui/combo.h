@@ -28,11 +28,18 @@ std::string filter_needle(std::string_view filter_text);
 bool filter_matches(std::string_view needle, std::string_view name);
 
 // Sets `value` when an item is picked, and then returns true, also when it was the item already
-// chosen. Lists of 9 items or more get a filter field.
+// chosen. Lists of 9 items or more get a filter field; Enter in it picks the first match. `held`:
+// items left out of the list because they are taken elsewhere, named when the filter matches
+// only them.
 bool single_choice_combo(ImGuiID id, float width_points, std::span<const ComboItem> items, std::size_t& value,
-                         std::string_view button_text);
+                         std::string_view button_text, std::span<const ComboItem> held = {});
 
-// Toggles flags[item.value]; true when a flag changed in this frame.
+// Opens a combo's popup, its filter field taking the keyboard, as a click on its button does;
+// before the combo is drawn in the frame.
+void open_combo(ImGuiID id);
+
+// Toggles flags[item.value] (Enter in the filter field toggles the first match); true when a flag
+// changed in this frame.
 bool multi_choice_combo(ImGuiID id, float width_points, std::span<const ComboItem> items, std::span<bool> flags,
                         std::string_view button_text);
 bool multi_choice_combo(ImGuiID id, float width_points, std::span<const ComboItem> items, std::span<std::uint8_t> flags,

@@ -2,6 +2,7 @@
 
 #include "app/sentences_apply.h"
 #include "catalogue/share_code.h"
+#include "ui/keyboard_focus.h"
 #include "ui/logo.h"
 #include "ui/main_window.h"
 #include "ui/paths_panel.h"
@@ -48,6 +49,7 @@ std::string clipboard_text() {
 void draw_page(AppState& state, UiAction& action) {
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     UiResources& res = resources();
+    begin_keyboard_frame();
     // When the last frame's column and the apply buttons with the status line below it did not
     // fit, the column scrolls on its own and the buttons and status stay in view, with the
     // page's bottom margin below them. Otherwise the page is one column that scrolls as a whole.
@@ -69,13 +71,19 @@ void draw_page(AppState& state, UiAction& action) {
     // Page margins: 24 left, 18 right, 6 top, 10 bottom.
     if (pinned) {
         const float room = std::max(px(MIN_WIDGET_HEIGHT), viewport->WorkSize.y - res.footer_height);
-        ImGui::BeginChild("##column", ImVec2(0.0f, std::floor(room)), false);
+        // Flattened for the keyboard: the arrows cross into the buttons below, and Escape does not
+        // leave the column for an outline around it.
+        ImGui::BeginChild("##column", ImVec2(0.0f, std::floor(room)), false, ImGuiWindowFlags_NavFlattened);
     }
     ImGui::Indent(px(24.0f));
     narrow_content(px(18.0f));
     const float column_top = ImGui::GetCursorScreenPos().y;
     space(6.0f);
+    // The column's items keep their identifiers whether or not it scrolls on its own: an open list
+    // stays open, and a focus asked for lands, when a change makes it start or stop.
+    ImGui::PushOverrideID(ImHashStr("##column-items"));
     draw_main_window(state, action);
+    ImGui::PopID();
     float footer_top = ImGui::GetCurrentWindow()->DC.CursorMaxPos.y;
     res.column_height = footer_top - column_top;
     const float column_right = content_right();
@@ -98,6 +106,7 @@ void draw_page(AppState& state, UiAction& action) {
     res.footer_height = ImGui::GetCursorScreenPos().y - footer_top;
     ImGui::Unindent(px(24.0f));
     ImGui::End();
+    end_keyboard_frame();
 }
 
 UiAction update(AppState& state, const TextureRegistrar& register_texture) {

@@ -2,7 +2,9 @@
 
 #include "app/apply_rule.h"
 #include "app/patch_picks.h"
+#include "app/pick_actions.h"
 #include "app/sentences_applied.h"
+#include "app/sentences_picks.h"
 #include "patch/trait_roll_tables.h"
 #include "platform/clock.h"
 #include "ui/gacha_section.h"
@@ -190,7 +192,18 @@ void draw_apply_and_status(AppState& state, UiAction& action) {
     apply_row(state, !refusal, action);
     space(10);
     const FontSet& fonts = resources().fonts;
-    wrapped_pair("Status:", fonts.body, COLOR_MUTED, state.status, fonts.strong, COLOR_STRONG_TEXT);
+    if (!undo_offered(state)) {
+        wrapped_pair("Status:", fonts.body, COLOR_MUTED, state.status, fonts.strong, COLOR_STRONG_TEXT);
+        return;
+    }
+    // "Removed Aegis V+ — Undo": short enough for one line.
+    colored_label("Status:", fonts.body, COLOR_MUTED, false);
+    ImGui::SameLine();
+    colored_label(state.status, fonts.strong, COLOR_STRONG_TEXT, false);
+    ImGui::SameLine();
+    colored_label(UNDO_SEPARATOR, fonts.strong, COLOR_MUTED, false);
+    ImGui::SameLine();
+    if (link_button(UNDO_LINK, fonts.strong)) action = UiAction{UiAction::Kind::UndoRemove};
 }
 
 }  // namespace vantrell::ui

@@ -2,6 +2,7 @@
 
 #include "app/patch_picks.h"
 #include "ui/combo.h"
+#include "ui/keyboard_focus.h"
 #include "ui/theme.h"
 #include "ui/ui_resources.h"
 #include "ui/widgets.h"
@@ -24,6 +25,12 @@ constexpr std::array<AddButton, 3> ADD_BUTTONS{{
     {"  +  Add Transmarvel sigils  ", SigilGroup::Transmarvel},
 }};
 
+// Frames in which a new pick's editor is scrolled into view: the column may become a scrolling
+// one on the frame after the pick was added.
+constexpr int REVEAL_FRAMES = 4;
+// Room kept below a new pick's sigil button for its list, which opens there.
+constexpr float SIGIL_LIST_ROOM = 330.0f;
+
 constexpr std::string_view NOT_VANILLA_NOTE =
     "Not a vanilla Transmarvel roll - this sigil is added to the Transmarvel pool.";
 constexpr std::string_view ONE_OF_A_KIND_NOTE =
@@ -31,6 +38,14 @@ constexpr std::string_view ONE_OF_A_KIND_NOTE =
 constexpr std::string_view LEVEL_20_NOTE =
     "You can't upgrade using azurite while this is on, and Sigil Synthesis can't grand succeed (results stay at the "
     "default level).";
+
+// "Remove", which the second click of a double click does not press: after the first removed a
+// pick, the next card's button may have moved under the pointer.
+bool remove_button() {
+    const bool pressed = button("Remove", ButtonKind::Plain);
+    const ImGuiIO& io = ImGui::GetIO();
+    return pressed && !(ImGui::IsMouseReleased(ImGuiMouseButton_Left) && io.MouseClickedLastCount[0] >= 2);
+}
 
 void draw_add_row(AppState& state, UiAction& action) {
     const std::vector<std::size_t> taken = pick_indices(state.selection.picks);
@@ -47,6 +62,8 @@ void draw_add_row(AppState& state, UiAction& action) {
         if (b > 0 && previous_right + ImGui::GetStyle().ItemSpacing.x + size.x <= content_right()) ImGui::SameLine();
         if (button(add.text, ButtonKind::Accent, ImVec2(190, 32), enabled)) {
             action = UiAction{UiAction::Kind::AddPick, add.group, 0};
+            // The pick goes at the end; its editor is brought into view once it is drawn.
+            resources().pick_reveal = UiResources::PickReveal{state.selection.picks.size(), REVEAL_FRAMES, false};
         }
         previous_right = ImGui::GetItemRectMax().x;
     }
@@ -84,9 +101,7 @@ void closed_header(const SigilDef& entry, std::size_t position, UiAction& action
     row.next_from_right(edit_size);
     if (button("Edit", ButtonKind::Plain)) action = UiAction{UiAction::Kind::EditPick, SigilGroup::Unique, position};
     ImGui::SetCursorScreenPos(remove_pos);
-    if (button("Remove", ButtonKind::Plain)) {
-        action = UiAction{UiAction::Kind::RemovePick, SigilGroup::Unique, position};
-    }
+    if (remove_button()) action = UiAction{UiAction::Kind::RemovePick, SigilGroup::Unique, position};
     row.end();
 }
 
@@ -133,8 +148,27 @@ private:
     int rows_ = 0;
 };
 
-void open_card(AppState& state, std::size_t position, UiAction& action) {
+// The sigils of a group that other picks hold, left out of a pick's list.
+std::vector<ComboItem> held_entries(SigilGroup group, const std::vector<std::size_t>& offered) {
+    std::vector<ComboItem> held;
+    for (std::size_t i = 0; i < SIGIL_CATALOGUE.size(); ++i) {
+        if (SIGIL_CATALOGUE[i].group == group && std::find(offered.begin(), offered.end(), i) == offered.end()) {
+            held.push_back({i, SIGIL_CATALOGUE[i].name});
+        }
+    }
+    return held;
+}
+
+// The editor of a pick. `open_list`: its sigil list opens (a pick just added). Returns where its
+// sigil button is.
+ImRect open_card(AppState& state, std::size_t position, bool open_list, UiAction& action) {
     std::vector<Pick>& picks = state.selection.picks;
+    // The closed card's "Edit" takes the focus when the editor is left by keyboard.
+    const ImGuiID edit_id = ImGui::GetID("Edit");
+    if (page_escape() && action.kind == UiAction::Kind::None) {
+        action = UiAction{UiAction::Kind::CancelEdit, SigilGroup::Unique, position};
+        request_focus(edit_id);
+    }
     {
         const SigilDef& entry = SIGIL_CATALOGUE[picks[position].index];
         ImFont* title_font = resources().fonts.section;
@@ -153,15 +187,19 @@ void open_card(AppState& state, std::size_t position, UiAction& action) {
     EditorGrid grid;
     const float combo_height = px(28.0f);
     grid.row("Sigil", combo_height);
+    ImRect sigil_button;
     {
         Pick& pick = picks[position];
         const SigilDef& current = SIGIL_CATALOGUE[pick.index];
+        const std::vector<std::size_t> offered = entries_offered(current.group, pick_indices(picks), position);
         std::vector<ComboItem> items;
-        for (std::size_t index : entries_offered(current.group, pick_indices(picks), position)) {
-            items.push_back({index, SIGIL_CATALOGUE[index].name});
-        }
+        for (std::size_t index : offered) items.push_back({index, SIGIL_CATALOGUE[index].name});
+        const std::vector<ComboItem> held = held_entries(current.group, offered);
         std::size_t chosen = pick.index;
-        single_choice_combo(combo_id("sigil", static_cast<int>(position)), 380.0f, items, chosen, current.name);
+        const ImGuiID sigil_id = combo_id("sigil", static_cast<int>(position));
+        if (open_list) open_combo(sigil_id);
+        single_choice_combo(sigil_id, 380.0f, items, chosen, current.name, held);
+        sigil_button = ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
         if (chosen != pick.index) {
             pick.index = chosen;
             pick.sub = 0;  // a trait position means nothing in another sigil's pool
@@ -208,12 +246,20 @@ void open_card(AppState& state, std::size_t position, UiAction& action) {
     row.next(save_size);
     if (button("Save", ButtonKind::Strong, ImVec2(90, 30))) {
         action = UiAction{UiAction::Kind::SavePick, SigilGroup::Unique, position};
+        if (keyboard_focus_shown()) request_focus(edit_id);
     }
     row.next(remove_size);
-    if (button("Remove", ButtonKind::Plain)) {
-        action = UiAction{UiAction::Kind::RemovePick, SigilGroup::Unique, position};
-    }
+    if (remove_button()) action = UiAction{UiAction::Kind::RemovePick, SigilGroup::Unique, position};
     row.end();
+    return sigil_button;
+}
+
+// Scrolls the column so that the card of a pick just added is in view, with room for its sigil
+// list below the button, for a few frames (the column may start scrolling on its own meanwhile).
+void reveal_card(const ImRect& card, const ImRect& sigil_button) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const ImRect wanted(card.Min, ImVec2(card.Max.x, std::max(card.Max.y, sigil_button.Max.y + px(SIGIL_LIST_ROOM))));
+    if (!window->InnerRect.Contains(wanted)) ImGui::ScrollToRectEx(window, wanted, ImGuiScrollFlags_KeepVisibleEdgeY);
 }
 
 void pick_notes(const Pick& pick) {
@@ -274,18 +320,33 @@ std::string pick_summary(const Pick& pick) {
 }
 
 void draw_pick_list(AppState& state, UiAction& action) {
+    std::optional<UiResources::PickReveal>& reveal = resources().pick_reveal;
+    if (reveal && (reveal->position >= state.selection.picks.size() ||
+                   !state.selection.picks[reveal->position].editing || reveal->frames_left <= 0)) {
+        reveal.reset();
+    }
     draw_add_row(state, action);
     space(8);
     for (std::size_t i = 0; i < state.selection.picks.size(); ++i) {
         ImGui::PushID(static_cast<int>(i));
+        const bool revealed = reveal && reveal->position == i;
+        ImRect sigil_button;
         {
             ItemCardFrame card;
             if (state.selection.picks[i].editing) {
-                open_card(state, i, action);
+                // The list opens on the second frame, once the column has settled whether it
+                // scrolls on its own: its place is found from where the button is then.
+                const bool open_list = revealed && !reveal->list_opened && reveal->frames_left < REVEAL_FRAMES;
+                sigil_button = open_card(state, i, open_list, action);
             } else {
                 closed_card(state.selection.picks[i], i, action);
             }
             pick_notes(state.selection.picks[i]);
+        }
+        if (revealed) {
+            reveal_card(ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()), sigil_button);
+            reveal->list_opened = reveal->list_opened || reveal->frames_left < REVEAL_FRAMES;
+            --reveal->frames_left;
         }
         space(8);
         ImGui::PopID();

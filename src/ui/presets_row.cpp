@@ -137,8 +137,11 @@ Answer answer_row(std::string_view yes, std::string_view no, bool yes_enabled = 
     row.next(no_size);
     const bool no_clicked = button(no, ButtonKind::Plain);
     row.end();
-    if (yes_clicked || (yes_enabled && confirm_key())) return Answer::Yes;
-    if (no_clicked || cancel_key()) return Answer::No;
+    // A button pressed (also by Enter while it has the focus) answers before the keys do.
+    if (yes_clicked) return Answer::Yes;
+    if (no_clicked) return Answer::No;
+    if (yes_enabled && confirm_key()) return Answer::Yes;
+    if (cancel_key()) return Answer::No;
     return Answer::None;
 }
 
@@ -254,11 +257,13 @@ void draw_presets_row(AppState& state, UiAction& action) {
         if (button(PASTE_CODE, ButtonKind::Plain)) action = UiAction{UiAction::Kind::PasteCode};
     };
     if (one_row) {
-        // At the row's right end.
+        // At the row's right end, drawn left to right for the keyboard's order.
         row.next_from_right(paste_size);
-        paste_button();
+        const ImVec2 paste_pos = ImGui::GetCursorScreenPos();
         row.next_from_right(copy_size);
         copy_button();
+        ImGui::SetCursorScreenPos(paste_pos);
+        paste_button();
         row.end();
     } else {
         row.end();

@@ -22,6 +22,10 @@ void report_card(const ImRect& rect, ImU32 fill) {
     if (observing()) g_observer->card_shown(*GImGui, rect, fill);
 }
 
+void report_outline(const ImRect& rect, ImGuiID id) {
+    if (observing()) g_observer->outline_shown(*GImGui, rect, id);
+}
+
 void report_item_label(ImGuiID id, std::string_view label, ImGuiItemStatusFlags status) {
     if (observing()) {
         const std::string text(label);

@@ -62,6 +62,8 @@ void install_ui(UiResources& res, const FontSet& fonts, float scale) {
     io.FontDefault = fonts.body;
     io.IniFilename = nullptr;  // nothing of the window is kept between runs
     io.LogFilename = nullptr;
+    // Space, Enter, the arrows and Escape work on the focused item (Tab is keyboard_focus.h's).
+    io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
     // apply_theme starts from the toolkit's own sizes, so a second install does not scale the first's.
     ImGuiStyle& style = ImGui::GetStyle();
     apply_theme(style, CORNER_RADIUS);

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace vantrell::ui {
 
@@ -65,8 +66,32 @@ struct UiResources {
     struct PopupPlace {
         int opened_frame = 0;
         std::optional<ImVec2> position;
+        ImVec2 anchor;  // where its button was when last drawn
     };
     std::unordered_map<ImGuiID, PopupPlace> popup_places;
+    // The items Tab moves between, in drawing order, of the last frame and of this one.
+    struct FocusStop {
+        ImGuiID id = 0;
+        bool in_popup = false;
+        ImGuiID root = 0;  // the root window holding it
+    };
+    std::vector<FocusStop> focus_stops;
+    std::vector<FocusStop> focus_stops_drawing;
+    // The item that takes the keyboard focus when it is next drawn, and for how many more frames
+    // it is waited for.
+    ImGuiID focus_request = 0;
+    int focus_request_frames = 0;
+    // A popup or dialog was open when the last frame ended: an Escape is its own.
+    bool popup_was_open = false;
+    // This frame's Escape closes an editor of the page: no popup had it and no field is typed in.
+    bool page_escape = false;
+    // The pick added last, whose editor is brought into view and its sigil list opened.
+    struct PickReveal {
+        std::size_t position = 0;
+        int frames_left = 0;
+        bool list_opened = false;
+    };
+    std::optional<PickReveal> pick_reveal;
 };
 
 // Theme (scaled) and fonts for the current context; the resources must outlive the context.

@@ -1,5 +1,6 @@
 #include "ui/widgets.h"
 
+#include "ui/keyboard_focus.h"
 #include "ui/test_engine_hooks.h"
 #include "ui/theme.h"
 #include "ui/ui_resources.h"
@@ -46,6 +47,18 @@ ImFont* button_font(ButtonKind kind) {
 }
 
 }  // namespace
+
+bool add_focusable(const ImRect& bb, ImGuiID id) {
+    before_focusable(id);
+    const bool shown = ImGui::ItemAdd(bb, id);
+    after_focusable(id);
+    return shown;
+}
+
+bool press_behavior(const ImRect& bb, ImGuiID id, bool* hovered, bool* held) {
+    const bool clicked = ImGui::ButtonBehavior(bb, id, hovered, held);
+    return clicked || pressed_by_enter(id);
+}
 
 void space(float points) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
@@ -134,10 +147,10 @@ bool button(std::string_view text, ButtonKind kind, ImVec2 min_points, bool enab
     if (!enabled) ImGui::BeginDisabled();
     ImGui::ItemSize(size, ImGui::GetStyle().FramePadding.y);
     bool clicked = false;
-    if (ImGui::ItemAdd(bb, id)) {
+    if (add_focusable(bb, id)) {
         bool hovered = false;
         bool held = false;
-        clicked = ImGui::ButtonBehavior(bb, id, &hovered, &held);
+        clicked = press_behavior(bb, id, &hovered, &held);
         const WidgetState state = interaction_state(id, hovered, held);
         WidgetLook look = widget_look(state);
         if (kind == ButtonKind::Accent) {
@@ -147,7 +160,7 @@ bool button(std::string_view text, ButtonKind kind, ImVec2 min_points, bool enab
         }
         if (kind != ButtonKind::Plain) look.foreground = COLOR_STRONG_TEXT;
         draw_widget_frame(window->DrawList, bb, look);
-        ImGui::RenderNavHighlight(bb, id);
+        draw_focus_outline(bb, id);
 
         ImFont* font = button_font(kind);
         const ImVec2 label = text_size(text, font);
@@ -174,10 +187,10 @@ bool checkbox(std::string_view label, bool& value, ImFont* font, ImU32 colour) {
     const ImRect bb(window->DC.CursorPos, ImVec2(window->DC.CursorPos.x + size.x, window->DC.CursorPos.y + size.y));
     ImGui::ItemSize(size);
     bool toggled = false;
-    if (ImGui::ItemAdd(bb, id)) {
+    if (add_focusable(bb, id)) {
         bool hovered = false;
         bool held = false;
-        toggled = ImGui::ButtonBehavior(bb, id, &hovered, &held);
+        toggled = press_behavior(bb, id, &hovered, &held);
         if (toggled) {
             value = !value;
             ImGui::MarkItemEdited(id);
@@ -192,7 +205,7 @@ bool checkbox(std::string_view label, bool& value, ImFont* font, ImU32 colour) {
             ImGui::RenderCheckMark(draw, ImVec2(box_bb.Min.x + pad, box_bb.Min.y + pad),
                                    ImGui::GetColorU32(look.foreground), box - 2.0f * pad);
         }
-        ImGui::RenderNavHighlight(bb, id);
+        draw_focus_outline(bb, id);
         const bool lit = state == WidgetState::Hovered || state == WidgetState::Active;
         draw->AddText(font, font->FontSize,
                       ImVec2(box_bb.Max.x + style.ItemInnerSpacing.x, bb.Min.y + (box - label_size.y) * 0.5f),
@@ -217,10 +230,10 @@ bool list_entry(std::string_view label, bool selected) {
     const ImRect bb(pos.x - half_x, pos.y - half_y, window->WorkRect.Max.x + (style.ItemSpacing.x - half_x),
                     window->DC.CursorPos.y - half_y);  // where the next entry's box starts
     bool clicked = false;
-    if (ImGui::ItemAdd(bb, id)) {
+    if (add_focusable(bb, id)) {
         bool hovered = false;
         bool held = false;
-        clicked = ImGui::ButtonBehavior(bb, id, &hovered, &held);
+        clicked = press_behavior(bb, id, &hovered, &held);
         const WidgetState state = interaction_state(id, hovered, held);
         const WidgetLook look = widget_look(state);
         ImDrawList* draw = window->DrawList;
@@ -229,7 +242,7 @@ bool list_entry(std::string_view label, bool selected) {
         } else if (selected) {
             draw->AddRectFilled(bb.Min, bb.Max, ImGui::GetColorU32(COLOR_SELECTION_FILL), px(CORNER_RADIUS));
         }
-        ImGui::RenderNavHighlight(bb, id);
+        draw_focus_outline(bb, id, true);
         const ImVec4 clip(bb.Min.x, bb.Min.y, bb.Max.x, bb.Max.y);
         draw->AddText(font, font->FontSize, pos, ImGui::GetColorU32(look.foreground), label.data(),
                       label.data() + label.size(), 0.0f, &clip);
@@ -238,7 +251,7 @@ bool list_entry(std::string_view label, bool selected) {
     return clicked;
 }
 
-bool text_field(const char* label, std::string& text, const char* hint) {
+bool text_field(const char* label, std::string& text, const char* hint, ImGuiInputTextFlags flags) {
     ImGuiContext& g = *GImGui;
     const ImGuiID id = ImGui::GetID(label);
     // ImGui draws the field itself, so it takes the state the field had at the end of the last
@@ -249,9 +262,36 @@ bool text_field(const char* label, std::string& text, const char* hint) {
     const WidgetLook look = widget_look(state);
     ImGui::PushStyleColor(ImGuiCol_Border, look.outline);
     ImGui::PushStyleColor(ImGuiCol_Text, look.foreground);
-    const bool edited = hint ? ImGui::InputTextWithHint(label, hint, &text) : ImGui::InputText(label, &text);
+    before_focusable(id);
+    const bool edited =
+        hint ? ImGui::InputTextWithHint(label, hint, &text, flags) : ImGui::InputText(label, &text, flags);
+    after_focusable(id);
     ImGui::PopStyleColor(2);
     return edited;
+}
+
+bool link_button(std::string_view text, ImFont* font) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const ImVec2 size = text_size(text, font);
+    const ImGuiID id = window->GetID(text.data(), text.data() + text.size());
+    const ImVec2 pos = window->DC.CursorPos;
+    const ImRect bb(pos, ImVec2(pos.x + size.x, pos.y + size.y));
+    ImGui::ItemSize(size);
+    bool clicked = false;
+    if (add_focusable(bb, id)) {
+        bool hovered = false;
+        bool held = false;
+        clicked = press_behavior(bb, id, &hovered, &held);
+        const ImU32 colour = hovered || held ? lighten(COLOR_ACCENT, 0.25f) : COLOR_ACCENT;
+        ImDrawList* draw = window->DrawList;
+        draw->AddText(font, font->FontSize, pos, colour, text.data(), text.data() + text.size());
+        const float underline = std::floor(bb.Max.y - px(1.0f)) + 0.5f;
+        draw->AddLine(ImVec2(bb.Min.x, underline), ImVec2(bb.Max.x, underline), colour, std::max(1.0f, px(1.0f)));
+        draw_focus_outline(bb, id);
+        if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    }
+    report_item_label(id, text);
+    return clicked;
 }
 
 bool collapsible_section(std::string_view title) {
@@ -266,17 +306,17 @@ bool collapsible_section(std::string_view title) {
     const ImVec2 pos = window->DC.CursorPos;
     const ImRect bb(pos, ImVec2(content_right(), pos.y + std::max(label.y + 2.0f * pad, px(MIN_WIDGET_HEIGHT))));
     ImGui::ItemSize(bb, pad);
-    if (ImGui::ItemAdd(bb, id)) {
+    if (add_focusable(bb, id)) {
         bool hovered = false;
         bool held = false;
-        if (ImGui::ButtonBehavior(bb, id, &hovered, &held)) {
+        if (press_behavior(bb, id, &hovered, &held)) {
             open = !open;
             storage->SetInt(id, open ? 1 : 0);
         }
         const WidgetLook look = widget_look(interaction_state(id, hovered, held));
         ImDrawList* draw = window->DrawList;
         draw_widget_frame(draw, bb, look);
-        ImGui::RenderNavHighlight(bb, id);
+        draw_focus_outline(bb, id);
         const ImU32 foreground = ImGui::GetColorU32(look.foreground);
         const float top = bb.Min.y + (bb.GetHeight() - label.y) * 0.5f;
         const float arrow_x = bb.Min.x + px(10.0f);

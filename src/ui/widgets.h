@@ -48,13 +48,22 @@ bool checkbox(std::string_view label, bool& value, ImFont* font, ImU32 colour);
 // True when clicked.
 bool list_entry(std::string_view label, bool selected);
 
+// A text in the accent colour, underlined, that acts as a button (the "Undo" after "Remove").
+// True when clicked.
+bool link_button(std::string_view text, ImFont* font);
+
 // A one-line text field; `label` is its identifier ("##name"), the width comes from
-// SetNextItemWidth. True when the text changed.
-bool text_field(const char* label, std::string& text, const char* hint = nullptr);
+// SetNextItemWidth. True when the text changed (or as the flags say).
+bool text_field(const char* label, std::string& text, const char* hint = nullptr, ImGuiInputTextFlags flags = 0);
 
 // The header of a section that opens and closes with a click, as wide as the column, closed at
 // first. True while open; the section's contents follow it.
 bool collapsible_section(std::string_view title);
+
+// Adds a clickable item that Tab reaches (keyboard_focus.h); true when it is in view.
+bool add_focusable(const ImRect& bb, ImGuiID id);
+// ImGui's button behaviour, pressed by Enter too when the item has the keyboard focus.
+bool press_behavior(const ImRect& bb, ImGuiID id, bool* hovered, bool* held);
 
 // The look of a clickable item in this frame: pressed or focused by keyboard is active, a
 // disabled item is non-interactive.

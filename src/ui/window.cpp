@@ -162,6 +162,8 @@ void draw_frame(Session& session) {
         if (done.kind != UiAction::Kind::None || recorded.kind != UiAction::Kind::None) {
             session.pending_frames = std::max(session.pending_frames, FRAMES_AFTER_EVENT);
         }
+        // A new pick's editor is still being brought into view and its list opened.
+        if (session.resources.pick_reveal) session.pending_frames = std::max(session.pending_frames, 2);
     }
     log_glfw_errors(*session.state);
     session.in_frame = false;
@@ -260,7 +262,6 @@ int run_window() {
     if (fonts.scale != scale) fonts = bake_fonts(scale);
     IMGUI_CHECKVERSION();
     ImGui::CreateContext(fonts.atlas.get());
-    ImGui::GetIO().ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
     if (!ImGui_ImplGlfw_InitForOpenGL(window, true)) {
         shut_down(window, false);
         return fail(WindowStep::StartDrawing);

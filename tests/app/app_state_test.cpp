@@ -120,7 +120,8 @@ UiAction action_of(UiAction::Kind kind, SigilGroup group = SigilGroup::Unique, s
     return action;
 }
 
-// Actions that neither apply nor check: what they do to the picks and whether they save.
+// Actions that neither apply nor check: what they do to the picks and whether they save. The
+// second pick's editor is open: opening another editor closes it, keeping its values, and saves.
 TEST(RunAction, PickAndSaveActions) {
     const std::vector<Pick> start{{0, 3, false}, {22, 0, true}};
     struct Case {
@@ -128,24 +129,36 @@ TEST(RunAction, PickAndSaveActions) {
         UiAction action;
         std::vector<Pick> expected_picks;
         bool saves;
+        std::string status = "before";
     };
     const Case cases[] = {
         {"None", action_of(Kind::None), start, false},
         {"SaveSettings", action_of(Kind::SaveSettings), start, true},
         {"AddUniqueTakesFirstFreeEntry",
          action_of(Kind::AddPick, SigilGroup::Unique),
-         {{0, 3, false}, {22, 0, true}, {1, 0, true}},
-         false},
+         {{0, 3, false}, {22, 0, false}, {1, 0, true}},
+         true},
         {"AddTransmarvel",
          action_of(Kind::AddPick, SigilGroup::Transmarvel),
-         {{0, 3, false}, {22, 0, true}, {23, 0, true}},
-         false},
-        {"RemovePick", action_of(Kind::RemovePick, SigilGroup::Unique, 0), {{22, 0, true}}, true},
+         {{0, 3, false}, {22, 0, false}, {23, 0, true}},
+         true},
+        {"RemovePick",
+         action_of(Kind::RemovePick, SigilGroup::Unique, 0),
+         {{22, 0, true}},
+         true,
+         "Removed War Elemental+"},
         {"RemovePickOutOfRangeStillSaves", action_of(Kind::RemovePick, SigilGroup::Unique, 2), start, true},
-        {"EditPick", action_of(Kind::EditPick, SigilGroup::Unique, 0), {{0, 3, true}, {22, 0, true}}, false},
+        {"EditPick", action_of(Kind::EditPick, SigilGroup::Unique, 0), {{0, 3, true}, {22, 0, false}}, true},
+        {"EditPickAlreadyOpen", action_of(Kind::EditPick, SigilGroup::Unique, 1), start, false},
         {"EditPickOutOfRange", action_of(Kind::EditPick, SigilGroup::Unique, 5), start, false},
         {"SavePick", action_of(Kind::SavePick, SigilGroup::Unique, 1), {{0, 3, false}, {22, 0, false}}, true},
         {"SavePickOutOfRangeStillSaves", action_of(Kind::SavePick, SigilGroup::Unique, 9), start, true},
+        // Opened before anything remembered it (the first start's pick): closed as it is.
+        {"CancelEditUnremembered",
+         action_of(Kind::CancelEdit, SigilGroup::Unique, 1),
+         {{0, 3, false}, {22, 0, false}},
+         true},
+        {"UndoWithoutRemoval", action_of(Kind::UndoRemove), start, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,7 +168,7 @@ TEST(RunAction, PickAndSaveActions) {
         run_action(x.state, c.action);
 
         EXPECT_EQ(x.state.selection.picks, c.expected_picks);
-        EXPECT_EQ(x.state.status, "before");
+        EXPECT_EQ(x.state.status, c.status);
         EXPECT_EQ(x.state.lot_capacity, 7u);
         if (c.saves) {
             EXPECT_EQ(x.f.settings_file(), settings_text(x.state.selection, x.state.paths));

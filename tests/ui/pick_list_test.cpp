@@ -15,21 +15,27 @@ constexpr const char* ADD_CHARACTER = "  +  Add character sigils  ";
 constexpr const char* ADD_TRANSMARVEL = "  +  Add Transmarvel sigils  ";
 constexpr const char* ALL_TAKEN = "every sigil is already picked";
 
-TEST_F(UiTest, AddButtonAddsTheNextFreeEntryOpenWithoutSaving) {
+TEST_F(UiTest, AddButtonAddsTheNextFreeEntryOpenClosingTheOtherEditor) {
     ui.state.selection.picks.clear();
     ui.frame();
     for (const char* label : {ADD_UNIQUE, ADD_CHARACTER, ADD_TRANSMARVEL}) EXPECT_FALSE(ui.item(label)->disabled);
     EXPECT_EQ(ui.text(ALL_TAKEN), nullptr);
 
-    for (int i = 0; i < 3; ++i) {
-        const UiAction action = ui.click(ADD_UNIQUE);
-        EXPECT_EQ(action.kind, UiAction::Kind::AddPick);
-        EXPECT_EQ(action.group, SigilGroup::Unique);
+    // The first pick is not saved yet: nothing else changed.
+    UiAction action = ui.click(ADD_UNIQUE);
+    EXPECT_EQ(action.kind, UiAction::Kind::AddPick);
+    EXPECT_EQ(action.group, SigilGroup::Unique);
+    EXPECT_FALSE(settings_saved());
+    for (int i = 0; i < 2; ++i) {
+        ui.key(KEY_ESCAPE);  // the new pick's list is open
+        EXPECT_EQ(ui.click(ADD_UNIQUE).kind, UiAction::Kind::AddPick);
     }
-    EXPECT_EQ(ui.state.selection.picks, (std::vector<Pick>{Pick{0, 0, true}, Pick{1, 0, true}, Pick{2, 0, true}}));
+    // Each new editor closed the one before, which was saved.
+    EXPECT_EQ(ui.state.selection.picks, (std::vector<Pick>{Pick{0, 0, false}, Pick{1, 0, false}, Pick{2, 0, true}}));
+    EXPECT_TRUE(settings_saved());
+    ui.key(KEY_ESCAPE);
     EXPECT_EQ(ui.click(ADD_TRANSMARVEL).group, SigilGroup::Transmarvel);
     EXPECT_EQ(ui.state.selection.picks.back(), (Pick{22, 0, true}));
-    EXPECT_FALSE(settings_saved());
 }
 
 struct AddRowCase {

@@ -76,6 +76,8 @@ UiDriver::UiDriver(ImVec2 display, float scale) : display_(display) {
     io.KeyMap[ImGuiKey_Backspace] = 1;
     io.KeyMap[ImGuiKey_Enter] = 2;
     io.KeyMap[ImGuiKey_Escape] = 3;
+    io.KeyMap[ImGuiKey_Tab] = 4;
+    io.KeyMap[ImGuiKey_Space] = 5;
     io.ClipboardUserData = this;
     io.SetClipboardTextFn = [](void* driver, const char* text) { static_cast<UiDriver*>(driver)->clipboard = text; };
     io.GetClipboardTextFn = [](void* driver) -> const char* {
@@ -95,6 +97,7 @@ UiAction UiDriver::run(const std::function<UiAction()>& body) {
     items_.clear();
     texts_.clear();
     cards_.clear();
+    outlines_.clear();
     ImGui::NewFrame();
     const UiAction action = body();
     ImGui::Render();
@@ -234,12 +237,16 @@ void UiDriver::wheel(ImVec2 point, float turns, int frames) {
     next_frame();
 }
 
-void UiDriver::key(int index) {
+UiAction UiDriver::key(int index, bool shift) {
     ImGui::SetCurrentContext(context_);
-    ImGui::GetIO().KeysDown[index] = true;
-    next_frame();
-    ImGui::GetIO().KeysDown[index] = false;
-    next_frame();
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeyShift = shift;
+    io.KeysDown[index] = true;
+    UiAction action = next_frame();
+    io.KeysDown[index] = false;
+    action = later(action, next_frame());
+    io.KeyShift = false;
+    return action;
 }
 
 std::vector<ImU32> UiDriver::colours_drawn(const ShownItem& shown) const {
@@ -314,6 +321,35 @@ int UiDriver::text_order(std::string_view exact) const {
 
 bool UiDriver::popup_open() const { return !context_->OpenPopupStack.empty(); }
 
+const ShownItem* UiDriver::focused() const {
+    if (context_->NavDisableHighlight || context_->NavId == 0) return nullptr;
+    for (const ShownItem& i : items_) {
+        if (i.id == context_->NavId) return &i;
+    }
+    return nullptr;
+}
+
+ImRect UiDriver::column_in_view() const {
+    for (const ImGuiWindow* window : context_->Windows) {
+        if (window->Active && std::string_view(window->Name).find("##column") != std::string_view::npos) {
+            return window->InnerRect;
+        }
+    }
+    return ImRect(ImVec2(0, 0), display_);
+}
+
+bool UiDriver::child_window_outlined() const {
+    if (context_->NavDisableHighlight) return false;
+    for (const ImGuiWindow* window : context_->Windows) {
+        // EndChild outlines a child window that has the navigation, unless it is flattened.
+        if ((window->Flags & ImGuiWindowFlags_ChildWindow) && !(window->Flags & ImGuiWindowFlags_NavFlattened) &&
+            window->ChildId == context_->NavId && window->Active) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void UiDriver::item_added(ImGuiContext&, const ImRect&, ImGuiID) {}
 
 void UiDriver::item_info(ImGuiContext& ctx, ImGuiID id, const char* label, ImGuiItemStatusFlags flags) {
@@ -333,5 +369,7 @@ void UiDriver::text_shown(ImGuiContext&, const ImRect& rect, std::string_view te
 }
 
 void UiDriver::card_shown(ImGuiContext&, const ImRect& rect, ImU32 fill) { cards_.push_back({rect, fill}); }
+
+void UiDriver::outline_shown(ImGuiContext&, const ImRect& rect, ImGuiID id) { outlines_.push_back({rect, id}); }
 
 }  // namespace vantrell::ui::testing

@@ -43,6 +43,11 @@ struct ShownCard {
     ImU32 fill = 0;
 };
 
+struct ShownOutline {
+    ImRect rect;
+    ImGuiID id = 0;
+};
+
 // An AppState with default selection and no picks' side effects outside a temporary folder.
 AppState test_state(const std::filesystem::path& mod_folder);
 
@@ -88,8 +93,9 @@ public:
     void rest();
     // Mouse-wheel turns at a point, one frame each (negative scrolls down).
     void wheel(ImVec2 point, float turns, int frames);
-    // One press and release of a key (io.KeyMap index), a frame each.
-    void key(int index);
+    // One press and release of a key (io.KeyMap index), a frame each; with Shift held if asked.
+    // The last action of those frames.
+    UiAction key(int index, bool shift = false);
 
     // The colours the last frame drew on an item, in drawing order, each once: for a widget its
     // fill, outline, then the colours of its marks and text.
@@ -105,6 +111,15 @@ public:
     // Position of a text in drawing order, or -1.
     int text_order(std::string_view exact) const;
     const std::vector<ShownCard>& cards() const { return cards_; }
+    // The keyboard focus outlines the last frame drew.
+    const std::vector<ShownOutline>& outlines() const { return outlines_; }
+    // The item that has the keyboard focus, shown with its outline, or none.
+    const ShownItem* focused() const;
+    // Whether ImGui outlines a whole child window as focused (as after Escape left one).
+    bool child_window_outlined() const;
+    // The part of the page in view where the column scrolls: the column's own region when it
+    // scrolls apart from the apply buttons, else the display.
+    ImRect column_in_view() const;
     bool popup_open() const;
 
     void item_added(ImGuiContext& ctx, const ImRect& bb, ImGuiID id) override;
@@ -112,6 +127,7 @@ public:
     void text_shown(ImGuiContext& ctx, const ImRect& rect, std::string_view text, ImU32 colour,
                     const ImFont* font) override;
     void card_shown(ImGuiContext& ctx, const ImRect& rect, ImU32 fill) override;
+    void outline_shown(ImGuiContext& ctx, const ImRect& rect, ImGuiID id) override;
 
 private:
     UiAction run(const std::function<UiAction()>& body);
@@ -124,11 +140,14 @@ private:
     std::vector<ShownItem> items_;
     std::vector<ShownText> texts_;
     std::vector<ShownCard> cards_;
+    std::vector<ShownOutline> outlines_;
 };
 
 inline constexpr int KEY_BACKSPACE = 1;  // the driver's io.KeyMap index of Backspace
 inline constexpr int KEY_ENTER = 2;      // the driver's io.KeyMap index of Enter
 inline constexpr int KEY_ESCAPE = 3;     // the driver's io.KeyMap index of Escape
+inline constexpr int KEY_TAB = 4;        // the driver's io.KeyMap index of Tab
+inline constexpr int KEY_SPACE = 5;      // the driver's io.KeyMap index of Space
 
 // Parameterised cases print as their name.
 template <typename Case>
