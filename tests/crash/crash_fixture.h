@@ -6,6 +6,7 @@
 #include "app/patch_picks.h"
 #include "app/run_mode.h"
 #include "app/settings.h"
+#include "e2e/built_program.h"
 #include "e2e/child_process.h"
 #include "patch/table_writer.h"
 
@@ -16,15 +17,6 @@
 #include <string>
 
 namespace vantrell::test {
-
-inline std::filesystem::path built_executable() {
-    std::string path = VANTRELL_EXE_PATH;
-#ifdef _WIN32
-    // CMake gives a Unix path when the Windows build runs under Wine; Wine's Z: drive is the root.
-    if (!path.empty() && path.front() == '/') path = "Z:" + path;
-#endif
-    return platform::path_from_utf8(path);
-}
 
 // What the generators themselves give for an input. Only for tests whose subject is how the set
 // reaches the disk (kills, concurrent runs), not what the tables hold: a fault in a generator

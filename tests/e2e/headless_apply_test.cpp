@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "catalogue/share_code.h"
 #include "child_process.h"
+#include "e2e/built_program.h"
 #include "fixtures/recorded_args.h"
 
 #include <gtest/gtest.h>
@@ -21,14 +22,7 @@ namespace {
 
 using test::read_table_set;
 
-std::filesystem::path built_executable() {
-    std::string path = VANTRELL_EXE_PATH;
-#ifdef _WIN32
-    // CMake gives a Unix path when the Windows build runs under Wine; Wine's Z: drive is the root.
-    if (!path.empty() && path.front() == '/') path = "Z:" + path;
-#endif
-    return platform::path_from_utf8(path);
-}
+using test::built_executable;
 
 std::string utf8(const std::filesystem::path& p) { return platform::path_to_utf8(p); }
 std::string json_string(const std::string& text) { return nlohmann::json(text).dump(); }

@@ -6,6 +6,7 @@
 #include "app/app_fixture.h"
 #include "app/settings.h"
 #include "child_process.h"
+#include "e2e/built_program.h"
 #include "loader/reloaded_tree.h"
 
 #include <gtest/gtest.h>
@@ -20,14 +21,7 @@ using test::ReloadedTree;
 using test::TreeKind;
 using test::TreeLayout;
 
-std::filesystem::path built_executable() {
-    std::string path = VANTRELL_EXE_PATH;
-#ifdef _WIN32
-    // CMake gives a Unix path when the Windows build runs under Wine; Wine's Z: drive is the root.
-    if (!path.empty() && path.front() == '/') path = "Z:" + path;
-#endif
-    return platform::path_from_utf8(path);
-}
+using test::built_executable;
 
 std::string utf8(const std::filesystem::path& p) { return platform::path_to_utf8(p); }
 

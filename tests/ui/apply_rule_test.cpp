@@ -1,6 +1,7 @@
 // The window's apply buttons, the first start's write and --apply give one answer for the same
 // selection and game: the rule of app/apply_rule.h, seen from the outside of each.
 
+#include "e2e/built_program.h"
 #include "ui/ui_driver.h"
 
 #include "app/start_up.h"
@@ -16,14 +17,7 @@ namespace {
 
 std::string utf8(const std::filesystem::path& p) { return platform::path_to_utf8(p); }
 
-std::filesystem::path built_executable() {
-    std::string path = VANTRELL_EXE_PATH;
-#ifdef _WIN32
-    // CMake gives a Unix path when the Windows build runs under Wine; Wine's Z: drive is the root.
-    if (!path.empty() && path.front() == '/') path = "Z:" + path;
-#endif
-    return platform::path_from_utf8(path);
-}
+using test::built_executable;
 
 struct RuleCase {
     const char* name;
