@@ -55,17 +55,19 @@ printf '{"game_path": "%s", "picks": [{"sigil": "Aegis V+", "sub": "Cascade"}]}'
 
 artifacts="$root/build/artifacts"
 mkdir -p "$artifacts"
-"${run[@]}" >"$work/out.log" 2>&1 &
-pid=$!
-
-window=""
-for _ in $(seq 1 60); do
-  window=$(xdotool search --onlyvisible --name '^Vantrell$' 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  sleep 1
-done
-[ -n "$window" ] || { echo "gui-check($name$suffix): the window did not appear"; cat "$work/out.log"; exit 1; }
-sleep 3
+start_window() {
+  "${run[@]}" >"$work/out.log" 2>&1 &
+  pid=$!
+  window=""
+  for _ in $(seq 1 60); do
+    window=$(xdotool search --onlyvisible --name '^Vantrell$' 2>/dev/null | head -n 1 || true)
+    [ -n "$window" ] && break
+    sleep 1
+  done
+  [ -n "$window" ] || { echo "gui-check($name$suffix): the window did not appear"; cat "$work/out.log"; exit 1; }
+  sleep 3
+}
+start_window
 shot="$artifacts/window-$name$suffix.png"
 import -window "$window" "$shot"
 echo "gui-check($name$suffix): screenshot at $shot ($(identify -format '%wx%h' "$shot"))"
@@ -188,4 +190,20 @@ sleep 0.3
 press Return
 wait_for_settings "Undo"
 settings_has "War Elemental+" || { echo "gui-check($name$suffix): Undo did not put the pick back"; exit 1; }
+
+# The trait filter of gacha mode, grouped by pool, at the foot of the page: a second start with a
+# gacha selection that leaves out three traits, scrolled down with the wheel.
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+for _ in $(seq 1 20); do
+  xdotool search --onlyvisible --name '^Vantrell$' >/dev/null 2>&1 || break
+  sleep 0.5
+done
+printf '{"game_path": "%s", "gacha_mode": true, "gacha_pool": ["Aegis V+", "Alpha+"], "gacha_traits_excluded": ["ATK", "HP", "Stun Power"]}' \
+  "$(printf '%s' "$game_exe" | sed 's/\\/\\\\/g')" >"$mod/picker_settings.json"
+start_window
+xdotool mousemove --window "$window" $((300 * scale)) $((400 * scale))
+for _ in $(seq 1 40); do xdotool click 5; done
+sleep 1
+import -window "$window" "$artifacts/window-$name$suffix-traits.png"
 echo "gui-check($name$suffix): passed"
