@@ -45,7 +45,7 @@ public:
     std::filesystem::path mods() const { return reloaded_folder() / "Mods"; }
     std::filesystem::path applications() const { return reloaded_folder() / "Apps"; }
     std::filesystem::path own_mod() const { return mods() / "gbfr.vantrell"; }
-    std::filesystem::path game_folder() const { return base_ / "Games/Granblue Fantasy Relink"; }
+    std::filesystem::path game_folder() const { return base_ / "Games" / "Granblue Fantasy Relink"; }
     std::filesystem::path game_exe() const { return game_folder() / "granblue_fantasy_relink.exe"; }
     // An older installation's folders, which still exist.
     std::filesystem::path stale_folder() const {
