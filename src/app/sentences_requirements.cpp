@@ -177,8 +177,8 @@ RequirementSummary requirements_summary(const RequirementStatus& status) {
     if (!status.mods_folder_found) {
         return {RequirementTone::Warning,
                 "Reloaded-II's Mods folder was not found, so the loader mod cannot be checked: start Reloaded-II once "
-                "(or set Reloaded-II.exe under \"Reloaded-II / game paths\"), then press \"Re-check\" under "
-                "\"Requirement details\"."};
+                "(or set Reloaded-II.exe under " +
+                    std::string(PATHS_SECTION) + "), then press \"Re-check\" under \"Requirement details\"."};
     }
     if (status.all_installed) {
         return {RequirementTone::Ready,
