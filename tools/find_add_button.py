@@ -5,30 +5,14 @@ The add buttons are the topmost row of the window holding a wide run of the acce
 190 points wide); "+ Add unique sigils" is the first of them. Reads a binary PPM (P6)."""
 import sys
 
-from ppm import read_ppm
-
-ACCENT = (139, 124, 240)
-
-
-def accent_runs(row, width, shortest):
-    found, start = [], None
-    for x in range(width + 1):
-        inside = x < width and tuple(row[x * 3:x * 3 + 3]) == ACCENT
-        if inside and start is None:
-            start = x
-        elif not inside and start is not None:
-            if x - start >= shortest:
-                found.append((start, x))
-            start = None
-    return found
+from ppm import ACCENT, colour_runs, read_ppm
 
 
 def main():
     width, height, pixels = read_ppm(sys.argv[1])
     scale = float(sys.argv[2]) if len(sys.argv) > 2 else 1.0
     for y in range(height):
-        row = pixels[y * width * 3:(y + 1) * width * 3]
-        runs = accent_runs(row, width, int(150 * scale))
+        runs = colour_runs(pixels, width, y, ACCENT, int(150 * scale))
         if runs:
             left, right = runs[0]
             # Walk down to the bottom of the button for its vertical middle.

@@ -6,9 +6,8 @@ The apply row is the lowest row of the window holding a wide run of the accent f
 10 points away. Reads a binary PPM (P6) so it needs nothing beyond Python itself."""
 import sys
 
-from ppm import read_ppm
+from ppm import ACCENT, read_ppm
 
-ACCENT = (139, 124, 240)
 
 
 def main():

@@ -8,23 +8,9 @@ window's top part where at least three runs of it lie side by side are the row's
 presets combo and "Delete" may be disabled, hence dimmed). Reads a binary PPM (P6)."""
 import sys
 
-from ppm import read_ppm
+from ppm import colour_runs, read_ppm
 
 FILL = (40, 44, 56)
-
-
-def runs(pixels, width, y, shortest):
-    row = pixels[y * width * 3:(y + 1) * width * 3]
-    found, start = [], None
-    for x in range(width + 1):
-        inside = x < width and tuple(row[x * 3:x * 3 + 3]) == FILL
-        if inside and start is None:
-            start = x
-        elif not inside and start is not None:
-            if x - start >= shortest:
-                found.append((start, x))
-            start = None
-    return found
 
 
 def main():
@@ -32,14 +18,14 @@ def main():
     scale = float(sys.argv[2]) if len(sys.argv) > 2 else 1.0
     # The row lies within the first 200 points; the title and logo above hold no such fill.
     lines = [y for y in range(min(height, int(200 * scale)))
-             if len(runs(pixels, width, y, int(20 * scale))) >= 3]
+             if len(colour_runs(pixels, width, y, FILL, int(20 * scale))) >= 3]
     if not lines:
         sys.exit("no row of buttons found under the title")
     top = lines[0]
     # Lines through the labels may be cut into more runs; the row is at most 40 points high.
     bottom = max(y for y in lines if y - top < 40 * scale)
     # Near the top edge the text does not cut the fill apart.
-    buttons = runs(pixels, width, top + max(2, int(3 * scale)), int(20 * scale))
+    buttons = colour_runs(pixels, width, top + max(2, int(3 * scale)), FILL, int(20 * scale))
     if len(buttons) < 2:
         sys.exit("the row has fewer than two buttons")
     middle = (top + bottom) // 2

@@ -5,9 +5,8 @@ The dialog is modal: the page behind it is drawn under a light veil, so the acce
 only in the dialog's default button. Reads a binary PPM (P6)."""
 import sys
 
-from ppm import read_ppm
+from ppm import ACCENT, read_ppm
 
-ACCENT = (139, 124, 240)
 
 
 def main():

@@ -19,3 +19,22 @@ def read_ppm(path):
         pos = end
     width, height = int(fields[1]), int(fields[2])
     return width, height, data[pos + 1:]
+
+
+# The theme's accent fill (the add and apply buttons, a dialog's default button), as screenshots show it.
+ACCENT = (139, 124, 240)
+
+
+def colour_runs(pixels, width, y, colour, shortest):
+    """The runs (start, end) of at least `shortest` pixels of exactly `colour` on line y."""
+    row = pixels[y * width * 3:(y + 1) * width * 3]
+    found, start = [], None
+    for x in range(width + 1):
+        inside = x < width and tuple(row[x * 3:x * 3 + 3]) == colour
+        if inside and start is None:
+            start = x
+        elif not inside and start is not None:
+            if x - start >= shortest:
+                found.append((start, x))
+            start = None
+    return found
