@@ -16,22 +16,32 @@ WrappedCommand wrapped_command(const std::vector<std::string>& arguments, std::s
 
 namespace {
 
-bool is_blank(wchar_t c) { return c == L' ' || c == L'\t'; }
+// The rules look at spaces, tabs, quotes and backslashes only, so UTF-8 text is split by its
+// bytes exactly as its UTF-16 form is split by its units.
+template <typename Char>
+using Text = std::basic_string_view<Char>;
 
-std::size_t skip_blanks(std::wstring_view line, std::size_t pos) {
+template <typename Char>
+bool is_blank(Char c) {
+    return c == Char(' ') || c == Char('\t');
+}
+
+template <typename Char>
+std::size_t skip_blanks(Text<Char> line, std::size_t pos) {
     while (pos < line.size() && is_blank(line[pos])) ++pos;
     return pos;
 }
 
 // The end of the program's name, which has rules of its own; the name goes to `name` when given.
-std::size_t program_name_end(std::wstring_view line, std::wstring* name) {
-    std::size_t pos = 0;
-    if (!line.empty() && line[0] == L'"') {
-        const std::size_t close = line.find(L'"', 1);
-        const std::size_t end = close == std::wstring_view::npos ? line.size() : close;
+template <typename Char>
+std::size_t program_name_end(Text<Char> line, std::basic_string<Char>* name) {
+    if (!line.empty() && line[0] == Char('"')) {
+        const std::size_t close = line.find(Char('"'), 1);
+        const std::size_t end = close == Text<Char>::npos ? line.size() : close;
         if (name) name->assign(line.substr(1, end - 1));
-        return close == std::wstring_view::npos ? line.size() : close + 1;
+        return close == Text<Char>::npos ? line.size() : close + 1;
     }
+    std::size_t pos = 0;
     while (pos < line.size() && !is_blank(line[pos])) ++pos;
     if (name) name->assign(line.substr(0, pos));
     return pos;
@@ -39,19 +49,20 @@ std::size_t program_name_end(std::wstring_view line, std::wstring* name) {
 
 // The end of the word that starts at `pos` (not a blank): the next blank outside quotes, or the
 // end. Its value goes to `word` when given.
-std::size_t word_end(std::wstring_view line, std::size_t pos, std::wstring* word) {
+template <typename Char>
+std::size_t word_end(Text<Char> line, std::size_t pos, std::basic_string<Char>* word) {
     std::size_t backslashes = 0;  // in a row, just before this character
     int quotes = 0;               // 1 inside a quoted part; 2 while a run of quotes closes one
     while (pos < line.size()) {
-        const wchar_t c = line[pos];
+        const Char c = line[pos];
         if (is_blank(c) && quotes == 0) break;
         ++pos;
-        if (c == L'\\') {
+        if (c == Char('\\')) {
             ++backslashes;
             if (word) word->push_back(c);
             continue;
         }
-        if (c != L'"') {
+        if (c != Char('"')) {
             backslashes = 0;
             if (word) word->push_back(c);
             continue;
@@ -62,15 +73,15 @@ std::size_t word_end(std::wstring_view line, std::size_t pos, std::wstring* word
         if (backslashes % 2 == 0) {
             ++quotes;
         } else if (word) {
-            word->push_back(L'"');
+            word->push_back(Char('"'));
         }
         backslashes = 0;
         // More quotes right after it: of the run, every third one (counting the quotes that opened
         // and closed the part) is a literal quote.
-        while (pos < line.size() && line[pos] == L'"') {
+        while (pos < line.size() && line[pos] == Char('"')) {
             ++pos;
             if (++quotes == 3) {
-                if (word) word->push_back(L'"');
+                if (word) word->push_back(Char('"'));
                 quotes = 0;
             }
         }
@@ -79,25 +90,37 @@ std::size_t word_end(std::wstring_view line, std::size_t pos, std::wstring* word
     return pos;
 }
 
-}  // namespace
-
-std::vector<std::wstring> split_windows_command_line(std::wstring_view command_line) {
-    std::vector<std::wstring> words(1);
-    std::size_t pos = skip_blanks(command_line, program_name_end(command_line, &words[0]));
-    while (pos < command_line.size()) {
-        pos = skip_blanks(command_line, word_end(command_line, pos, &words.emplace_back()));
-    }
+template <typename Char>
+std::vector<std::basic_string<Char>> split(Text<Char> line) {
+    std::vector<std::basic_string<Char>> words(1);
+    std::size_t pos = skip_blanks(line, program_name_end(line, &words[0]));
+    while (pos < line.size()) pos = skip_blanks(line, word_end(line, pos, &words.emplace_back()));
     return words;
 }
 
-std::optional<std::wstring_view> windows_command_line_from(std::wstring_view command_line, std::size_t first) {
-    if (first == 0) return command_line;
-    std::size_t pos = skip_blanks(command_line, program_name_end(command_line, nullptr));
-    for (std::size_t word = 1; word < first && pos < command_line.size(); ++word) {
-        pos = skip_blanks(command_line, word_end(command_line, pos, nullptr));
+template <typename Char>
+std::optional<Text<Char>> rest_from(Text<Char> line, std::size_t first) {
+    if (first == 0) return line;
+    std::size_t pos = skip_blanks(line, program_name_end<Char>(line, nullptr));
+    for (std::size_t word = 1; word < first && pos < line.size(); ++word) {
+        pos = skip_blanks(line, word_end<Char>(line, pos, nullptr));
     }
-    if (pos == command_line.size()) return std::nullopt;
-    return command_line.substr(pos);
+    if (pos == line.size()) return std::nullopt;
+    return line.substr(pos);
+}
+
+}  // namespace
+
+std::vector<std::wstring> split_windows_command_line(std::wstring_view command_line) { return split(command_line); }
+
+std::vector<std::string> split_windows_command_line(std::string_view command_line) { return split(command_line); }
+
+std::optional<std::wstring_view> windows_command_line_from(std::wstring_view command_line, std::size_t first) {
+    return rest_from(command_line, first);
+}
+
+std::optional<std::string_view> windows_command_line_from(std::string_view command_line, std::size_t first) {
+    return rest_from(command_line, first);
 }
 
 }  // namespace vantrell::platform

@@ -63,10 +63,13 @@ int not_started_exit_status(const std::error_code& error);
 //    quoted part; 2n backslashes before a quote give n backslashes and the quote does that, 2n+1
 //    give n and a literal quote; backslashes before anything else are literal. Of a run of quotes
 //    that closes a quoted part, every third quote is a literal one.
+// UTF-8 text is split by its bytes, with the same result as its UTF-16 form.
 std::vector<std::wstring> split_windows_command_line(std::wstring_view command_line);
+std::vector<std::string> split_windows_command_line(std::string_view command_line);
 
 // The part of the command line from its word number `first` (0 being the program's name) to the
 // end, exactly as written, trailing spaces included; none when the line has no such word.
 std::optional<std::wstring_view> windows_command_line_from(std::wstring_view command_line, std::size_t first);
+std::optional<std::string_view> windows_command_line_from(std::string_view command_line, std::size_t first);
 
 }  // namespace vantrell::platform

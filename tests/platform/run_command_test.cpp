@@ -3,6 +3,7 @@
 
 #include "platform/run_command.h"
 #include "fixtures/recorded_args.h"
+#include "fixtures/scoped_environment.h"
 #include "fixtures/stand_in_game.h"
 #include "fixtures/temp_dir.h"
 #include "platform/platform.h"
@@ -27,6 +28,7 @@ extern char** environ;
 namespace vantrell::platform {
 namespace {
 
+using test::ScopedEnvironment;
 using test::TempDir;
 
 TEST(WrappedCommand, StartsAfterTheFirstOptionAndTakesEverythingAfterIt) {
@@ -115,6 +117,34 @@ TEST(WindowsCommandLine, SplitsAsCommandLineToArgvW) {
     for (const Case& c : cases) {
         EXPECT_EQ(split_windows_command_line(c.line), c.expected) << path_to_utf8(c.line);
     }
+    // UTF-8 text, split by its bytes, gives the same words. (The text stays in the BMP, so each
+    // wide character is one code point on every system.)
+    const auto utf8 = [](std::wstring_view wide) {
+        std::string out;
+        for (const wchar_t c : wide) {
+            const auto u = static_cast<std::uint32_t>(c);
+            if (u < 0x80) {
+                out += static_cast<char>(u);
+            } else if (u < 0x800) {
+                out += static_cast<char>(0xC0 | (u >> 6));
+                out += static_cast<char>(0x80 | (u & 0x3F));
+            } else {
+                out += static_cast<char>(0xE0 | (u >> 12));
+                out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+                out += static_cast<char>(0x80 | (u & 0x3F));
+            }
+        }
+        return out;
+    };
+    const std::wstring line = L"\"C:\\Gr\u00FCn \u65E5\u672C\\V.exe\" \u00E9\"\u00E9 \u00E9\"\t\u65E5\\\"x";
+    std::vector<std::string> utf8_words;
+    for (const auto& word : split_windows_command_line(line)) utf8_words.push_back(utf8(word));
+    EXPECT_EQ(split_windows_command_line(utf8(line)), utf8_words);
+    EXPECT_EQ(utf8_words.size(), 3u);
+    const std::string utf8_line = utf8(line);
+    const auto rest = windows_command_line_from(utf8_line, 2);
+    ASSERT_TRUE(rest);
+    EXPECT_EQ(*rest, "\xE6\x97\xA5\\\"x");
 }
 
 #ifdef _WIN32
@@ -155,25 +185,6 @@ TEST(WindowsCommandLine, AgreesWithWindowsOnItsOwnLines) {
 
 //---------------------------------------------------------------------------------------------
 // The real hand-over: run_wrapper --run stand_in_game ...
-
-// Sets environment variables for the test's span; the programs it starts inherit them.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(std::initializer_list<std::pair<const char*, std::optional<std::string>>> values) {
-        for (const auto& [name, value] : values) {
-            saved_.emplace_back(name, environment_variable(name));
-            set_environment_variable(name, value);
-        }
-    }
-    ~ScopedEnvironment() {
-        for (const auto& [name, value] : saved_) set_environment_variable(name, value);
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
-};
 
 struct Ended {
     bool started = false;
