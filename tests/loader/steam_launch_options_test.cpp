@@ -184,8 +184,14 @@ TEST(RunLaunchOption, StartsTheProgramAtAnAwkwardPathAsSteamWould) {
     TempDir dir;
     const auto record = dir / "record.json";
     const auto game = test::sibling_program("stand_in_game");
-    test::ScopedEnvironment environment{{test::STAND_IN_RECORD_VARIABLE, platform::path_to_utf8(record)},
-                                        {test::STAND_IN_EXIT_VARIABLE, std::nullopt}};
+    // Under Wine the variable steers Wine itself, and the Windows form sets none.
+    test::ScopedEnvironment environment{
+        {test::STAND_IN_RECORD_VARIABLE, platform::path_to_utf8(record)},
+        {test::STAND_IN_EXIT_VARIABLE, std::nullopt},
+#ifndef _WIN32
+        {"WINEDLLOVERRIDES", std::nullopt},
+#endif
+    };
 #ifdef _WIN32
     const char* folders[] = {"Program Files (x86)", "100% & more", "it's ^here^", "Gr\xC3\xBCn"};
 #else
@@ -196,7 +202,13 @@ TEST(RunLaunchOption, StartsTheProgramAtAnAwkwardPathAsSteamWould) {
         const auto wrapper =
             dir.make_dir(folder) / platform::path_from_utf8(std::string("Vantrell") + game.extension().string());
         std::filesystem::copy_file(test::sibling_program("run_wrapper"), wrapper);
-        const auto option = run_launch_option(platform::path_to_utf8(wrapper), native_launch_option_form());
+#ifdef _WIN32
+        const auto option = run_launch_option(platform::path_to_utf8(wrapper), LaunchOptionForm::Windows);
+#else
+        // With the assignment Reloaded-II's guide puts in front of the game on Linux.
+        const auto option = launch_options_with_run(R"(WINEDLLOVERRIDES="winmm=n,b" %command%)",
+                                                    platform::path_to_utf8(wrapper), POSIX);
+#endif
         ASSERT_TRUE(option) << folder;
         // Steam puts the game's command line in place of %command%.
         std::string line = *option;
@@ -218,6 +230,9 @@ TEST(RunLaunchOption, StartsTheProgramAtAnAwkwardPathAsSteamWould) {
         const auto seen = wait_for_record(record);
         ASSERT_TRUE(seen) << line;
         EXPECT_EQ(seen->arguments, (std::vector<std::string>{"-dx11", "two words"})) << line;
+#ifndef _WIN32
+        EXPECT_EQ(seen->wine_dll_overrides, "winmm=n,b") << line;
+#endif
         std::filesystem::remove(record);
     }
 }
