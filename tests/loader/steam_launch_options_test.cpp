@@ -210,9 +210,11 @@ TEST(RunLaunchOption, StartsTheProgramAtAnAwkwardPathAsSteamWould) {
                                                     platform::path_to_utf8(wrapper), POSIX);
 #endif
         ASSERT_TRUE(option) << folder;
-        // Steam puts the game's command line in place of %command%.
         std::string line = *option;
-        const std::string game_line = "\"" + platform::path_to_utf8(game) + "\" -dx11 \"two words\"";
+        // Steam puts the game's command line in place of %command%.
+        std::string game_line = "\"";
+        game_line += platform::path_to_utf8(game);
+        game_line += "\" -dx11 \"two words\"";
         line.replace(line.find(STEAM_COMMAND), STEAM_COMMAND.size(), game_line);
 #ifdef _WIN32
         std::wstring wide = platform::path_from_utf8(line).native();
