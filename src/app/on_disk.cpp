@@ -1,20 +1,25 @@
-#include "app/applied_record.h"
+#include "app/on_disk.h"
 
-#include "app/selection_json.h"
+#include "app/apply.h"
+#include "app/player_files.h"
 #include "gamedata/game_tables.h"
 #include "loader/json_file.h"
 #include "loader/mod_folder.h"
 #include "platform/platform.h"
 
-// Header-only use of libxxhash, so the Windows build needs no compiled copy.
 #define XXH_INLINE_ALL
 #include <xxhash.h>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 namespace vantrell {
+
+//-----------------------------------------------------------------------------------------------
+// The record of the last write (vantrell_applied.json)
 
 namespace {
 
@@ -129,6 +134,73 @@ WrittenTableHashes hash_table_files(const std::filesystem::path& mod_folder) {
         }
     }
     return hashes;
+}
+
+//-----------------------------------------------------------------------------------------------
+// The game's own tables, as read
+
+namespace {
+
+bool is_archive_file_name(std::string_view name) {
+    if (name == "data.i") return true;
+    if (!name.starts_with("data.") || name.size() == 5) return false;
+    return std::all_of(name.begin() + 5, name.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
+// data.i and the data.N files beside the game's executable, in name order. A path that cannot
+// be used gives none: such a read fails before it looks at any file.
+std::vector<std::pair<std::string, std::optional<platform::FileStamp>>> archive_stamps(std::string_view game_path) {
+    std::vector<std::pair<std::string, std::optional<platform::FileStamp>>> stamps;
+    const std::filesystem::path exe = platform::path_from_utf8(game_path);
+    if (game_path.empty() || !exe.is_absolute()) return stamps;
+    const std::filesystem::path folder = exe.parent_path();
+    stamps.emplace_back("data.i", platform::file_stamp(folder / "data.i"));
+    if (const auto entries = platform::list_directory(folder)) {
+        for (const std::filesystem::path& entry : *entries) {
+            const std::string name = platform::path_to_utf8(entry.filename());
+            if (name != "data.i" && is_archive_file_name(name)) stamps.emplace_back(name, platform::file_stamp(entry));
+        }
+    }
+    std::sort(stamps.begin() + 1, stamps.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return stamps;
+}
+
+}  // namespace
+
+SharedGameTables load_game_tables(std::string_view game_path, const SharedGameTables& known) {
+    auto stamps = archive_stamps(game_path);
+    if (known && known->game_path == game_path && known->stamps == stamps) return known;
+    auto loaded = std::make_shared<LoadedGameTables>();
+    loaded->game_path = std::string(game_path);
+    loaded->stamps = std::move(stamps);
+    loaded->result = read_base_images(game_path);
+    if (loaded->result.ok()) loaded->hashes = game_table_hashes(loaded->result.images);
+    return loaded;
+}
+
+//-----------------------------------------------------------------------------------------------
+// Whether the game gets the picks shown
+
+DiskTables read_disk_tables(const std::filesystem::path& mod_folder) {
+    return DiskTables{read_applied_record(mod_folder), hash_table_files(mod_folder)};
+}
+
+bool same_tables(const Selection& a, const Selection& b) {
+    return a.sigil_only == b.sigil_only && build_patch_picks(a) == build_patch_picks(b) &&
+           patch_trait_mask(a) == patch_trait_mask(b);
+}
+
+bool game_changed_since_record(const DiskTables& disk, const SharedGameTables& game) {
+    if (!disk.record || disk.record->removed || !tables_readable(game)) return false;
+    return disk.record->game_tables != game->hashes;
+}
+
+AppliedState applied_state(const DiskTables& disk, const SharedGameTables& game, const Selection& selection) {
+    if (!disk.record || disk.record->removed) return AppliedState::NotApplied;
+    if (disk.files != disk.record->written_tables) return AppliedState::ChangedOutside;
+    if (game_changed_since_record(disk, game)) return AppliedState::GameChanged;
+    if (!same_tables(disk.record->selection, selection)) return AppliedState::ChangesNotApplied;
+    return AppliedState::Applied;
 }
 
 }  // namespace vantrell

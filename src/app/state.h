@@ -1,18 +1,14 @@
 #pragma once
-// The application object, what each action of a frame does to it, and how the outcome of each
-// job comes back into it. Owns the state of one run; draws nothing (the window, src/ui, does),
-// and never writes a file or reads the game on the UI thread: that work goes through the job
-// runner (app/jobs.h).
+// The application object of one run: what the player chose, what is known of the disk, what waits,
+// and what each action of a frame and each finished job does to it.
 
 #include "app/apply.h"
 #include "app/jobs.h"
-#include "app/loaded_game_tables.h"
-#include "app/presets.h"
-#include "app/remove_tables.h"
-#include "app/requirements_check.h"
-#include "app/run_log.h"
-#include "app/sentences_start.h"
+#include "app/on_disk.h"
+#include "app/player_files.h"
+#include "app/words.h"
 #include "catalogue/selection.h"
+#include "catalogue/sigil_catalogue.h"
 #include "loader/mod_paths.h"
 #include "loader/requirements.h"
 
@@ -26,6 +22,12 @@
 #include <vector>
 
 namespace vantrell {
+
+//-----------------------------------------------------------------------------------------------
+// The application object, what each action of a frame does to it, and how the outcome of each
+// job comes back into it. Owns the state of one run; draws nothing (the window, src/ui, does),
+// and never writes a file or reads the game on the UI thread: that work goes through the job
+// runner (app/jobs.h).
 
 // Transmarvel lot rows of the supported game version, used until the game's own table is read.
 inline constexpr std::size_t DEFAULT_LOT_CAPACITY = 162;
@@ -158,5 +160,92 @@ bool reapply_after_game_update(AppState& state);
 // Takes the game's tables as read for the current game path (a read for another path is
 // dropped), with the lot capacity they give; a change goes into the run log.
 void take_game_tables(AppState& state, SharedGameTables tables);
+
+//-----------------------------------------------------------------------------------------------
+// What the buttons of the exact picks do to the state: one editor open at a time, Escape that
+// puts back what the editor held when it was opened, and "Remove" that can be undone until the
+// next action.
+
+// Opens the pick's editor; another open one is closed, keeping its values, and the selection saved.
+void open_pick_editor(AppState& state, std::size_t position);
+
+// Adds the first free sigil of the group at the end, its editor open (the others closed as above).
+void add_pick_in_editor(AppState& state, SigilGroup group);
+
+// Closes the editor keeping its values, and saves the selection.
+void save_pick_editor(AppState& state, std::size_t position);
+
+// Closes the editor with the values it had when opened, and saves the selection.
+void cancel_pick_editor(AppState& state, std::size_t position);
+
+// Removes the pick, saves the selection and says so on the status line, with "Undo" offered.
+void remove_pick_undoably(AppState& state, std::size_t position);
+
+// Puts the last removed pick back where it was, when "Undo" is still offered.
+void undo_remove(AppState& state);
+
+// Whether the status line offers "Undo": the removal's status still shows and nothing has changed
+// the picks since.
+bool undo_offered(const AppState& state);
+
+//-----------------------------------------------------------------------------------------------
+// What the presets row and the share-code buttons do to the state. The store in memory changes
+// here, on the UI thread; presets.json is written off the frame from a copy of it. The clipboard
+// itself is the window's: these take the text it read, or say that it wrote one.
+
+// Replaces the selection's content (never the paths) and saves it as the current one; nothing is
+// applied. `status` goes to the status line.
+void load_selection(AppState& state, const Selection& selection, std::string status);
+
+void load_preset(AppState& state, std::string_view name);
+// Saves the current selection under the name; with `overwrite` a preset of that name is replaced.
+void save_preset(AppState& state, std::string_view name, bool overwrite);
+void remove_preset(AppState& state, std::string_view name);
+
+// Writes the presets off the frame, a burst of changes as one write, under the folder's lock;
+// a failure goes to the status line and the run log.
+void save_presets_file(AppState& state);
+
+// Takes what the clipboard held: a valid code waits in `pasted` for the player to agree, anything
+// else gets a sentence on the status line and changes nothing.
+void take_pasted_text(AppState& state, std::string_view text);
+void load_pasted_code(AppState& state);
+void say_code_copied(AppState& state);
+
+//-----------------------------------------------------------------------------------------------
+// The requirements check as a job: it reads Reloaded-II's files, the game's executable, the
+// game's archive and possibly much of a large Mods folder, so it never runs inside a frame. Its
+// result is taken in between frames.
+
+struct AppState;
+
+// What a check finds: the requirements, the game's tables read again when the game path or its
+// archive files changed since the last read, and the mod's tables on disk with their record.
+struct CheckResult {
+    RequirementStatus requirements;
+    SharedGameTables game_tables;
+    DiskTables disk;
+    unsigned disk_changes = 0;  // AppState::disk_changes when the check started
+    // The game path was empty and discovery found the game this time.
+    std::optional<std::string> found_game_path{};
+    PathSource found_game_source = PathSource::None;
+    // The settings file read again, when it could not be read before.
+    struct SettingsRetry {
+        SettingsLoad load;
+        Selection selection;
+        ModPaths paths;
+    };
+    std::optional<SettingsRetry> settings_retry{};
+};
+
+// Checks the current discovery sources and paths. A check asked for while one runs runs once
+// more after it, with the paths of then; `recheck` ("Re-check" was pressed) makes the status line
+// say when it is done.
+void start_requirements_check(AppState& state, bool recheck);
+
+// Takes a finished check into the state: the requirements, the game's tables, the disk, the run
+// log and, after "Re-check", the status line. When the game changed since the last apply, the
+// picks are applied again.
+void take_requirements_check(AppState& state, CheckResult result);
 
 }  // namespace vantrell
