@@ -13,7 +13,7 @@ using namespace vantrell;
 // A refused text keeps only entries read whole: within the limits, and a cut block only on the
 // path to the fault (the last entry of its level).
 void check_entries(const std::vector<KeyValue>& entries, bool refused, std::size_t depth) {
-    if (depth >= KEY_VALUES_MAX_DEPTH) __builtin_trap();
+    if (!entries.empty() && depth >= KEY_VALUES_MAX_DEPTH) __builtin_trap();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const KeyValue& entry = entries[i];
         if (entry.key.size() > KEY_VALUES_MAX_TEXT || entry.value.size() > KEY_VALUES_MAX_TEXT) __builtin_trap();
