@@ -46,18 +46,16 @@ void ModIndex::look_in(const std::filesystem::path& folder, std::size_t depth) {
             return;
         }
         ++folders_examined_;
-        if (manifest_in(entry)) {
-            add(entry);
+        if (const auto manifest = manifest_in(entry)) {
+            add(entry, *manifest);
         } else if (depth < MAX_MOD_FOLDER_DEPTH) {
             look_in(entry, depth + 1);  // a plain file does not list: nothing happens
         }
     }
 }
 
-void ModIndex::add(const std::filesystem::path& folder) {
-    const auto manifest = manifest_in(folder);
-    if (!manifest) return;
-    ModManifestRead read = read_mod_config(*manifest);
+void ModIndex::add(const std::filesystem::path& folder, const std::filesystem::path& manifest) {
+    ModManifestRead read = read_mod_config(manifest);
     if (!read.manifest) {
         if (read.problem.fault != JsonFileFault::None) {
             broken_.push_back({folder, std::move(read.problem), std::move(read.claimed_id)});
@@ -82,8 +80,10 @@ const IndexedMod* ModIndex::find(std::string_view mod_id) {
     const bool known_broken = std::any_of(broken_.begin(), broken_.end(),
                                           [&](const BrokenManifest& broken) { return broken.folder == folder; });
     if (known_broken) return nullptr;
+    const auto manifest = manifest_in(folder);
+    if (!manifest) return nullptr;
     const std::size_t before = mods_.size();
-    add(folder);
+    add(folder, *manifest);
     if (mods_.size() > before && mods_.back().mod_id != mod_id) mods_.pop_back();
     return mods_.size() > before ? &mods_.back() : nullptr;
 }

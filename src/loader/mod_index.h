@@ -58,7 +58,7 @@ public:
 
 private:
     void look_in(const std::filesystem::path& folder, std::size_t depth);
-    void add(const std::filesystem::path& folder);
+    void add(const std::filesystem::path& folder, const std::filesystem::path& manifest);
 
     std::filesystem::path mods_folder_;
     std::deque<IndexedMod> mods_;  // a deque: what find() gave stays where it is
