@@ -229,9 +229,9 @@ ApplicationList read_applications(const ReloadedSetup& setup) {
     const char separator = split_root(written_folder).separator;
     for (const auto& entry : *entries) {
         const auto config_file = platform::find_entry_ignoring_case(entry, APP_CONFIG_FILE);
-        if (!config_file) continue;
+        if (!config_file || platform::folder_exists(*config_file)) continue;
         const platform::FileBytes bytes = platform::read_file(*config_file, JSON_FILE_MAX_BYTES);
-        if (bytes.outcome == platform::ReadOutcome::Missing) continue;  // not a file: no application
+        if (bytes.outcome == platform::ReadOutcome::Missing) continue;  // gone since listed
         AppConfigRead read;
         if (bytes.ok()) {
             read = parse_app_config(bytes.bytes);

@@ -35,7 +35,7 @@ struct ReloadedFolder {
     FolderChoice choice = FolderChoice::Configured;
     std::string written;                    // as Reloaded-II names it (UTF-8; a Windows path in a prefix)
     std::filesystem::path path;             // as a path of this system
-    std::optional<std::string> configured;  // the member of ReloadedII.json as written; none when missing
+    std::optional<std::string> configured;  // the member of ReloadedII.json as written; none when missing, null or ""
 };
 
 // How the Reloaded-II.exe whose folders are the defaults is known.

@@ -113,17 +113,19 @@ Seeds app_config_seeds() {
 }
 
 Seeds mod_config_seeds() {
-    Seeds seeds;
-    add_encoded(seeds, "ours", std::string(manifest_text()));
-    seeds.emplace_back("loader", json{{"ModId", "gbfrelink.utility.manager"},
-                                      {"ModName", "GBFR Mod Manager"},
-                                      {"ModVersion", "2.0.1"},
-                                      {"ModDependencies", {"reloaded.sharedlib.hooks"}},
-                                      {"CanUnload", nullptr},
-                                      {"HasExports", true},
-                                      {"IsLibrary", false},
-                                      {"SupportedAppId", {"granblue_fantasy_relink.exe"}}}
-                                     .dump(2));
+    // Ours is the largest: once as written, once as Notepad saves it.
+    Seeds seeds{{"ours", std::string(manifest_text())},
+                {"ours.UTF-16_LE", test::saved_as(manifest_text(), test::Saved::Utf16LeMarked)}};
+    add_encoded(seeds, "loader",
+                json{{"ModId", "gbfrelink.utility.manager"},
+                     {"ModName", "GBFR Mod Manager"},
+                     {"ModVersion", "2.0.1"},
+                     {"ModDependencies", {"reloaded.sharedlib.hooks"}},
+                     {"CanUnload", nullptr},
+                     {"HasExports", true},
+                     {"IsLibrary", false},
+                     {"SupportedAppId", {"granblue_fantasy_relink.exe"}}}
+                    .dump(2));
     return seeds;
 }
 
