@@ -95,17 +95,8 @@ run_phase() {
     fuzz)
       cmake -S "$root" -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
         -DCMAKE_CXX_COMPILER=clang++ -DVANTRELL_FUZZ=ON -DVANTRELL_BENCH=OFF >/dev/null
-      cmake --build build/fuzz -j "$jobs" --target fuzz_game_index make_fuzz_seeds fuzz_game_version make_version_seeds
-      corpus=$(mktemp -d)
-      build/fuzz/tests/fuzz/make_fuzz_seeds "$corpus" >/dev/null
-      echo "fuzzing the archive index and chunk reader for 30 s"
-      build/fuzz/tests/fuzz/fuzz_game_index -max_total_time=30 -print_final_stats=1 "$corpus" 2>&1 | tail -n 12
-      rm -rf "$corpus"
-      corpus=$(mktemp -d)
-      build/fuzz/tests/fuzz/make_version_seeds "$corpus" >/dev/null
-      echo "fuzzing the game version reader for 30 s"
-      build/fuzz/tests/fuzz/fuzz_game_version -max_total_time=30 -print_final_stats=1 "$corpus" 2>&1 | tail -n 12
-      rm -rf "$corpus"
+      cmake --build build/fuzz -j "$jobs" --target fuzz_all
+      tools/fuzz.sh build/fuzz
       ;;
     *) echo "unknown phase: $1" >&2; return 2 ;;
   esac

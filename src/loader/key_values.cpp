@@ -103,10 +103,7 @@ public:
 
     KeyValuesDocument run() {
         KeyValuesDocument document;
-        if (!entries(document.entries, 0)) {
-            document.entries.clear();
-            document.error = "line " + std::to_string(error_line_) + ": " + error_;
-        }
+        if (!entries(document.entries, 0)) document.error = "line " + std::to_string(error_line_) + ": " + error_;
         return document;
     }
 
@@ -149,7 +146,11 @@ private:
             case TokenKind::Open:
                 if (depth + 1 >= KEY_VALUES_MAX_DEPTH) return fail("blocks are nested too deeply");
                 entry.block = true;
-                if (!entries(entry.children, depth + 1)) return false;
+                if (!entries(entry.children, depth + 1)) {
+                    entry.cut = true;
+                    out.push_back(std::move(entry));
+                    return false;
+                }
                 break;
             }
             out.push_back(std::move(entry));
@@ -170,11 +171,11 @@ bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
 
 KeyValuesDocument parse_key_values(std::string_view text) {
     if (text.size() > KEY_VALUES_MAX_BYTES) return {{}, "the file is larger than the limit"};
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    if (!is_valid_utf8(text)) return {{}, "the file is not UTF-8 text"};
-    if (text.find('\0') != std::string_view::npos) return {{}, "the file holds a zero byte"};
+    const MarkedText decoded = decode_marked_text(text);
+    if (!decoded.utf8) return {{}, "the file is not " + std::string(encoding_name(decoded.encoding)) + " text"};
+    if (decoded.utf8->find('\0') != std::string::npos) return {{}, "the file holds a zero byte"};
     try {
-        return Parser(text).run();
+        return Parser(*decoded.utf8).run();
     } catch (const std::exception&) {  // out of memory: the limits above keep this far away
         return {{}, "the file could not be read into memory"};
     }

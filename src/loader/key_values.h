@@ -22,16 +22,22 @@ struct KeyValue {
     std::string value;               // a text entry's value
     std::vector<KeyValue> children;  // a block's entries, in file order
     bool block = false;
+    bool cut = false;  // a block the text went wrong inside (see KeyValuesDocument)
 };
 
 struct KeyValuesDocument {
-    std::vector<KeyValue> entries;  // the top level
-    std::string error;              // why the text was refused ("line 3: ..."); empty when read
+    // The top level. For a text that went wrong part of the way (cut short, a stray brace), the
+    // entries read completely before the fault, with each block still open at the fault kept and
+    // marked cut; the entry being read is dropped.
+    std::vector<KeyValue> entries;
+    std::string error;  // why the text was refused ("line 3: ..."); empty when read
 
     bool ok() const { return error.empty(); }
 };
 
-// Never throws; a refused text gives no entries and an error.
+// Never throws. The text is decoded as its byte-order mark says (UTF-8 without one; Steam writes
+// UTF-8, a player's editor may save UTF-16). Text that is not well-formed, holds a zero byte or
+// is over the limit gives no entries.
 KeyValuesDocument parse_key_values(std::string_view text);
 
 // The first entry with this key, compared without regard to ASCII case (as Steam does); null when none.

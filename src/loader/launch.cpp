@@ -1,8 +1,8 @@
 #include "loader/launch.h"
 
-#include "loader/json_file.h"
 #include "loader/loader_config.h"
 #include "loader/mod_ids.h"
+#include "loader/reloaded_files.h"
 #include "loader/reloaded_setup.h"
 #include "platform/platform.h"
 #include "platform/unicode_text.h"
@@ -12,12 +12,13 @@ namespace {
 
 // The game as Reloaded-II knows it, for --launch; none when Reloaded-II has no application for
 // the game at that path.
-std::optional<std::string> game_for_reloaded(const std::string& game_path, const std::optional<LoaderConfig>& config) {
+std::optional<std::string> game_for_reloaded(const ModPaths& paths, const std::optional<LoaderConfig>& config) {
+    const std::string& game_path = paths.game_path;
     if (!config) return game_path;
-    const auto setup = read_reloaded_setup(*config);
+    const auto setup = read_reloaded_setup(*config, paths.mod_folder, paths.reloaded_path);
     if (!setup) return loader_path(*config, game_path);
-    const std::vector<AppRegistration> applications = read_applications(*setup);
-    const GameRegistration registration = find_game_registration(applications, game_path);
+    const ApplicationList applications = read_applications(*setup);
+    const GameRegistration registration = find_game_registration(applications.readable, game_path);
     if (registration.state != RegistrationState::Registered || !registration.application ||
         !platform::same_entry(registration.application->location, platform::path_from_utf8(game_path))) {
         return std::nullopt;
@@ -30,8 +31,7 @@ std::string reloaded_executable(const ModPaths& paths, const std::optional<Loade
     // The player chose the program itself; its settings only came along.
     const std::filesystem::path chosen = platform::path_from_utf8(paths.reloaded_path);
     if (to_lower_unicode(platform::path_to_utf8(chosen.extension())) == ".exe") return paths.reloaded_path;
-    const auto settings = read_json_file(config->file);
-    const auto launcher = settings ? string_member(*settings, "LauncherPath") : std::nullopt;
+    const auto launcher = read_reloaded_settings(config->file).settings.launcher;
     return launcher ? system_path(*config, *launcher) : std::string();
 }
 
@@ -75,7 +75,7 @@ LaunchResult start_reloaded(const ModPaths& paths, const DiscoverySources& sourc
     LaunchOutcome started = LaunchOutcome::StartedAlone;
     if (!paths.game_path.empty() && platform::entry_exists(platform::path_from_utf8(paths.game_path))) {
         // A game Reloaded-II does not know would start without mods: Reloaded-II only opens.
-        if (const auto game = game_for_reloaded(paths.game_path, config)) {
+        if (const auto game = game_for_reloaded(paths, config)) {
             arguments = {"--launch", *game};
             started = LaunchOutcome::StartedWithGame;
         } else {

@@ -174,7 +174,7 @@ std::optional<LoaderConfig> choose_loader_config(const std::vector<LoaderConfig>
     // The folders as Reloaded-II itself picks them: a portable or moved one ignores what its
     // settings say.
     std::vector<std::optional<ReloadedSetup>> setups;
-    for (const auto& config : found) setups.push_back(read_reloaded_setup(config));
+    for (const auto& config : found) setups.push_back(read_reloaded_setup(config, own_mod_folder));
     if (const auto own = platform::resolved_path(own_mod_folder)) {
         for (std::size_t i = 0; i < found.size(); ++i) {
             const auto& mods = setups[i] ? setups[i]->folders.mods : std::nullopt;
@@ -184,8 +184,9 @@ std::optional<LoaderConfig> choose_loader_config(const std::vector<LoaderConfig>
     }
     if (const auto player = resolved(std::string(reloaded_path))) {
         for (std::size_t i = 0; i < found.size(); ++i) {
-            const auto& launcher = setups[i] ? setups[i]->launcher : std::nullopt;
-            if (launcher && platform::resolved_path(*launcher) == player) return found[i];
+            // Only a launcher the settings name tells them apart: one found elsewhere is the same for all.
+            const bool named = setups[i] && setups[i]->folders.launcher_origin == LauncherOrigin::Settings;
+            if (named && platform::resolved_path(*setups[i]->launcher) == player) return found[i];
         }
     }
     return found.front();

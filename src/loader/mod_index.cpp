@@ -1,7 +1,8 @@
 #include "loader/mod_index.h"
 
-#include "loader/json_file.h"
+#include "loader/reloaded_files.h"
 #include "platform/platform.h"
+#include "platform/unicode_text.h"
 
 #include <algorithm>
 
@@ -12,25 +13,18 @@ bool is_plain_name(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:") == std::string_view::npos;
 }
 
-// The mod a ModConfig.json describes; none when Reloaded-II would not take it (not a JSON
-// object, no ModId).
-std::optional<IndexedMod> read_mod(const std::filesystem::path& folder) {
-    const auto manifest = read_json_file(folder / "ModConfig.json");
-    if (!manifest || !manifest->is_object()) return std::nullopt;
-    auto id = string_member(*manifest, "ModId");
-    if (!id) return std::nullopt;
-    IndexedMod mod{std::move(*id),
-                   folder,
-                   string_member(*manifest, "ModName").value_or(""),
-                   string_member(*manifest, "ModVersion"),
-                   {}};
-    const auto dependencies = manifest->find("ModDependencies");
-    if (dependencies != manifest->end() && dependencies->is_array()) {
-        for (const auto& dependency : *dependencies) {
-            if (dependency.is_string()) mod.dependencies.push_back(dependency.get<std::string>());
-        }
-    }
-    return mod;
+bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    });
+}
+
+// A folder's manifest, spelled in any case; none when it has none that is a file.
+std::optional<std::filesystem::path> manifest_in(const std::filesystem::path& folder) {
+    auto manifest = platform::find_entry_ignoring_case(folder, MOD_CONFIG_FILE);
+    if (!manifest || platform::folder_exists(*manifest)) return std::nullopt;
+    return manifest;
 }
 
 }  // namespace
@@ -52,21 +46,28 @@ void ModIndex::look_in(const std::filesystem::path& folder, std::size_t depth) {
             return;
         }
         ++folders_examined_;
-        if (platform::entry_exists(entry / "ModConfig.json")) {
-            add(entry);
+        if (const auto manifest = manifest_in(entry)) {
+            add(entry, *manifest);
         } else if (depth < MAX_MOD_FOLDER_DEPTH) {
             look_in(entry, depth + 1);  // a plain file does not list: nothing happens
         }
     }
 }
 
-void ModIndex::add(const std::filesystem::path& folder) {
-    auto mod = read_mod(folder);
-    if (!mod) return;
+void ModIndex::add(const std::filesystem::path& folder, const std::filesystem::path& manifest) {
+    ModManifestRead read = read_mod_config(manifest);
+    if (!read.manifest) {
+        if (read.problem.fault != JsonFileFault::None) {
+            broken_.push_back({folder, std::move(read.problem), std::move(read.claimed_id)});
+        }
+        return;
+    }
     // Reloaded-II keeps the first mod of an id it meets.
-    const bool known =
-        std::any_of(mods_.begin(), mods_.end(), [&](const IndexedMod& other) { return other.mod_id == mod->mod_id; });
-    if (!known) mods_.push_back(std::move(*mod));
+    const std::string& id = read.manifest->mod_id;
+    if (std::any_of(mods_.begin(), mods_.end(), [&](const IndexedMod& other) { return other.mod_id == id; })) return;
+    ModManifest& mod = *read.manifest;
+    mods_.push_back(
+        {std::move(mod.mod_id), folder, std::move(mod.name), std::move(mod.version), std::move(mod.dependencies)});
 }
 
 const IndexedMod* ModIndex::find(std::string_view mod_id) {
@@ -74,10 +75,27 @@ const IndexedMod* ModIndex::find(std::string_view mod_id) {
         std::find_if(mods_.begin(), mods_.end(), [&](const IndexedMod& mod) { return mod.mod_id == mod_id; });
     if (found != mods_.end()) return &*found;
     if (!cut_short_ || !is_plain_name(mod_id) || mods_folder_.empty()) return nullptr;
-    auto direct = read_mod(mods_folder_ / platform::path_from_utf8(mod_id));
-    if (!direct || direct->mod_id != mod_id) return nullptr;
-    mods_.push_back(std::move(*direct));
-    return &mods_.back();
+    // The look was cut short: the folder named after the id, where Reloaded-II installs it.
+    const std::filesystem::path folder = mods_folder_ / platform::path_from_utf8(mod_id);
+    const bool known_broken = std::any_of(broken_.begin(), broken_.end(),
+                                          [&](const BrokenManifest& broken) { return broken.folder == folder; });
+    if (known_broken) return nullptr;
+    const auto manifest = manifest_in(folder);
+    if (!manifest) return nullptr;
+    const std::size_t before = mods_.size();
+    add(folder, *manifest);
+    if (mods_.size() > before && mods_.back().mod_id != mod_id) mods_.pop_back();
+    return mods_.size() > before ? &mods_.back() : nullptr;
+}
+
+const BrokenManifest* ModIndex::broken(std::string_view mod_id) const {
+    for (const BrokenManifest& manifest : broken_) {
+        if (manifest.claimed_id == mod_id) return &manifest;
+    }
+    for (const BrokenManifest& manifest : broken_) {
+        if (equal_ignoring_ascii_case(platform::path_to_utf8(manifest.folder.filename()), mod_id)) return &manifest;
+    }
+    return nullptr;
 }
 
 }  // namespace vantrell

@@ -51,12 +51,18 @@ DetectedPaths detect_paths(const DiscoverySources& sources, const std::filesyste
 
     found.loader_config = choose_loader_config(
         find_loader_configs(sources, steam.value_or(SteamLibrarySearch{}), steam_game), own_mod_folder, {});
-    const auto setup = found.loader_config ? read_reloaded_setup(*found.loader_config) : std::nullopt;
+    const auto setup = found.loader_config ? read_reloaded_setup(*found.loader_config, own_mod_folder) : std::nullopt;
     if (setup) {
+        found.settings_problem = setup->folders.settings_problem;
         if (setup->launcher) found.reloaded_path = platform::path_to_utf8(*setup->launcher);
-        if (!found.reloaded_path.empty()) found.reloaded_source = PathSource::ReloadedII;
-        const std::vector<AppRegistration> applications = read_applications(*setup);
-        if (const AppRegistration* application = game_application(applications)) {
+        if (!found.reloaded_path.empty()) {
+            // Beside the Mods folder this mod is in: where it is installed, not what its settings say.
+            found.reloaded_source = setup->folders.launcher_origin == LauncherOrigin::Settings
+                                        ? PathSource::ReloadedII
+                                        : PathSource::InstallPlace;
+        }
+        const ApplicationList applications = read_applications(*setup);
+        if (const AppRegistration* application = game_application(applications.readable)) {
             found.game_path = platform::path_to_utf8(application->location);
             found.game_source = PathSource::ReloadedII;
         }

@@ -5,6 +5,7 @@
 // codes and data; src/app words them).
 
 #include "loader/discovery_sources.h"
+#include "loader/json_file.h"
 #include "loader/loader_config.h"
 #include "loader/steam_library.h"
 
@@ -45,6 +46,9 @@ struct DetectedPaths {
     PathSource reloaded_source = PathSource::None;
     SteamProblem steam_problem{};                 // why Steam gave no game, when it was asked
     std::optional<LoaderConfig> loader_config{};  // where Reloaded-II's settings were read
+    // Those settings exist but Reloaded-II cannot read them: the file and why. Reloaded-II then uses
+    // the folders beside Reloaded-II.exe, and so does discovery.
+    std::optional<JsonFileProblem> settings_problem{};
 };
 
 // After the saved paths were taken over the discovered ones: a saved path that names nothing gives

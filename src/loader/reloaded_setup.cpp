@@ -1,6 +1,7 @@
 #include "loader/reloaded_setup.h"
 
 #include "loader/json_file.h"
+#include "loader/reloaded_files.h"
 #include "platform/platform.h"
 #include "platform/unicode_text.h"
 
@@ -16,6 +17,7 @@ constexpr std::string_view GAME_MATCH_WORD = "granblue";
 constexpr std::string_view PORTABLE_MARK = "portable.txt";
 constexpr std::string_view DEFAULT_APPLICATIONS = "Apps";
 constexpr std::string_view DEFAULT_MODS = "Mods";
+constexpr std::string_view LAUNCHER_NAME = "Reloaded-II.exe";
 
 bool mentions_game(const std::string& text) {
     return to_lower_unicode(text).find(GAME_MATCH_WORD) != std::string::npos;
@@ -130,6 +132,12 @@ std::optional<ReloadedFolder> choose_folder(const ReloadedSetup& setup, const st
     return std::nullopt;
 }
 
+// An existing file named like a Windows program.
+bool is_program(const std::filesystem::path& path) {
+    return to_lower_unicode(platform::path_to_utf8(path.extension())) == ".exe" && platform::entry_exists(path) &&
+           !platform::folder_exists(path);
+}
+
 bool portable_beside(const std::filesystem::path& launcher) {
     const auto mark = platform::find_entry_ignoring_case(launcher.parent_path(), PORTABLE_MARK);
     return mark && !platform::folder_exists(*mark);
@@ -147,20 +155,49 @@ std::optional<std::string> beside_launcher(std::string_view launcher_written, st
     return folder + std::string(name);
 }
 
-std::optional<ReloadedSetup> read_reloaded_setup(const LoaderConfig& loader_config) {
-    const auto config = read_json_file(loader_config.file);
-    if (!config) return std::nullopt;
+std::optional<std::filesystem::path> launcher_beside_mods_folder(const std::filesystem::path& own_mod_folder) {
+    if (own_mod_folder.empty()) return std::nullopt;
+    const std::filesystem::path mods = own_mod_folder.parent_path();
+    if (to_lower_unicode(platform::path_to_utf8(mods.filename())) != to_lower_unicode(DEFAULT_MODS)) {
+        return std::nullopt;
+    }
+    auto launcher = platform::find_entry_ignoring_case(mods.parent_path(), LAUNCHER_NAME);
+    if (!launcher || platform::folder_exists(*launcher)) return std::nullopt;
+    return launcher;
+}
+
+std::optional<ReloadedSetup> read_reloaded_setup(const LoaderConfig& loader_config,
+                                                 const std::filesystem::path& own_mod_folder,
+                                                 std::string_view reloaded_path) {
+    const ReloadedSettingsRead read = read_reloaded_settings(loader_config.file);
+    if (read.problem.fault == JsonFileFault::Missing) return std::nullopt;
     ReloadedSetup setup;
     setup.config = loader_config;
     setup.config_file = loader_config.file;
-    setup.launcher_written = string_member(*config, "LauncherPath");
-    if (setup.launcher_written) {
+    if (read.problem.fault != JsonFileFault::None) setup.folders.settings_problem = read.problem;
+    const ReloadedSettings& settings = read.settings;
+
+    if (settings.launcher) {
+        setup.launcher_written = settings.launcher;
+        setup.folders.launcher_origin = LauncherOrigin::Settings;
         setup.launcher = system_path(setup, *setup.launcher_written);
-        setup.portable = portable_beside(*setup.launcher);
+    } else {
+        std::optional<std::filesystem::path> found = launcher_beside_mods_folder(own_mod_folder);
+        if (found) {
+            setup.folders.launcher_origin = LauncherOrigin::BesideModsFolder;
+        } else if (const std::filesystem::path player = platform::path_from_utf8(reloaded_path);
+                   !reloaded_path.empty() && is_program(player)) {
+            found = player;
+            setup.folders.launcher_origin = LauncherOrigin::PlayerPath;
+        }
+        if (found) {
+            setup.launcher = *found;
+            setup.launcher_written = loader_path(loader_config, platform::path_to_utf8(*found));
+        }
     }
-    setup.folders.applications =
-        choose_folder(setup, string_member(*config, "ApplicationConfigDirectory"), DEFAULT_APPLICATIONS);
-    setup.folders.mods = choose_folder(setup, string_member(*config, "ModConfigDirectory"), DEFAULT_MODS);
+    if (setup.launcher) setup.portable = portable_beside(*setup.launcher);
+    setup.folders.applications = choose_folder(setup, settings.applications, DEFAULT_APPLICATIONS);
+    setup.folders.mods = choose_folder(setup, settings.mods, DEFAULT_MODS);
     return setup;
 }
 
@@ -183,38 +220,55 @@ std::string reloaded_absolute_location(std::string_view app_config_folder, std::
     return normalised(split_root(combined));
 }
 
-std::vector<AppRegistration> read_applications(const ReloadedSetup& setup) {
-    std::vector<AppRegistration> applications;
-    if (!setup.folders.applications) return applications;
+ApplicationList read_applications(const ReloadedSetup& setup) {
+    ApplicationList list;
+    if (!setup.folders.applications) return list;
     const auto entries = platform::list_directory(setup.folders.applications->path, MAX_APPLICATIONS_EXAMINED);
-    if (!entries) return applications;
+    if (!entries) return list;
     const std::string& written_folder = setup.folders.applications->written;
     const char separator = split_root(written_folder).separator;
     for (const auto& entry : *entries) {
+        const auto config_file = platform::find_entry_ignoring_case(entry, APP_CONFIG_FILE);
+        if (!config_file || platform::folder_exists(*config_file)) continue;
+        const platform::FileBytes bytes = platform::read_file(*config_file, JSON_FILE_MAX_BYTES);
+        if (bytes.outcome == platform::ReadOutcome::Missing) continue;  // gone since listed
+        AppConfigRead read;
+        if (bytes.ok()) {
+            read = parse_app_config(bytes.bytes);
+        } else {
+            read.problem.fault =
+                bytes.outcome == platform::ReadOutcome::TooLarge ? JsonFileFault::TooLarge : JsonFileFault::Unreadable;
+        }
+        read.problem.file = platform::path_to_utf8(*config_file);
+        const std::string folder_name = platform::path_to_utf8(entry.filename());
+        if (!read.config) {
+            const MarkedText text = decode_marked_text(bytes.bytes);
+            const bool mentions = mentions_game(folder_name) || mentions_game(text.utf8.value_or(bytes.bytes));
+            list.unreadable.push_back({std::move(read.problem), mentions});
+            continue;
+        }
         AppRegistration application;
-        application.config_file = entry / "AppConfig.json";
-        const auto config = read_json_file(application.config_file);
-        if (!config || !config->is_object()) continue;
-        application.app_id = string_member(*config, "AppId").value_or("");
-        application.location_written = string_member(*config, "AppLocation").value_or("");
+        application.config_file = *config_file;
+        application.app_id = std::move(read.config->app_id);
+        application.location_written = std::move(read.config->location);
         // The folder of AppConfig.json as Reloaded-II names it.
         std::string config_folder = written_folder;
         if (!config_folder.empty() && !is_separator(config_folder.back())) config_folder += separator;
-        config_folder += platform::path_to_utf8(entry.filename());
+        config_folder += folder_name;
         application.location_absolute = reloaded_absolute_location(config_folder, application.location_written);
         if (!application.location_absolute.empty())
             application.location = system_path(setup, application.location_absolute);
-        const auto enabled = config->find("EnabledMods");
-        if (enabled != config->end() && enabled->is_array()) {
-            std::vector<std::string> ids;
-            for (const auto& item : *enabled) {
-                if (item.is_string()) ids.push_back(item.get<std::string>());
-            }
-            application.enabled_mods = std::move(ids);
-        }
-        applications.push_back(std::move(application));
+        application.enabled_mods = std::move(read.config->enabled_mods);
+        list.readable.push_back(std::move(application));
     }
-    return applications;
+    return list;
+}
+
+const UnreadableApplication* unreadable_game_application(const ApplicationList& applications) {
+    for (const UnreadableApplication& application : applications.unreadable) {
+        if (application.mentions_game) return &application;
+    }
+    return nullptr;
 }
 
 const AppRegistration* game_application(std::span<const AppRegistration> applications) {

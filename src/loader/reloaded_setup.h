@@ -4,6 +4,7 @@
 // conflict scan and the launch all take their facts about Reloaded-II from here, so a path that
 // Reloaded-II wrote is turned into a path of this system in one place only (system_path).
 
+#include "loader/json_file.h"
 #include "loader/loader_config.h"
 #include "loader/mod_paths.h"
 
@@ -34,19 +35,34 @@ struct ReloadedFolder {
     FolderChoice choice = FolderChoice::Configured;
     std::string written;                    // as Reloaded-II names it (UTF-8; a Windows path in a prefix)
     std::filesystem::path path;             // as a path of this system
-    std::optional<std::string> configured;  // the member of ReloadedII.json as written; none when missing
+    std::optional<std::string> configured;  // the member of ReloadedII.json as written; none when missing, null or ""
+};
+
+// How the Reloaded-II.exe whose folders are the defaults is known.
+enum class LauncherOrigin : std::uint8_t {
+    None,              // it is not known
+    Settings,          // LauncherPath of ReloadedII.json
+    BesideModsFolder,  // the settings do not name it (or cannot be read): it lies beside the folder
+                       // named Mods that holds this mod's folder
+    PlayerPath,        // the settings do not name it: the Reloaded-II.exe the player set
 };
 
 // The folders this program reads; none when neither ReloadedII.json nor Reloaded-II.exe gives one.
 struct ReloadedFolders {
     std::optional<ReloadedFolder> applications;  // ApplicationConfigDirectory, default "Apps"
     std::optional<ReloadedFolder> mods;          // ModConfigDirectory, default "Mods"
+    // ReloadedII.json exists but Reloaded-II cannot read it (its path, and the line and reason when
+    // it is not JSON): Reloaded-II then starts with its defaults, the folders beside
+    // Reloaded-II.exe, and so do these. None when it was read.
+    std::optional<JsonFileProblem> settings_problem{};
+    LauncherOrigin launcher_origin = LauncherOrigin::None;
 };
 
 struct ReloadedSetup {
     LoaderConfig config;                // where ReloadedII.json is, and the prefix its paths are in
     std::filesystem::path config_file;  // ReloadedII.json, a path of this system
-    // LauncherPath as written (UTF-8), and as a path of this system; none when missing or not text.
+    // The launcher as Reloaded-II names it (UTF-8), and as a path of this system; none when not
+    // known. From LauncherPath, or found as folders.launcher_origin says.
     std::optional<std::string> launcher_written;
     std::optional<std::filesystem::path> launcher;
     bool portable = false;  // portable.txt lies beside the launcher
@@ -58,8 +74,17 @@ std::filesystem::path system_path(const ReloadedSetup& setup, std::string_view w
 
 // The installation those settings describe, with its folders chosen as Reloaded-II chooses them at
 // its start: portable.txt beside the launcher first, then the folder named when it exists, else
-// the default beside the launcher. None when ReloadedII.json is missing or is not JSON.
-std::optional<ReloadedSetup> read_reloaded_setup(const LoaderConfig& config);
+// the default beside the launcher. Settings Reloaded-II cannot read name nothing (and say why in
+// folders.settings_problem). Where the settings do not name the launcher, it is the Reloaded-II.exe
+// beside the folder named Mods that holds own_mod_folder, else reloaded_path when that names an
+// existing .exe. None when ReloadedII.json is missing.
+std::optional<ReloadedSetup> read_reloaded_setup(const LoaderConfig& config,
+                                                 const std::filesystem::path& own_mod_folder = {},
+                                                 std::string_view reloaded_path = {});
+
+// The Reloaded-II.exe beside the folder holding this mod's folder, when that folder is named Mods
+// (in any case): Reloaded-II's default Mods folder, and so that launcher's. None otherwise.
+std::optional<std::filesystem::path> launcher_beside_mods_folder(const std::filesystem::path& own_mod_folder);
 
 // The folder beside the launcher as Reloaded-II names it: "Z:\R2\Reloaded-II.exe" and "Mods" give
 // "Z:\R2\Mods". None when the launcher's text names no folder.
@@ -78,9 +103,24 @@ struct AppRegistration {
     std::optional<std::vector<std::string>> enabled_mods;
 };
 
-// The registered applications whose AppConfig.json reads as a JSON object, in the order the
-// applications folder lists them; at most MAX_APPLICATIONS_EXAMINED folders are looked at.
-std::vector<AppRegistration> read_applications(const ReloadedSetup& setup);
+// An application folder whose AppConfig.json Reloaded-II cannot read: it does not list the
+// application.
+struct UnreadableApplication {
+    JsonFileProblem problem;
+    bool mentions_game = false;  // its folder's name or its text mentions the game, as game_application looks
+};
+
+// The registered applications: those whose AppConfig.json (spelled in any case) Reloaded-II reads,
+// and those whose file it cannot, in the order the applications folder lists them; at most
+// MAX_APPLICATIONS_EXAMINED folders are looked at.
+struct ApplicationList {
+    std::vector<AppRegistration> readable;
+    std::vector<UnreadableApplication> unreadable;
+};
+ApplicationList read_applications(const ReloadedSetup& setup);
+
+// The unreadable AppConfig.json that is likely the game's (the first that mentions it); null when none.
+const UnreadableApplication* unreadable_game_application(const ApplicationList& applications);
 
 // The game's application: of those whose AppId or AppLocation mentions "granblue" in any case (a
 // game registered twice has a second one, its AppId ending in "_dup"), the first whose location

@@ -63,11 +63,16 @@ bool enables(const AppRegistration& application, std::string_view mod_id) {
     return std::find(enabled.begin(), enabled.end(), mod_id) != enabled.end();
 }
 
-RegistrationCheck check_registration(const GameRegistration& found) {
+RegistrationCheck check_registration(const GameRegistration& found, const ApplicationList& applications) {
     RegistrationCheck check;
     check.checked = true;
     check.state = found.state;
-    if (!found.application) return check;
+    if (!found.application) {
+        if (const UnreadableApplication* unreadable = unreadable_game_application(applications)) {
+            check.unreadable = unreadable->problem;
+        }
+        return check;
+    }
     check.app_config = platform::path_to_utf8(found.application->config_file);
     check.location = platform::path_to_utf8(found.application->location);
     check.vantrell_enabled = enables(*found.application, OUR_MOD_ID);
@@ -82,7 +87,8 @@ RequirementStatus check_requirements(const DiscoverySources& sources, const ModP
     status.game = check_game(paths);
     status.loader_config = find_loader_config(sources, paths.mod_folder, paths.reloaded_path);
     const std::optional<ReloadedSetup> setup =
-        status.loader_config ? read_reloaded_setup(*status.loader_config) : std::nullopt;
+        status.loader_config ? read_reloaded_setup(*status.loader_config, paths.mod_folder, paths.reloaded_path)
+                             : std::nullopt;
     if (setup) status.folders = setup->folders;
     status.mods_folder_found = setup && setup->folders.mods;
     if (!status.mods_folder_found) {
@@ -92,22 +98,26 @@ RequirementStatus check_requirements(const DiscoverySources& sources, const ModP
     const std::filesystem::path& mods_folder = setup->folders.mods->path;
     ModIndex index(mods_folder);
 
-    const IndexedMod* loader = index.find(LOADER_MOD_ID);
-    status.required_mods.push_back({std::string(LOADER_MOD_ID), loader != nullptr});
-    if (loader) {
+    const auto required = [&index](std::string_view mod_id) {
+        RequiredMod mod{std::string(mod_id), index.find(mod_id) != nullptr};
+        if (!mod.installed) {
+            if (const BrokenManifest* broken = index.broken(mod_id)) mod.broken = broken->problem;
+        }
+        return mod;
+    };
+    status.required_mods.push_back(required(LOADER_MOD_ID));
+    if (const IndexedMod* loader = index.find(LOADER_MOD_ID)) {
         status.loader_version = loader->version;
         status.loader_name = loader->name;
-        for (const std::string& dependency : loader->dependencies) {
-            status.required_mods.push_back({dependency, index.find(dependency) != nullptr});
-        }
+        for (const std::string& dependency : loader->dependencies) status.required_mods.push_back(required(dependency));
     }
     status.all_installed = std::all_of(status.required_mods.begin(), status.required_mods.end(),
                                        [](const RequiredMod& mod) { return mod.installed; });
 
     status.mod_folder = check_mod_folder(paths.mod_folder, mods_folder, index);
-    const std::vector<AppRegistration> applications = read_applications(*setup);
-    const GameRegistration registration = find_game_registration(applications, paths.game_path);
-    status.registration = check_registration(registration);
+    const ApplicationList applications = read_applications(*setup);
+    const GameRegistration registration = find_game_registration(applications.readable, paths.game_path);
+    status.registration = check_registration(registration, applications);
     if (registration.application && registration.application->enabled_mods) {
         status.conflicts = find_table_conflicts(*registration.application->enabled_mods, index);
     }

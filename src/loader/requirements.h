@@ -22,6 +22,9 @@ inline const VersionNumber LOWEST_LOADER_VERSION{{2, 0, 1}};
 struct RequiredMod {
     std::string mod_id;
     bool installed = false;
+    // Not installed, but a ModConfig.json of this mod is there that Reloaded-II cannot read (so it
+    // does not list the mod): the file, and why. Reinstalling the mod in Reloaded-II writes it again.
+    std::optional<JsonFileProblem> broken{};
 };
 
 // What is known of the game the paths name.
@@ -57,6 +60,10 @@ struct RegistrationCheck {
     std::string location{};         // its AppLocation made absolute, as a path of this system (UTF-8)
     bool vantrell_enabled = false;  // our ModId is in its EnabledMods
     bool loader_enabled = false;    // the loader mod's is
+    // NotRegistered, while an AppConfig.json that mentions the game exists but Reloaded-II cannot
+    // read it (so it does not list the game): that file, and why. Reloaded-II writes it again when
+    // the game's application is edited or added again.
+    std::optional<JsonFileProblem> unreadable{};
 };
 
 struct RequirementStatus {
@@ -70,7 +77,9 @@ struct RequirementStatus {
     RegistrationCheck registration{};
     TableConflicts conflicts{};
     std::optional<LoaderConfig> loader_config{};  // where Reloaded-II's settings were read; none: not found
-    std::optional<ReloadedFolders> folders{};     // the folders read, and why those; none: no settings read
+    // The folders read, and why those (settings Reloaded-II cannot read included); none: no
+    // settings found.
+    std::optional<ReloadedFolders> folders{};
 };
 
 // Reads Reloaded-II's settings once, looks through its Mods folder once (within bounds) and checks

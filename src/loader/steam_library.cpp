@@ -47,13 +47,19 @@ std::optional<std::filesystem::path> steamapps_of(const std::filesystem::path& l
 
 SteamLibraries parse_library_folders(std::string_view text) {
     const KeyValuesDocument document = parse_key_values(text);
-    if (!document.ok()) return {{}, refused(document)};
-    const KeyValue* root = find_key(document.entries, "libraryfolders");
-    if (!root || !root->block) return {{}, {SteamFileFault::NoLibraryBlock}};
     SteamLibraries libraries;
+    if (!document.ok()) libraries.error = refused(document);
+    const KeyValue* root = find_key(document.entries, "libraryfolders");
+    if (!root || !root->block) {
+        if (document.ok()) libraries.error = {SteamFileFault::NoLibraryBlock};
+        return libraries;
+    }
+    // Of a list that went wrong part of the way, the libraries listed completely before, as Steam
+    // keeps what it could read.
     for (const KeyValue& entry : root->children) {
         // Library entries are numbered; other keys (contentstatsid, ...) are not libraries.
         if (entry.key.empty() || entry.key.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (entry.cut) continue;
         const std::string* path = entry.block ? find_text(entry.children, "path") : &entry.value;
         if (path && !path->empty()) libraries.folders.push_back(*path);
     }

@@ -43,7 +43,9 @@ struct SteamLibraries {
 };
 
 // The library folders of a libraryfolders.vdf text. Both layouts Steam has written are read:
-// "libraryfolders" { "0" { "path" "..." } } and the older "LibraryFolders" { "1" "..." }.
+// "libraryfolders" { "0" { "path" "..." } } and the older "LibraryFolders" { "1" "..." }. A text
+// that goes wrong part of the way (a file cut short) gives its error and, as Steam keeps what it
+// could read, the libraries listed completely before the fault.
 SteamLibraries parse_library_folders(std::string_view text);
 
 struct SteamInstallDir {
@@ -51,8 +53,8 @@ struct SteamInstallDir {
     SteamFileError error{};  // why none was found; None when found
 };
 
-// installdir of an appmanifest_*.acf text. A name that would leave steamapps/common (a path
-// separator, "." or "..") is refused.
+// installdir of an appmanifest_*.acf text, which must read whole. A name that would leave
+// steamapps/common (a path separator, "." or "..") is refused.
 SteamInstallDir parse_app_manifest(std::string_view text);
 
 // Why Steam gave no game: the first thing that went wrong, else that nothing was there.

@@ -138,4 +138,69 @@ std::string replace_invalid_utf8(std::string_view bytes) {
     return out;
 }
 
+std::string_view encoding_name(TextEncoding encoding) {
+    switch (encoding) {
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8Marked: return "UTF-8";
+    case TextEncoding::Utf16Le: return "UTF-16 LE";
+    case TextEncoding::Utf16Be: return "UTF-16 BE";
+    case TextEncoding::Utf32Le: return "UTF-32 LE";
+    case TextEncoding::Utf32Be: return "UTF-32 BE";
+    }
+    return "UTF-8";
+}
+
+namespace {
+
+bool is_surrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
+
+// Code units of `width` bytes (2 or 4) in either byte order, as UTF-8; none when malformed.
+std::optional<std::string> utf8_from_units(std::string_view bytes, std::size_t width, bool big_endian) {
+    if (bytes.size() % width != 0) return std::nullopt;
+    const auto unit_at = [&](std::size_t pos) {
+        char32_t unit = 0;
+        for (std::size_t i = 0; i < width; ++i) {
+            const auto byte = static_cast<std::uint8_t>(bytes[pos + (big_endian ? i : width - 1 - i)]);
+            unit = (unit << 8) | byte;
+        }
+        return unit;
+    };
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t pos = 0; pos < bytes.size(); pos += width) {
+        char32_t cp = unit_at(pos);
+        if (width == 2 && cp >= 0xD800 && cp <= 0xDBFF) {
+            // A high surrogate takes the low one after it.
+            if (pos + 2 >= bytes.size()) return std::nullopt;
+            const char32_t low = unit_at(pos + 2);
+            if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+            pos += 2;
+        } else if (is_surrogate(cp) || cp > 0x10FFFF) {
+            return std::nullopt;
+        }
+        append_utf8(out, cp);
+    }
+    return out;
+}
+
+}  // namespace
+
+MarkedText decode_marked_text(std::string_view bytes) {
+    const auto marked = [&](std::string_view mark) { return bytes.starts_with(mark); };
+    using namespace std::string_view_literals;
+    // The longer marks first: FF FE 00 00 is UTF-32, not UTF-16 followed by U+0000.
+    if (marked("\xFF\xFE\0\0"sv)) return {TextEncoding::Utf32Le, utf8_from_units(bytes.substr(4), 4, false)};
+    if (marked("\0\0\xFE\xFF"sv)) return {TextEncoding::Utf32Be, utf8_from_units(bytes.substr(4), 4, true)};
+    if (marked("\xFF\xFE"sv)) return {TextEncoding::Utf16Le, utf8_from_units(bytes.substr(2), 2, false)};
+    if (marked("\xFE\xFF"sv)) return {TextEncoding::Utf16Be, utf8_from_units(bytes.substr(2), 2, true)};
+    TextEncoding encoding = TextEncoding::Utf8;
+    if (marked("\xEF\xBB\xBF"sv)) {
+        encoding = TextEncoding::Utf8Marked;
+        bytes.remove_prefix(3);
+    }
+    if (!is_valid_utf8(bytes)) return {encoding, std::nullopt};
+    return {encoding, std::string(bytes)};
+}
+
 }  // namespace vantrell

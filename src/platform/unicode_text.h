@@ -4,6 +4,7 @@
 // cleaning of file-dialog output.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,5 +30,25 @@ std::string to_lower_unicode(std::string_view utf8);
 
 // Well-formed UTF-8: every byte that does not start a well-formed sequence becomes U+FFFD.
 std::string replace_invalid_utf8(std::string_view bytes);
+
+// How a text file is encoded, as its byte-order mark says. The rule of .NET's StreamReader, which
+// Reloaded-II reads its files with (a file saved as "Unicode" in Notepad is UTF-16 LE with a mark):
+// EF BB BF is UTF-8, FF FE 00 00 UTF-32 LE, FF FE UTF-16 LE, FE FF UTF-16 BE, 00 00 FE FF UTF-32 BE,
+// and no mark is UTF-8.
+enum class TextEncoding : std::uint8_t { Utf8, Utf8Marked, Utf16Le, Utf16Be, Utf32Le, Utf32Be };
+
+// "UTF-8", "UTF-16 LE", ...
+std::string_view encoding_name(TextEncoding encoding);
+
+struct MarkedText {
+    TextEncoding encoding = TextEncoding::Utf8;
+    // The text after its mark, as UTF-8; none when the bytes are not well-formed in that encoding
+    // (a malformed UTF-8 sequence, an unpaired surrogate, a code unit cut short, a value past U+10FFFF).
+    std::optional<std::string> utf8;
+};
+
+// The one place a file's text is turned into UTF-8 whatever its mark. A UTF-8 text comes back as
+// it is, its mark removed.
+MarkedText decode_marked_text(std::string_view bytes);
 
 }  // namespace vantrell

@@ -143,14 +143,23 @@ TEST_F(Discovery, TheGameIsKeptWhenTheLoaderComesFromAFallback) {
 
 TEST_F(Discovery, AnApplicationFolderThatCannotBeListedGivesNoGame) {
     home.add_application("game", {{"AppId", "granblue_fantasy_relink.exe"}, {"AppLocation", "C:\\game.exe"}});
-    for (const json& folder : {json(home.applications() + "-missing"), json(5), json()}) {
+    for (const json& folder : {json(home.applications() + "-missing"), json(""), json()}) {
         json config = {{"LauncherPath", "R.exe"}};
         if (!folder.is_null()) config["ApplicationConfigDirectory"] = folder;
         home.write_loader_config(config);
         const auto found = detect_paths(home.sources());
         EXPECT_EQ(found.game_path, "") << folder;
         EXPECT_EQ(found.reloaded_path, "R.exe") << folder;
+        EXPECT_EQ(found.settings_problem, std::nullopt) << folder;
     }
+    // A folder that is not a text makes the whole file unreadable to Reloaded-II.
+    home.write_loader_config({{"LauncherPath", "R.exe"}, {"ApplicationConfigDirectory", 5}});
+    const auto found = detect_paths(home.sources());
+    EXPECT_EQ(found.reloaded_path, "");
+    ASSERT_TRUE(found.settings_problem);
+    EXPECT_EQ(found.settings_problem->fault, JsonFileFault::WrongMember);
+    EXPECT_EQ(found.settings_problem->member, "ApplicationConfigDirectory");
+    EXPECT_EQ(found.settings_problem->file, platform::path_to_utf8(*loader_config_path(home.sources())));
 }
 
 TEST(DiscoverySources, TheSystemSourcesAreAppdataAndTheFixedInstallPlaces) {

@@ -94,12 +94,78 @@ TEST(KeyValues, RefusesDamagedTextWithTheLineAndAReason) {
         {"zero byte", std::string("\"k\" \"a\0b\"", 9), "the file holds a zero byte"},
         {"larger than the limit", std::string(KEY_VALUES_MAX_BYTES + 1, ' '), "the file is larger than the limit"},
     };
+    for (const auto& c : cases) EXPECT_EQ(parse_key_values(c.text).error, c.expected_error) << c.name;
+    EXPECT_TRUE(parse_key_values(deep_enough).ok()) << "the deepest nesting allowed";
+}
+
+// A text that goes wrong part of the way keeps what was read whole before the fault: the blocks
+// still open are kept and marked cut, the entry being read is dropped. A text refused as a whole
+// keeps nothing.
+TEST(KeyValues, AFaultKeepsTheEntriesReadWholeBeforeIt) {
+    const std::string list = "\"libraryfolders\"\n{\n\t\"0\" { \"path\" \"A\" }\n\t\"1\" { \"path\" \"B\" }\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> libraries;  // the "0", "1", ... blocks kept whole under the cut root
+        std::vector<std::string> cut_keys;   // the keys of the cut blocks, outermost first
+    };
+    const Case cases[] = {
+        {"cut between libraries", list, {"0", "1"}, {"libraryfolders"}},
+        {"cut inside the second library", list.substr(0, list.rfind("\"B\"")), {"0"}, {"libraryfolders", "1"}},
+        {"cut inside a quoted key", list + "\t\"2", {"0", "1"}, {"libraryfolders"}},
+        {"a key without a value", list + "\t\"2\" }", {"0", "1"}, {"libraryfolders"}},
+    };
     for (const auto& c : cases) {
         const KeyValuesDocument document = parse_key_values(c.text);
-        EXPECT_EQ(document.error, c.expected_error) << c.name;
-        EXPECT_TRUE(document.entries.empty()) << c.name;
+        EXPECT_FALSE(document.ok()) << c.name;
+        std::vector<std::string> whole;
+        std::vector<std::string> cut;
+        const std::vector<KeyValue>* level = &document.entries;
+        while (level && !level->empty()) {
+            const std::vector<KeyValue>* next = nullptr;
+            for (const KeyValue& entry : *level) {
+                if (entry.cut) {
+                    cut.push_back(entry.key);
+                    next = &entry.children;
+                } else if (level != &document.entries && cut.size() == 1) {
+                    whole.push_back(entry.key);
+                }
+            }
+            level = next;
+        }
+        EXPECT_EQ(whole, c.libraries) << c.name;
+        EXPECT_EQ(cut, c.cut_keys) << c.name;
     }
-    EXPECT_TRUE(parse_key_values(deep_enough).ok()) << "the deepest nesting allowed";
+    const std::string nested_first = "\"a\" { \"b\" \"c\" } \"d\" \"e\" }";
+    const KeyValuesDocument stray = parse_key_values(nested_first);
+    ASSERT_EQ(stray.entries.size(), 2u) << "a stray brace after two whole entries";
+    EXPECT_FALSE(stray.entries[0].cut);
+    EXPECT_EQ(stray.entries[1].value, "e");
+    for (const std::string& text : {std::string("\"k\" \"Gr\xFCn\""), std::string("\"k\" { \"a\" \"\0\" }", 15)}) {
+        EXPECT_TRUE(parse_key_values(text).entries.empty()) << "refused as a whole";
+    }
+}
+
+// Steam writes UTF-8; a list a player saved in Notepad as "Unicode" is UTF-16 with its mark.
+TEST(KeyValues, AByteOrderMarkPicksTheEncoding) {
+    using namespace std::string_view_literals;
+    const struct {
+        const char* name;
+        std::string_view text;
+        std::string error;
+    } cases[] = {
+        {"UTF-16 LE", "\xFF\xFE\"\0k\0\"\0 \0\"\0\xE4\0\"\0"sv, {}},
+        {"UTF-16 BE", "\xFE\xFF\0\"\0k\0\"\0 \0\"\0\xE4\0\""sv, {}},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF\"k\" \"\xC3\xA4\""sv, {}},
+        {"UTF-16 LE cut inside a character", "\xFF\xFE\"\0k\0\"\0 \0\""sv, "the file is not UTF-16 LE text"},
+    };
+    for (const auto& c : cases) {
+        const KeyValuesDocument document = parse_key_values(c.text);
+        EXPECT_EQ(document.error, c.error) << c.name;
+        if (!c.error.empty()) continue;
+        ASSERT_EQ(document.entries.size(), 1u) << c.name;
+        EXPECT_EQ(document.entries[0].value, "\xC3\xA4") << c.name;
+    }
 }
 
 TEST(KeyValues, TooManyEntriesAreRefused) {

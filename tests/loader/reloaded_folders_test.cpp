@@ -121,7 +121,7 @@ TEST(ReloadedFolders, TheGameIsLaunchedAsItsApplicationNamesIt) {
         dir.write(platform::path_to_utf8(std::filesystem::relative(tree.game_exe(), dir.path())), "MZ");
         const auto setup = read_reloaded_setup(*find_loader_config(tree.sources(), tree.own_mod(), {}));
         ASSERT_TRUE(setup);
-        const std::vector<AppRegistration> applications = read_applications(*setup);
+        const std::vector<AppRegistration> applications = read_applications(*setup).readable;
         const GameRegistration registration =
             find_game_registration(applications, platform::path_to_utf8(tree.game_exe()));
         ASSERT_EQ(registration.state, RegistrationState::Registered);

@@ -80,12 +80,17 @@ const Case CASES[] = {
       {"dep.two", "{}"}},
      {{"gbfrelink.utility.manager", true}, {"dep.one", false}, {"dep.two", false}},
      Found::SomeMissing},
-    {"numbers and objects among the dependencies",
+    {"nulls among the dependencies",
      MODS_CONFIG,
-     {{"gbfrelink.utility.manager", loader_manifest({5, "dep.one", json::object(), nullptr})},
-      {"dep.one", manifest("dep.one")}},
+     {{"gbfrelink.utility.manager", loader_manifest({nullptr, "dep.one", nullptr})}, {"dep.one", manifest("dep.one")}},
      {{"gbfrelink.utility.manager", true}, {"dep.one", true}},
      Found::AllInstalled},
+    // Reloaded-II reads ModDependencies as a list of texts: anything else drops the mod.
+    {"numbers and objects among the dependencies",
+     MODS_CONFIG,
+     {{"gbfrelink.utility.manager", loader_manifest({5, "dep.one", json::object()})}, {"dep.one", manifest("dep.one")}},
+     {{"gbfrelink.utility.manager", false}},
+     Found::SomeMissing},
     {"manifest with byte-order marks",
      MODS_CONFIG,
      {{"gbfrelink.utility.manager", "\xEF\xBB\xBF\xEF\xBB\xBF" + loader_manifest({"dep.one"})}},
@@ -116,8 +121,8 @@ const Case CASES[] = {
     {"ModDependencies not an array",
      MODS_CONFIG,
      {{"gbfrelink.utility.manager", manifest("gbfrelink.utility.manager", {{"ModDependencies", "x.dep"}})}},
-     {{"gbfrelink.utility.manager", true}},
-     Found::AllInstalled},
+     {{"gbfrelink.utility.manager", false}},
+     Found::SomeMissing},
 };
 
 TEST(Requirements, FindsTheLoaderAndItsDependencies) {
@@ -156,10 +161,22 @@ TEST(Requirements, NoAppdataMeansNoModsFolder) {
     EXPECT_FALSE(status.required_mods[0].installed);
 }
 
-TEST(Requirements, AnEmptyModsFolderTextIsAFoundRelativeFolder) {
+// An empty folder text names no folder (a way to have Reloaded-II put its default back): the
+// default beside the launcher, or none without one.
+TEST(Requirements, AnEmptyFolderTextNamesNoFolder) {
     test::LoaderHome home;
-    home.write_loader_config(json{{"ModConfigDirectory", ""}});
-    EXPECT_TRUE(check_requirements(home.sources()).mods_folder_found);
+    const std::string launcher = platform::path_to_utf8(home.dir / "R2/Reloaded-II.exe");
+    home.write_loader_config(json{{"LauncherPath", launcher}, {"ModConfigDirectory", ""}});
+    home.dir.write("R2/Mods/gbfrelink.utility.manager/ModConfig.json", loader_manifest(json::array()));
+    const RequirementStatus status = check_requirements(home.sources());
+    EXPECT_TRUE(status.all_installed);
+    ASSERT_TRUE(status.folders && status.folders->mods);
+    EXPECT_EQ(status.folders->mods->choice, FolderChoice::Default);
+    EXPECT_EQ(status.folders->mods->configured, std::nullopt);
+    EXPECT_EQ(status.folders->mods->path, home.dir / "R2/Mods");
+
+    home.write_loader_config(json{{"LauncherPath", ""}, {"ModConfigDirectory", ""}});
+    EXPECT_FALSE(check_requirements(home.sources()).mods_folder_found);
 }
 
 TEST(Requirements, TheGameIsCheckedAtItsPath) {

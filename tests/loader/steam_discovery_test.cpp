@@ -3,8 +3,11 @@
 #include "loader/mod_paths.h"
 #include "loader/steam_library.h"
 #include "steam_fixture.h"
+#include "text_encodings.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace vantrell {
 namespace {
@@ -59,9 +62,6 @@ TEST_F(SteamDiscovery, DamagedLibraryListFindsNothingAndSaysWhy) {
     const std::string listed = test::vdf_quoted(steam.folder("Lib"));
     constexpr auto NOT_KEY_VALUES = SteamFileFault::NotKeyValues;
     const Case cases[] = {
-        {"block not closed",
-         "\"libraryfolders\"\n{\n\t\"1\"\n\t{\n\t\t\"path\"\t" + listed + "\n\t}\n",
-         {NOT_KEY_VALUES, "line 7: a block is not closed"}},
         {"quote not closed",
          "\"libraryfolders\" { \"1\" { \"path\" \"" + steam.folder("Lib"),
          {NOT_KEY_VALUES, "line 1: a quoted text is not closed"}},
@@ -83,6 +83,41 @@ TEST_F(SteamDiscovery, DamagedLibraryListFindsNothingAndSaysWhy) {
         const std::string list_file = platform::path_to_utf8(home.dir / "Steam" / "steamapps" / "libraryfolders.vdf");
         EXPECT_EQ(found.steam_problem, (SteamProblem{SteamProblemKind::LibraryListUnreadable, list_file, c.reason}))
             << c.name;
+    }
+}
+
+// Steam keeps what it could read of a list cut short: so are the libraries listed whole before the
+// cut, and the game in one of them found.
+TEST_F(SteamDiscovery, AListCutShortKeepsTheLibrariesListedWhole) {
+    steam.write_library_list("Steam", {steam.folder("Steam"), steam.folder("Lib"), steam.folder("Lost")});
+    const std::string whole = platform::read_file(home.dir / "Steam/steamapps/libraryfolders.vdf", 1 << 20).bytes;
+    const std::string lost = test::vdf_quoted(steam.folder("Lost"));
+    const std::size_t cut = whole.find(lost) + lost.size() / 2;
+    steam.write_library_list_text("Steam", whole.substr(0, cut));
+    const std::string in_lib = steam.install_game("Lib", "Granblue Fantasy Relink");
+    EXPECT_EQ(as_path(detect_paths(sources()).game_path), as_path(in_lib));
+
+    // The library cut through is not taken, and the list's fault is told when that leaves no game.
+    std::filesystem::remove_all(home.dir / "Lib");
+    steam.install_game("Lost", "Granblue Fantasy Relink");
+    const DetectedPaths found = detect_paths(sources());
+    EXPECT_EQ(found.game_path, "");
+    EXPECT_EQ(found.steam_problem.kind, SteamProblemKind::LibraryListUnreadable);
+    const auto line = 1 + std::count(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut), '\n');
+    EXPECT_EQ(found.steam_problem.reason.detail, "line " + std::to_string(line) + ": a quoted text is not closed");
+}
+
+// Steam's files saved by a player's editor as UTF-16 read as Steam reads them.
+TEST_F(SteamDiscovery, FilesSavedAsUtf16AreRead) {
+    for (const test::Saved saved : test::ALL_SAVED) {
+        steam.write_library_list("Steam", {steam.folder("Steam"), steam.folder("Lib")});
+        const std::string exe = steam.install_game("Lib", "Granblue Fantasy Relink");
+        for (const auto& file :
+             {home.dir / "Steam/steamapps/libraryfolders.vdf", home.dir / "Lib/steamapps/appmanifest_881020.acf"}) {
+            const std::string text = platform::read_file(file, 1 << 20).bytes;
+            ASSERT_FALSE(platform::write_file(file, test::saved_as(text, saved)));
+        }
+        EXPECT_EQ(as_path(detect_paths(sources()).game_path), as_path(exe)) << test::saved_name(saved);
     }
 }
 

@@ -44,8 +44,8 @@ TEST_F(TableConflictsTest, ListsEnabledModsThatShipTheSameTables) {
     add_mod("disabled.mod", {{"ModId", "disabled.mod"}, {"ModName", "Disabled"}}, {"gem.tbl"});
     // A folder named after one id whose manifest names another is not that mod's folder.
     add_mod("impostor.mod", {{"ModId", "someone.else"}}, {"gacha.tbl"});
-    enable({"gbfrelink.utility.manager", "gbfr.vantrell", "other.mod.id", 7, "impostor.mod", "text.only", "second.mod",
-            "not.installed"});
+    enable({"gbfrelink.utility.manager", "gbfr.vantrell", "other.mod.id", nullptr, "impostor.mod", "text.only",
+            "second.mod", "not.installed"});
 
     const TableConflicts conflicts = check();
     EXPECT_FALSE(conflicts.cut_short);
