@@ -282,8 +282,10 @@ std::error_code remove_work_folder(const SwapFolders& folders) {
 // Makes the folder and those on the way to it that are missing.
 std::error_code make_missing_folders(const std::filesystem::path& folder) {
     if (folder.empty() || !is_missing(folder)) return {};
-    if (auto error = make_missing_folders(folder.parent_path())) return error;
-    return detail::make_folder(folder);
+    if (auto error = detail::injected_fault(FileStep::MakeFolder, folder)) return error;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    return error;
 }
 
 // Renames the companion over its file. With `check`, its content is checked against the journal
