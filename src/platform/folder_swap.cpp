@@ -143,6 +143,11 @@ std::string journal_text(const StagedSet& set) {
     return text + std::string(JOURNAL_LAST_LINE) + "\n";
 }
 
+// A name of one file in one folder: nothing that leads elsewhere.
+bool is_plain_name(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string_view::npos;
+}
+
 bool is_hash(std::string_view text) {
     return text.size() == 16 && std::all_of(text.begin(), text.end(),
                                             [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
@@ -157,7 +162,7 @@ std::optional<StagedEntry> parse_line(std::string_view line, std::string_view ta
     if (size_error != std::errc() || size_end == line.data() + line.size() || *size_end != ' ') return std::nullopt;
     line.remove_prefix(static_cast<std::size_t>(size_end - line.data()) + 1);
     const std::size_t space = line.find(' ');
-    if (space == std::string_view::npos || !is_hash(line.substr(0, space)) || space + 1 == line.size()) {
+    if (space == std::string_view::npos || !is_hash(line.substr(0, space)) || !is_plain_name(line.substr(space + 1))) {
         return std::nullopt;
     }
     entry.hash = std::string(line.substr(0, space));
@@ -529,6 +534,7 @@ std::error_code add_to_staged_set(StagedSet& set, std::string_view file_name, st
 std::error_code add_companion_to_staged_set(StagedSet& set, std::string_view file_name,
                                             std::span<const std::uint8_t> bytes) {
     if (set.companion) return std::make_error_code(std::errc::file_exists);
+    if (!is_plain_name(file_name)) return std::make_error_code(std::errc::invalid_argument);
     StagedEntry companion = entry_for(file_name, bytes);
     const auto path = staged_companion(set.folders);
     if (auto error = detail::write_set_file(path, FileStep::Write, companion_target(set.folders, companion), bytes)) {

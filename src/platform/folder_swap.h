@@ -128,7 +128,8 @@ std::error_code add_to_staged_set(StagedSet& set, std::string_view file_name, st
 
 // Writes the new content of the companion: the file `file_name` in the folder that holds the work
 // folder (so on the same file system), which the swap replaces right after the set and a
-// recovery never without it. One per set. On failure the caller discards the set.
+// recovery never without it. One per set; a name that is not that of a file in that folder is
+// refused (invalid_argument). On failure the caller discards the set.
 std::error_code add_companion_to_staged_set(StagedSet& set, std::string_view file_name,
                                             std::span<const std::uint8_t> bytes);
 

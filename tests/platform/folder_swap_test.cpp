@@ -75,9 +75,19 @@ const Scenario SCENARIOS[] = {
 
 // Where the mods of the table of cases are made. They swap and recover thousands of times, and
 // what they show is the order of the steps, not the disk: where a memory file system is at hand
-// (Linux) they run on it, where a flush costs nothing. The other tests swap on the disk.
+// (Linux, and Wine's drive for the whole Unix file system) they run on it, where a flush costs
+// nothing. The other tests swap on the disk.
 std::filesystem::path quick_folder() {
-#ifndef _WIN32
+#ifdef _WIN32
+    using DosName = WCHAR*(CDECL*)(LPCSTR);
+    const auto wine_name = reinterpret_cast<DosName>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32"), "wine_get_dos_file_name")));
+    if (WCHAR* name = wine_name ? wine_name("/dev/shm") : nullptr) {
+        const std::filesystem::path memory(name);
+        ::HeapFree(::GetProcessHeap(), 0, name);
+        if (folder_exists(memory)) return memory;
+    }
+#else
     if (::access("/dev/shm", W_OK) == 0 && folder_exists("/dev/shm")) return "/dev/shm";
 #endif
     return std::filesystem::temp_directory_path();
