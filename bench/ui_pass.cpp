@@ -2,7 +2,7 @@
 // selections: many exact picks (a few open in the editor), or a full gacha pool with the trait
 // filter's warnings showing.
 
-#include "app/app_state.h"
+#include "app/state.h"
 #include "ui/frame_cycle.h"
 #include "ui/ui_resources.h"
 

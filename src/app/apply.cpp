@@ -1,24 +1,166 @@
 #include "app/apply.h"
 
-#include "app/patch_picks.h"
-#include "app/sentences_applied.h"
-#include "app/sentences_apply.h"
-#include "app/sentences_start.h"
-#include "app/sentences_tables.h"
-#include "app/settings.h"
-#include "app/version.h"
+#include "app/player_files.h"
+#include "app/start_up.h"
+#include "app/words.h"
 #include "loader/game_version.h"
 #include "loader/launch.h"
 #include "loader/mod_folder.h"
 #include "patch/gacha_tables.h"
 #include "patch/table_writer.h"
+#include "patch/trait_roll_tables.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <new>
 #include <optional>
 
 namespace vantrell {
+
+//-----------------------------------------------------------------------------------------------
+// The rule for what may be applied
+
+std::optional<ApplyRefusal> selection_refusal(const Selection& selection) {
+    if (build_patch_picks(selection).empty()) {
+        return ApplyRefusal{selection.gacha_mode ? ApplyRefusal::Kind::EmptyPool : ApplyRefusal::Kind::NoPicks};
+    }
+    if (selection.gacha_mode) {
+        // Every sigil of such a pool would roll from an empty list of second traits.
+        std::vector<std::int32_t> blocked = pools_without_allowed_trait(selection.trait_allowed);
+        if (!blocked.empty()) return ApplyRefusal{ApplyRefusal::Kind::PoolsWithoutTrait, std::move(blocked)};
+    }
+    return std::nullopt;
+}
+
+ApplyPlan plan_apply(const Selection& selection, const std::filesystem::path& mod_folder,
+                     const BaseImagesResult* game_tables) {
+    ApplyPlan plan;
+    if ((plan.refusal = selection_refusal(selection))) return plan;
+    if (game_tables == nullptr || !game_tables->ok()) {
+        plan.refusal = ApplyRefusal{ApplyRefusal::Kind::TablesUnreadable,
+                                    {},
+                                    game_tables ? game_tables->error : std::optional<GameDataError>{}};
+        return plan;
+    }
+    PatchInput input;
+    input.table_dir = table_dir(mod_folder);
+    input.swap_dir = table_swap_dir(mod_folder);
+    input.picks = build_patch_picks(selection);
+    input.sigil_only = selection.sigil_only;
+    input.trait_mask = patch_trait_mask(selection);
+    plan.input = std::move(input);
+    return plan;
+}
+
+//-----------------------------------------------------------------------------------------------
+// The selection as the table writer's picks
+
+namespace {
+
+bool has_sigil(const std::vector<PatchPick>& out, std::uint32_t sigil_id) {
+    for (const PatchPick& pick : out)
+        if (pick.sigil_id == sigil_id) return true;
+    return false;
+}
+
+// The one Removed entry is always written without its leftover second trait.
+PatchPick unpinned_pick(const SigilDef& entry) {
+    return PatchPick{entry.second_trait == SecondTraitKind::Removed, NONE_ID, entry.sigil_id,
+                     static_cast<std::int32_t>(entry.level)};
+}
+
+}  // namespace
+
+std::vector<PatchPick> resolve_picks(const std::vector<Pick>& picks) {
+    std::vector<PatchPick> out;
+    for (const Pick& pick : picks) {
+        const SigilDef& entry = SIGIL_CATALOGUE[pick.index];
+        // The first pick of a sigil wins, with its own trait choice.
+        if (has_sigil(out, entry.sigil_id)) continue;
+        PatchPick patch = unpinned_pick(entry);
+        if (entry.second_trait == SecondTraitKind::Random && pick.sub != 0) {
+            // A choice beyond the pool stays random.
+            const TraitDef* trait = resolve_sub_choice(entry, pick.sub);
+            patch.pinned = trait != nullptr;
+            if (trait) patch.trait_id = trait->trait_id;
+        }
+        out.push_back(patch);
+    }
+    return out;
+}
+
+std::vector<PatchPick> collect_gacha_picks(const std::array<bool, SIGIL_COUNT>& pool) {
+    std::vector<PatchPick> out;
+    for (std::size_t i = 0; i < SIGIL_CATALOGUE.size(); ++i) {
+        const SigilDef& entry = SIGIL_CATALOGUE[i];
+        // A flag on an entry that may not be in the pool stays stored but has no effect.
+        if (!entry.gacha_eligible || !pool[i] || has_sigil(out, entry.sigil_id)) continue;
+        out.push_back(unpinned_pick(entry));
+    }
+    return out;
+}
+
+std::vector<PatchPick> build_patch_picks(const Selection& selection) {
+    return selection.gacha_mode ? collect_gacha_picks(selection.gacha_pool) : resolve_picks(selection.picks);
+}
+
+TraitMask patch_trait_mask(const Selection& selection) {
+    // In exact mode the stored exclusions are kept but do not apply.
+    return selection.gacha_mode ? selection.trait_allowed : all_traits_allowed();
+}
+
+//-----------------------------------------------------------------------------------------------
+// The trait filter seen by pool
+
+namespace {
+
+std::vector<TraitGroup> make_groups() {
+    std::vector<TraitGroup> groups;
+    for (const FilteredRollType& type : filtered_roll_types()) {
+        auto same =
+            std::find_if(groups.begin(), groups.end(), [&](const TraitGroup& g) { return g.lists == type.lists; });
+        if (same != groups.end()) {
+            same->roll_types.push_back(type.roll_type);
+            continue;
+        }
+        TraitGroup group{{type.roll_type}, type.lists, {}};
+        for (std::uint8_t number : type.lists) {
+            const TraitList& list = TRAIT_LISTS[number];
+            for (std::size_t i = 0; i < list.count; ++i) group.traits.push_back(list.first_index + i);
+        }
+        groups.push_back(std::move(group));
+    }
+    return groups;
+}
+
+}  // namespace
+
+const std::vector<TraitGroup>& trait_groups() {
+    static const std::vector<TraitGroup> groups = make_groups();
+    return groups;
+}
+
+std::vector<std::uint8_t> roll_type_lists(std::int32_t roll_type) {
+    for (const TraitGroup& group : trait_groups()) {
+        if (std::find(group.roll_types.begin(), group.roll_types.end(), roll_type) != group.roll_types.end())
+            return group.lists;
+    }
+    return {};
+}
+
+std::size_t allowed_in_group(const TraitGroup& group, const TraitMask& mask) {
+    return static_cast<std::size_t>(
+        std::count_if(group.traits.begin(), group.traits.end(), [&](std::size_t i) { return mask[i] != 0; }));
+}
+
+bool leaves_rolls_alone(const TraitMask& mask) {
+    const auto allowed = std::count_if(mask.begin(), mask.end(), [](std::uint8_t v) { return v != 0; });
+    return allowed == 0 || static_cast<std::size_t>(allowed) == mask.size();
+}
+
+//-----------------------------------------------------------------------------------------------
+// Applying
 
 namespace {
 
@@ -179,6 +321,57 @@ ApplyOutcome run_apply(const ApplyRequest& request) {
         ApplyOutcome failed;
         failed.status = std::string(OUT_OF_MEMORY_STATUS);
         failed.log.push_back(apply_log_line(request.caller, failed.status));
+        return failed;
+    }
+}
+
+//-----------------------------------------------------------------------------------------------
+// Removing the tables
+
+namespace {
+
+RemoveOutcome remove_in_folder(const RemoveRequest& request) {
+    RemoveOutcome outcome;
+    const std::filesystem::path& mod_folder = request.paths.mod_folder;
+    const platform::SwapResult swap = remove_tables(table_dir(mod_folder), table_swap_dir(mod_folder));
+    if (swap.set == platform::SetInPlace::New) {  // the empty set
+        outcome.removed = true;
+        DiskTables disk{request.record, hash_table_files(mod_folder)};
+        if (!disk.record) {
+            disk.record.emplace();
+            disk.record->vantrell_version = program_version();
+            disk.record->selection = request.selection;
+        }
+        disk.record->removed = true;
+        disk.record->applied_at = platform::local_time_text();
+        const std::error_code record_error = write_applied_record(mod_folder, *disk.record);
+        outcome.disk = std::move(disk);
+        outcome.status =
+            record_error ? removal_unrecorded_status(platform::error_text(record_error)) : std::string(REMOVED_STATUS);
+    } else {
+        outcome.status = removal_failure_status(swap, platform::error_text(swap.error));
+    }
+    outcome.log.push_back(removal_log_line(outcome.status));
+    return outcome;
+}
+
+}  // namespace
+
+RemoveOutcome run_remove(const RemoveRequest& request) {
+    try {
+        const platform::FileLock lock =
+            platform::FileLock::acquire(lock_file_path(request.paths.mod_folder), APPLY_LOCK_WAIT);
+        if (lock.outcome() == platform::FileLock::Outcome::Busy) {
+            RemoveOutcome busy;
+            busy.status = std::string(REMOVE_BUSY_STATUS);
+            busy.log.push_back(removal_log_line(busy.status));
+            return busy;
+        }
+        return remove_in_folder(request);
+    } catch (const std::bad_alloc&) {
+        RemoveOutcome failed;
+        failed.status = std::string(OUT_OF_MEMORY_STATUS);
+        failed.log.push_back(removal_log_line(failed.status));
         return failed;
     }
 }

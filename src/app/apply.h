@@ -1,22 +1,103 @@
 #pragma once
-// Applying the selection: read the game's tables, write the eight patched ones, save settings.
+// Applying: the rule for what may be applied, the selection as the table writer's input, the apply
+// itself and the removal of the tables.
 
-#include "app/applied_state.h"
-#include "app/apply_rule.h"
-#include "app/loaded_game_tables.h"
+#include "app/on_disk.h"
 #include "catalogue/selection.h"
+#include "catalogue/traits.h"
 #include "gamedata/game_tables.h"
 #include "loader/mod_paths.h"
+#include "patch/patch_input.h"
 #include "platform/folder_swap.h"
 
+#include <array>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vantrell {
+
+//-----------------------------------------------------------------------------------------------
+// The one rule for what may be applied. The window's apply buttons, --apply and the first start's
+// write all ask it, so they always give the same answer for the same selection and game.
+
+struct ApplyRefusal {
+    enum class Kind : std::uint8_t {
+        NoPicks,            // exact mode without a pick
+        EmptyPool,          // gacha mode without an allowed sigil in the pool
+        PoolsWithoutTrait,  // gacha mode, a random-trait pool with every trait excluded
+        TablesUnreadable,   // the game's own tables cannot be had
+    };
+    Kind kind = Kind::NoPicks;
+    std::vector<std::int32_t> blocked_roll_types{};  // PoolsWithoutTrait
+    std::optional<GameDataError> tables_error{};     // TablesUnreadable: why; none when not read yet
+
+    bool operator==(const ApplyRefusal&) const = default;
+};
+
+// The complete input of the table writer, or why there is none.
+struct ApplyPlan {
+    std::optional<PatchInput> input;
+    std::optional<ApplyRefusal> refusal;
+
+    bool ok() const { return input.has_value(); }
+};
+
+// What the selection asks of the tables: the picks of its mode, sigils only, and the trait mask
+// (the stored filter in gacha mode, every trait allowed otherwise), for the mod folder's table
+// directory. Refused when that would write a Transmarvel that cannot roll, or the game's tables
+// (none: not read yet) cannot be had.
+ApplyPlan plan_apply(const Selection& selection, const std::filesystem::path& mod_folder,
+                     const BaseImagesResult* game_tables);
+
+// The selection's side of the rule alone, for the window between reads of the game's tables.
+std::optional<ApplyRefusal> selection_refusal(const Selection& selection);
+
+//-----------------------------------------------------------------------------------------------
+// Turning the player's selection into the table writer's input.
+
+// The picks of the exact mode: one per sigil, the first pick of a sigil winning with its own
+// trait choice; a choice beyond the entry's pool stays random.
+std::vector<PatchPick> resolve_picks(const std::vector<Pick>& picks);
+
+// The ticked gacha-eligible entries, one per sigil, in catalogue order.
+std::vector<PatchPick> collect_gacha_picks(const std::array<bool, SIGIL_COUNT>& pool);
+
+// The picks of the active mode.
+std::vector<PatchPick> build_patch_picks(const Selection& selection);
+
+// The mask handed to the writer: the stored filter in gacha mode, everything allowed otherwise.
+TraitMask patch_trait_mask(const Selection& selection);
+
+//-----------------------------------------------------------------------------------------------
+// The trait filter seen by pool: the roll types the filter governs, those that roll from the same
+// lists taken together, with the traits they can give.
+
+struct TraitGroup {
+    std::vector<std::int32_t> roll_types;  // in table row order
+    std::vector<std::uint8_t> lists;       // as the first of them rolls from them
+    std::vector<std::size_t> traits;       // trait indices, list after list
+};
+
+// In the order of the game's table, by the first roll type of each group.
+const std::vector<TraitGroup>& trait_groups();
+
+// The filtered roll type's lists; empty for a type the filter does not govern.
+std::vector<std::uint8_t> roll_type_lists(std::int32_t roll_type);
+
+// Allowed traits of a group under the mask.
+std::size_t allowed_in_group(const TraitGroup& group, const TraitMask& mask);
+
+// All allowed or none: the game's own rolls are left alone.
+bool leaves_rolls_alone(const TraitMask& mask);
+
+//-----------------------------------------------------------------------------------------------
+// Applying the selection: read the game's tables, write the eight patched ones, save settings.
 
 // A second run applying in the same mod folder waits this long for the first to finish.
 inline constexpr std::chrono::milliseconds APPLY_LOCK_WAIT{5000};
@@ -96,5 +177,26 @@ struct ApplyOutcome {
 // game's tables to starting Reloaded-II, so two runs never mix their tables; waits
 // APPLY_LOCK_WAIT for it.
 ApplyOutcome run_apply(const ApplyRequest& request);
+
+//-----------------------------------------------------------------------------------------------
+// "Remove Vantrell's tables": the game reads its own tables again, the selection stays saved, and
+// the record says the player removed them, so that nothing but an apply writes them back.
+
+struct RemoveRequest {
+    ModPaths paths;
+    Selection selection;                  // for a record when there was none before
+    std::optional<AppliedRecord> record;  // of the last write, kept with the mark
+};
+
+struct RemoveOutcome {
+    bool removed = false;            // no table of ours is in place any more
+    std::optional<DiskTables> disk;  // what is on disk, when the removal changed it
+    std::string status;              // the status line
+    std::vector<std::string> log;    // lines for the run log
+};
+
+// Touches nothing but the mod folder: safe on a worker thread. Holds the mod folder's lock for
+// the whole removal, waiting APPLY_LOCK_WAIT for it.
+RemoveOutcome run_remove(const RemoveRequest& request);
 
 }  // namespace vantrell

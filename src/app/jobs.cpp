@@ -1,7 +1,7 @@
 #include "app/jobs.h"
 
-#include "app/app_state.h"
-#include "app/sentences_apply.h"
+#include "app/state.h"
+#include "app/words.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,24 +1,5 @@
 #pragma once
-// Every piece of work that leaves the frame goes through one runner: applies, settings saves,
-// presets saves, requirements checks (which also read the game's tables again), removals of the
-// tables. A job's
-// work runs on a worker and touches no state; what it returns is folded into the state on the UI
-// thread, between frames, never inside one. The headless run makes the same calls and runs each
-// job in place.
-//
-// The rules, per kind of job:
-//
-//   kind         lane   submitted while one of its kind waits or runs      when the program closes
-//   Apply        disk   refused (its buttons are disabled meanwhile)        finished
-//   Remove       disk   refused                                             finished
-//   Save         disk   replaces the waiting one                           written at once
-//   SavePresets  disk   replaces the waiting one                           written at once
-//   Check        check  replaces the waiting one; a check's result that   dropped
-//                       a newer check will replace is not taken in
-//
-// Jobs of one lane run one at a time, in the order submitted; the two lanes run side by side, so
-// a check reads while an apply writes. A save of either kind starts SAVE_DELAY after the last of a
-// burst of changes, so the burst is one write of its last state.
+// The one runner for all work that leaves the frame.
 
 #include <chrono>
 #include <condition_variable>

@@ -2,7 +2,7 @@
 // `--code <code>` or `--preset <name>`, that selection) without a window; anything else opens the
 // window.
 
-#include "app/run_mode.h"
+#include "app/start_up.h"
 #include "platform/platform.h"
 #include "ui/window.h"
 

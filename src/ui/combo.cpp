@@ -1,6 +1,6 @@
 #include "ui/combo.h"
 
-#include "app/sentences_picks.h"
+#include "app/words.h"
 #include "platform/unicode_text.h"
 #include "ui/keyboard_focus.h"
 #include "ui/test_engine_hooks.h"

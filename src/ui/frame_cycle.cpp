@@ -1,6 +1,6 @@
 #include "ui/frame_cycle.h"
 
-#include "app/sentences_apply.h"
+#include "app/words.h"
 #include "catalogue/share_code.h"
 #include "ui/keyboard_focus.h"
 #include "ui/logo.h"

@@ -3,7 +3,7 @@
 // frames, on the UI thread, that request is carried out (the file dialog, the quick actions) or
 // handed to the job runner, and finished jobs come back into the state.
 
-#include "app/app_state.h"
+#include "app/state.h"
 #include "ui/ui_resources.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "ui/gacha_section.h"
 
-#include "app/sentences_traits.h"
-#include "app/trait_groups.h"
+#include "app/apply.h"
+#include "app/words.h"
 #include "patch/trait_roll_tables.h"
 #include "ui/combo.h"
 #include "ui/theme.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Gacha mode: the pool of allowed sigils per group, the second-trait filter and their warnings.
 
-#include "app/app_state.h"
+#include "app/state.h"
 
 #include <cstdint>
 #include <string>

@@ -1,10 +1,8 @@
 #include "ui/main_window.h"
 
-#include "app/apply_rule.h"
-#include "app/patch_picks.h"
-#include "app/pick_actions.h"
-#include "app/sentences_applied.h"
-#include "app/sentences_picks.h"
+#include "app/apply.h"
+#include "app/state.h"
+#include "app/words.h"
 #include "patch/trait_roll_tables.h"
 #include "platform/clock.h"
 #include "ui/gacha_section.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The window's single column and its panels, drawn every frame from the application state.
 
-#include "app/app_state.h"
+#include "app/state.h"
 
 #include <cstddef>
 #include <string>

@@ -1,7 +1,6 @@
 #include "ui/paths_panel.h"
 
-#include "app/sentences_applied.h"
-#include "app/sentences_reloaded.h"
+#include "app/words.h"
 #include "ui/ui_resources.h"
 #include "ui/widgets.h"
 

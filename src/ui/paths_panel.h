@@ -1,7 +1,7 @@
 #pragma once
 // The Reloaded-II and game paths: typed over or chosen with the file dialog.
 
-#include "app/app_state.h"
+#include "app/state.h"
 
 #include <string_view>
 

@@ -1,6 +1,6 @@
 #include "ui/pick_list.h"
 
-#include "app/patch_picks.h"
+#include "app/apply.h"
 #include "ui/combo.h"
 #include "ui/keyboard_focus.h"
 #include "ui/theme.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Exact mode: the add buttons and one card per pick, with the pick editor.
 
-#include "app/app_state.h"
+#include "app/state.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "ui/presets_row.h"
 
-#include "app/sentences_presets.h"
+#include "app/words.h"
 #include "ui/combo.h"
 #include "ui/theme.h"
 #include "ui/ui_resources.h"

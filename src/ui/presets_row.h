@@ -3,7 +3,7 @@
 // loads the one chosen, "Save as…", "Delete", "Copy code" and "Paste code", and the questions
 // asked before a preset is replaced or deleted and before a pasted code is loaded.
 
-#include "app/app_state.h"
+#include "app/state.h"
 
 namespace vantrell::ui {
 

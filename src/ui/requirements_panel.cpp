@@ -1,8 +1,6 @@
 #include "ui/requirements_panel.h"
 
-#include "app/sentences_applied.h"
-#include "app/sentences_game_data.h"
-#include "app/sentences_requirements.h"
+#include "app/words.h"
 #include "ui/paths_panel.h"
 #include "ui/theme.h"
 #include "ui/ui_resources.h"

@@ -3,7 +3,7 @@
 // loader's version and other mods that change the same tables, with a button to check again; and
 // below it a warning card while the game's own tables cannot be read.
 
-#include "app/app_state.h"
+#include "app/state.h"
 
 #include <string_view>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Why the window cannot open: which step failed, told apart by GLFW's error code.
 
-#include "app/sentences_window.h"
+#include "app/words.h"
 
 namespace vantrell::ui {
 

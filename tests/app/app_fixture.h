@@ -2,7 +2,7 @@
 // A synthetic game folder and an empty mod folder side by side, and the tables found in a mod
 // folder, to compare with the expected ones (expected_tables.h).
 
-#include "app/app_state.h"
+#include "app/state.h"
 #include "catalogue/selection.h"
 #include "expected_tables.h"
 #include "fixtures/base_tables_fixture.h"

@@ -1,14 +1,10 @@
 // Start-up (create), the action step of the frame cycle, and the run-mode choice.
 
-#include "app/app_state.h"
 #include "app/apply.h"
-#include "app/run_mode.h"
-#include "app/sentences_apply.h"
-#include "app/sentences_game_data.h"
-#include "app/sentences_presets.h"
-#include "app/sentences_requirements.h"
-#include "app/settings.h"
+#include "app/player_files.h"
 #include "app/start_up.h"
+#include "app/state.h"
+#include "app/words.h"
 #include "app_fixture.h"
 
 #include <gtest/gtest.h>

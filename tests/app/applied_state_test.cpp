@@ -1,10 +1,10 @@
 // Whether the game gets the picks shown: the record of each write, the line's states as the
 // player changes picks and others change files, and the apply again after a game update.
 
-#include "app/applied_state.h"
-#include "app/app_state.h"
-#include "app/sentences_applied.h"
+#include "app/on_disk.h"
 #include "app/start_up.h"
+#include "app/state.h"
+#include "app/words.h"
 #include "app_fixture.h"
 #include "fixtures/pe_image.h"
 

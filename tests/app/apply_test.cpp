@@ -1,9 +1,9 @@
 // apply and first_run_setup against a synthetic game folder and a real mod folder.
 
 #include "app/apply.h"
-#include "app/sentences_apply.h"
-#include "app/settings.h"
+#include "app/player_files.h"
 #include "app/start_up.h"
+#include "app/words.h"
 #include "app_fixture.h"
 #include "gamedata/game_tables.h"
 

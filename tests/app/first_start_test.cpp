@@ -1,13 +1,11 @@
 // What a first start says when the game's tables cannot be read, the search for the game at
 // apply time, the keeping of a settings file that cannot be read, and the run log.
 
-#include "app/app_state.h"
 #include "app/apply.h"
-#include "app/sentences_apply.h"
-#include "app/sentences_game_data.h"
-#include "app/sentences_start.h"
-#include "app/settings.h"
+#include "app/player_files.h"
 #include "app/start_up.h"
+#include "app/state.h"
+#include "app/words.h"
 #include "app_fixture.h"
 #include "fixtures/recorded_args.h"
 #include "patch/gacha_tables.h"

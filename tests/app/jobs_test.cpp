@@ -2,7 +2,7 @@
 // back into the state, and what closing keeps.
 
 #include "app/jobs.h"
-#include "app/app_state.h"
+#include "app/state.h"
 #include "fixtures/gate.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The selection turned into the table writer's picks and mask.
 
-#include "app/patch_picks.h"
+#include "app/apply.h"
 
 #include <gtest/gtest.h>
 

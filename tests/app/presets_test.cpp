@@ -1,8 +1,8 @@
 // presets.json and its presets: names, the changes in memory, the file's text, and what loading
 // does with damaged, oversized and partly unusable files.
 
-#include "app/presets.h"
-#include "app/sentences_presets.h"
+#include "app/player_files.h"
+#include "app/words.h"
 #include "fixtures/file_faults.h"
 #include "fixtures/temp_dir.h"
 #include "platform/platform.h"

@@ -1,12 +1,11 @@
 // "Remove Vantrell's tables": all eight go or none does, the selection stays saved, the record
 // keeps the player's choice so no start writes them back, and the next apply does.
 
-#include "app/remove_tables.h"
-#include "app/app_state.h"
 #include "app/apply.h"
-#include "app/sentences_applied.h"
-#include "app/settings.h"
+#include "app/player_files.h"
 #include "app/start_up.h"
+#include "app/state.h"
+#include "app/words.h"
 #include "app_fixture.h"
 #include "fixtures/file_faults.h"
 

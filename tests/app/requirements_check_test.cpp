@@ -1,13 +1,10 @@
 // The requirements check off the frame, its findings in the run log, and that none of them
 // stops an apply.
 
-#include "app/requirements_check.h"
-#include "app/app_state.h"
 #include "app/apply.h"
-#include "app/sentences_apply.h"
-#include "app/sentences_requirements.h"
-#include "app/sentences_start.h"
 #include "app/start_up.h"
+#include "app/state.h"
+#include "app/words.h"
 #include "app_fixture.h"
 #include "fixtures/pe_image.h"
 #include "loader/steam_fixture.h"

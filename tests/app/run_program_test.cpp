@@ -1,6 +1,6 @@
 #include "app/apply.h"
-#include "app/run_mode.h"
-#include "app/sentences_apply.h"
+#include "app/start_up.h"
+#include "app/words.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/sentences_apply.h"
+#include "app/words.h"
 #include "fixtures/temp_dir.h"
 #include "platform/platform.h"
 

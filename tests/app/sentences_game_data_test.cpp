@@ -1,4 +1,4 @@
-#include "app/sentences_game_data.h"
+#include "app/words.h"
 
 #include <gtest/gtest.h>
 

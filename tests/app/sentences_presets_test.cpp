@@ -1,6 +1,6 @@
 // What the player reads about a pasted code and about presets.
 
-#include "app/sentences_presets.h"
+#include "app/words.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/sentences_reloaded.h"
+#include "app/words.h"
 
 #include <gtest/gtest.h>
 

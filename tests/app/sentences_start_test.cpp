@@ -1,4 +1,4 @@
-#include "app/sentences_start.h"
+#include "app/words.h"
 
 #include <gtest/gtest.h>
 

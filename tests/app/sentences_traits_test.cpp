@@ -1,4 +1,4 @@
-#include "app/sentences_traits.h"
+#include "app/words.h"
 
 #include <gtest/gtest.h>
 

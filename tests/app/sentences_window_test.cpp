@@ -1,6 +1,6 @@
 // The sentences a player reads when the window cannot open.
 
-#include "app/sentences_window.h"
+#include "app/words.h"
 
 #include <gtest/gtest.h>
 

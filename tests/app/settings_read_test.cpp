@@ -1,6 +1,6 @@
 // Reading picker_settings.json: a table of file texts and the selection and paths they give.
 
-#include "app/settings.h"
+#include "app/player_files.h"
 
 #include <gtest/gtest.h>
 

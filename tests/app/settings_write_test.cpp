@@ -1,6 +1,6 @@
 // Writing picker_settings.json: the exact text, escaping, round trips and the file itself.
 
-#include "app/settings.h"
+#include "app/player_files.h"
 #include "fixtures/temp_dir.h"
 #include "platform/platform.h"
 

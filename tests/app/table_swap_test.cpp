@@ -3,8 +3,8 @@
 // whole set with nothing but the eight tables under GBFR/data, saying in the run log what it did.
 
 #include "app/apply.h"
-#include "app/sentences_apply.h"
 #include "app/start_up.h"
+#include "app/words.h"
 #include "app_fixture.h"
 #include "fixtures/file_faults.h"
 

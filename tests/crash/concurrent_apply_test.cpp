@@ -4,8 +4,7 @@
 #include "crash_fixture.h"
 
 #include "app/apply.h"
-#include "app/sentences_apply.h"
-#include "app/sentences_tables.h"
+#include "app/words.h"
 
 #include <gtest/gtest.h>
 

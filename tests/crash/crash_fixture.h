@@ -3,9 +3,9 @@
 // run the program many times over and attack it from outside.
 
 #include "app/app_fixture.h"
-#include "app/patch_picks.h"
-#include "app/run_mode.h"
-#include "app/settings.h"
+#include "app/apply.h"
+#include "app/player_files.h"
+#include "app/start_up.h"
 #include "e2e/built_program.h"
 #include "e2e/child_process.h"
 #include "patch/table_writer.h"

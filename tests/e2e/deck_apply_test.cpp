@@ -4,7 +4,7 @@
 #ifndef _WIN32
 
 #include "app/app_fixture.h"
-#include "app/settings.h"
+#include "app/player_files.h"
 #include "child_process.h"
 #include "loader/steam_fixture.h"
 

@@ -2,7 +2,7 @@
 // Reloaded-II installation (APPDATA) and a synthetic game folder.
 
 #include "app/app_fixture.h"
-#include "app/settings.h"
+#include "app/player_files.h"
 #include "catalogue/share_code.h"
 #include "child_process.h"
 #include "e2e/built_program.h"

@@ -4,7 +4,7 @@
 // conflicts in the folders Reloaded-II uses, and writes the exact tables.
 
 #include "app/app_fixture.h"
-#include "app/settings.h"
+#include "app/player_files.h"
 #include "child_process.h"
 #include "e2e/built_program.h"
 #include "loader/reloaded_tree.h"

@@ -3,9 +3,8 @@
 #include "ui/ui_driver.h"
 
 #include "app/apply.h"
-#include "app/loaded_game_tables.h"
-#include "app/sentences_applied.h"
-#include "app/sentences_game_data.h"
+#include "app/on_disk.h"
+#include "app/words.h"
 #include "fixtures/base_tables_fixture.h"
 #include "fixtures/game_folder_fixture.h"
 #include "loader/mod_folder.h"

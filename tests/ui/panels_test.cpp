@@ -2,7 +2,7 @@
 
 #include "ui/ui_driver.h"
 
-#include "app/sentences_apply.h"
+#include "app/words.h"
 #include "ui/paths_panel.h"
 #include "ui/theme.h"
 

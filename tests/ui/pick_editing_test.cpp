@@ -3,7 +3,7 @@
 
 #include "ui/ui_driver.h"
 
-#include "app/sentences_picks.h"
+#include "app/words.h"
 #include "catalogue/sigil_catalogue.h"
 #include "ui/combo.h"
 #include "ui/pick_list.h"

@@ -6,7 +6,7 @@
 
 #include "app/app_fixture.h"
 #include "app/apply.h"
-#include "app/presets.h"
+#include "app/player_files.h"
 #include "catalogue/share_code.h"
 #include "fixtures/game_folder_fixture.h"
 #include "platform/platform.h"

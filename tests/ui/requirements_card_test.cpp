@@ -3,7 +3,7 @@
 
 #include "ui/ui_driver.h"
 
-#include "app/requirements_check.h"
+#include "app/state.h"
 #include "fixtures/pe_image.h"
 #include "platform/platform.h"
 #include "ui/requirements_panel.h"

@@ -2,7 +2,7 @@
 // Drives the real window code without a window or OpenGL: an ImGui context of its own, frames
 // of the page over an AppState the test builds, and a record of what each frame showed.
 
-#include "app/app_state.h"
+#include "app/state.h"
 #include "fixtures/temp_dir.h"
 #include "ui/test_engine_hooks.h"
 #include "ui/ui_resources.h"

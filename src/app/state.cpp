@@ -1,0 +1,535 @@
+#include "app/state.h"
+
+#include "app/apply.h"
+#include "app/player_files.h"
+#include "app/words.h"
+#include "catalogue/share_code.h"
+#include "gamedata/game_tables.h"
+#include "loader/mod_folder.h"
+#include "patch/gacha_tables.h"
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <new>
+#include <optional>
+#include <utility>
+
+namespace vantrell {
+
+//-----------------------------------------------------------------------------------------------
+// Jobs
+
+bool run_job(AppState& state, JobKind kind, JobWork work) {
+    const bool accepted = state.jobs->submit(kind, std::move(work));
+    if (state.jobs->mode() == JobRunner::Mode::InPlace) state.jobs->take_finished(state);
+    return accepted;
+}
+
+void take_failed_job(AppState& state, JobKind kind, const std::string& what) {
+    if (what.empty()) {
+        state.status = std::string(OUT_OF_MEMORY_STATUS);
+    } else {
+        switch (kind) {
+        case JobKind::Apply:
+        case JobKind::Remove:
+            // Where it stopped is unknown, so the sentence claims nothing about the tables.
+            state.status = apply_stopped_status(what);
+            break;
+        case JobKind::Save: state.status = unsaved_selection_status(what); break;
+        case JobKind::Check: state.status = check_stopped_status(what); break;
+        case JobKind::SavePresets: state.status = presets_not_saved_status(what); break;
+        }
+    }
+    if (kind == JobKind::Check) state.recheck_asked = false;
+    log_line(state.log, state.status);
+    flush_log(state.log);
+}
+
+//-----------------------------------------------------------------------------------------------
+// The game's tables
+
+void keep_game_tables(AppState& state, SharedGameTables tables) {
+    state.game_tables = std::move(tables);
+    if (tables_readable(state.game_tables))
+        state.lot_capacity = lot_capacity(state.game_tables->result.images[TableId::GachaLot]);
+}
+
+void take_game_tables(AppState& state, SharedGameTables tables) {
+    if (!tables || tables->game_path != state.paths.game_path) return;
+    const bool changed = tables != state.game_tables;
+    keep_game_tables(state, std::move(tables));
+    if (!changed) return;
+    log_line(state.log, game_changed_line(state.paths.game_path));
+    log_line(state.log, game_tables_line(state.game_tables));
+}
+
+void game_path_set_by_player(ModPaths& paths) {
+    paths.game_source = paths.game_path.empty() ? PathSource::None : PathSource::Typed;
+    paths.game_search = {};
+    paths.game_saved_gone.clear();
+}
+
+//-----------------------------------------------------------------------------------------------
+// Applies and saves
+
+ApplyRequest apply_request(const AppState& state, ApplyCaller caller) {
+    ApplyRequest request{caller, state.selection, state.paths, state.discovery, state.game_tables, state.disk.record};
+    request.settings_held = state.settings_held;
+    return request;
+}
+
+AppliedState current_applied_state(const AppState& state) {
+    return applied_state(state.disk, state.game_tables, state.selection);
+}
+
+bool reapply_after_game_update(AppState& state) {
+    if (!game_changed_since_record(state.disk, state.game_tables)) return false;
+    if (state.disk.files != state.disk.record->written_tables) return false;  // not ours as they are: left alone
+    const Selection& applied = state.disk.record->selection;
+    if (!plan_apply(applied, state.paths.mod_folder, &state.game_tables->result).ok()) return false;
+    if (state.jobs->busy(JobKind::Apply)) return false;
+    ApplyRequest request = apply_request(state, ApplyCaller::Reapply);
+    request.selection = applied;
+    state.status = std::string(APPLYING_STATUS);
+    return run_job(state, JobKind::Apply, [request = std::move(request)] {
+        return JobFold([outcome = run_apply(request)](AppState& s) mutable { finish_apply(s, std::move(outcome)); });
+    });
+}
+
+void start_apply(AppState& state, ApplyCaller caller, bool folder_locked) {
+    if (tables_job_running(state)) return;  // its buttons are disabled; a click of the same frame comes late
+    ApplyRequest request = apply_request(state, caller);
+    request.folder_locked = folder_locked;
+    state.status = std::string(APPLYING_STATUS);
+    run_job(state, JobKind::Apply, [request = std::move(request)] {
+        return JobFold([outcome = run_apply(request)](AppState& s) mutable { finish_apply(s, std::move(outcome)); });
+    });
+}
+
+void finish_apply(AppState& state, ApplyOutcome outcome) {
+    // The player may have typed a path meanwhile; that one wins.
+    if (outcome.found_game_path && state.paths.game_path.empty()) {
+        state.paths.game_path = *outcome.found_game_path;
+        state.paths.game_source = outcome.found_game_source;
+        state.paths.game_search = {};
+        if (state.mode == RunMode::Window) start_requirements_check(state, false);
+    }
+    take_game_tables(state, std::move(outcome.tables));
+    if (outcome.disk) state.disk = std::move(*outcome.disk);
+    ++state.disk_changes;
+    state.status = std::move(outcome.status);
+    if (outcome.applied && state.status.starts_with(APPLIED_STATUS)) {
+        state.status = applied_status(state.requirements) + state.status.substr(APPLIED_STATUS.size());
+    }
+    if (outcome.applied && state.requirements.mod_folder.sight == ModFolderSight::NotSeen) {
+        state.status += " " + std::string(FOLDER_UNSEEN_CLAUSE);
+        log_line(state.log, std::string(FOLDER_UNSEEN_CLAUSE));
+    }
+    state.last_apply = ApplyEnd{outcome.applied, outcome.saved, outcome.refused};
+    for (const std::string& line : outcome.log) log_line(state.log, line);
+    flush_log(state.log);
+}
+
+bool tables_job_running(const AppState& state) {
+    return state.jobs->busy(JobKind::Apply) || state.jobs->busy(JobKind::Remove);
+}
+
+void start_remove(AppState& state) {
+    if (tables_job_running(state)) return;
+    RemoveRequest request{state.paths, state.selection, state.disk.record};
+    state.status = std::string(REMOVING_STATUS);
+    run_job(state, JobKind::Remove, [request = std::move(request)] {
+        return JobFold([outcome = run_remove(request)](AppState& s) mutable {
+            if (outcome.disk) s.disk = std::move(*outcome.disk);
+            ++s.disk_changes;
+            s.status = std::move(outcome.status);
+            for (const std::string& line : outcome.log) log_line(s.log, line);
+            flush_log(s.log);
+        });
+    });
+}
+
+bool tables_on_disk(const AppState& state) {
+    return std::any_of(state.disk.files.begin(), state.disk.files.end(),
+                       [](const std::string& hash) { return !hash.empty(); });
+}
+
+void save_selection(AppState& state, bool folder_locked) {
+    if (state.settings_held) {
+        state.status = std::string(SETTINGS_HELD_CLAUSE);
+        log_line(state.log, state.status);
+        return;
+    }
+    run_job(state, JobKind::Save, [selection = state.selection, paths = state.paths, folder_locked] {
+        // An --apply started meanwhile in the same folder must not have its selection saved over.
+        std::optional<platform::FileLock> lock;
+        if (!folder_locked) {
+            lock.emplace(platform::FileLock::acquire(lock_file_path(paths.mod_folder), APPLY_LOCK_WAIT));
+        }
+        std::string failure;
+        if (lock && lock->outcome() == platform::FileLock::Outcome::Busy) {
+            failure = FOLDER_BUSY_CLAUSE;
+        } else if (const std::error_code error = save_settings(selection, paths)) {
+            failure = platform::error_text(error);
+        }
+        return JobFold([failure](AppState& s) {
+            if (failure.empty()) return;
+            s.status = unsaved_selection_status(failure);
+            log_line(s.log, s.status);
+            flush_log(s.log);
+        });
+    });
+}
+
+//-----------------------------------------------------------------------------------------------
+// Actions
+
+namespace {
+
+void run_action_unguarded(AppState& state, const UiAction& action) {
+    using Kind = UiAction::Kind;
+    switch (action.kind) {
+    case Kind::None: break;
+    case Kind::Apply: start_apply(state, ApplyCaller::ApplyButton); break;
+    case Kind::ApplyAndRun: start_apply(state, ApplyCaller::ApplyAndRunButton); break;
+    case Kind::SaveSettings:
+        save_selection(state);
+        // A browsed game path is read at once, off the frame.
+        if (!state.game_tables || state.game_tables->game_path != state.paths.game_path) {
+            start_requirements_check(state, false);
+        }
+        break;
+    case Kind::RecheckRequirements: start_requirements_check(state, true); break;
+    case Kind::AddPick: add_pick_in_editor(state, action.group); break;
+    case Kind::RemovePick: remove_pick_undoably(state, action.position); break;
+    case Kind::EditPick: open_pick_editor(state, action.position); break;
+    case Kind::SavePick: save_pick_editor(state, action.position); break;
+    case Kind::CancelEdit: cancel_pick_editor(state, action.position); break;
+    case Kind::UndoRemove: undo_remove(state); break;
+    case Kind::GamePathChanged:
+        game_path_set_by_player(state.paths);
+        start_requirements_check(state, false);
+        break;
+    case Kind::LoadPreset: load_preset(state, action.text); break;
+    case Kind::SavePresetAs: save_preset(state, action.text, action.overwrite); break;
+    case Kind::DeletePreset: remove_preset(state, action.text); break;
+    case Kind::CopyCode: say_code_copied(state); break;
+    case Kind::PasteCode: take_pasted_text(state, action.text); break;
+    case Kind::LoadPastedCode: load_pasted_code(state); break;
+    case Kind::DropPastedCode: state.pasted.reset(); break;
+    case Kind::RemoveTables: start_remove(state); break;
+    }
+}
+
+}  // namespace
+
+void run_action(AppState& state, const UiAction& action) {
+    // "Undo" after "Remove" lasts until the next action (which may be the undo itself).
+    if (action.kind != UiAction::Kind::None && action.kind != UiAction::Kind::UndoRemove) state.removed.reset();
+    try {
+        run_action_unguarded(state, action);
+    } catch (const std::bad_alloc&) {
+        state.status = std::string(OUT_OF_MEMORY_STATUS);
+        log_line(state.log, state.status);
+    }
+    flush_log(state.log);
+}
+
+//-----------------------------------------------------------------------------------------------
+// The exact picks' editors, removal and undo
+
+namespace {
+
+// Closes every editor but the one at `keep`; true when one was closed.
+bool close_other_editors(AppState& state, std::size_t keep) {
+    bool closed = false;
+    std::vector<Pick>& picks = state.selection.picks;
+    for (std::size_t i = 0; i < picks.size(); ++i) {
+        if (i != keep && picks[i].editing) {
+            picks[i].editing = false;
+            closed = true;
+        }
+    }
+    if (state.editor && state.editor->position != keep) state.editor.reset();
+    return closed;
+}
+
+std::string_view sigil_name(const Pick& pick) { return SIGIL_CATALOGUE[pick.index].name; }
+
+}  // namespace
+
+void open_pick_editor(AppState& state, std::size_t position) {
+    std::vector<Pick>& picks = state.selection.picks;
+    if (position >= picks.size()) return;
+    const bool closed = close_other_editors(state, position);
+    if (!picks[position].editing) {
+        begin_edit(picks, position);
+        Pick before = picks[position];
+        before.editing = false;
+        state.editor = OpenEditor{position, before};
+    }
+    if (closed) save_selection(state);
+}
+
+void add_pick_in_editor(AppState& state, SigilGroup group) {
+    std::vector<Pick>& picks = state.selection.picks;
+    const std::size_t before = picks.size();
+    const bool closed = close_other_editors(state, before);
+    add_pick(picks, group);
+    if (picks.size() > before) {
+        Pick added = picks.back();
+        added.editing = false;
+        state.editor = OpenEditor{before, added};
+    }
+    if (closed) save_selection(state);
+}
+
+void save_pick_editor(AppState& state, std::size_t position) {
+    end_edit(state.selection.picks, position);
+    if (state.editor && state.editor->position == position) state.editor.reset();
+    save_selection(state);
+}
+
+void cancel_pick_editor(AppState& state, std::size_t position) {
+    std::vector<Pick>& picks = state.selection.picks;
+    if (state.editor && state.editor->position == position && position < picks.size() && picks[position].editing) {
+        picks[position] = state.editor->before;
+    } else {
+        end_edit(picks, position);
+    }
+    if (state.editor && state.editor->position == position) state.editor.reset();
+    save_selection(state);
+}
+
+void remove_pick_undoably(AppState& state, std::size_t position) {
+    std::vector<Pick>& picks = state.selection.picks;
+    if (position >= picks.size()) {
+        save_selection(state);
+        return;
+    }
+    Pick removed = picks[position];
+    removed.editing = false;
+    remove_pick(picks, position);
+    if (state.editor) {
+        if (state.editor->position == position) {
+            state.editor.reset();
+        } else if (state.editor->position > position) {
+            --state.editor->position;
+        }
+    }
+    const std::string before = state.status;
+    save_selection(state);
+    // A save that cannot happen has its own sentence, which the removal does not hide.
+    if (state.status != before) return;
+    state.status = removed_pick_status(sigil_name(removed));
+    state.removed = RemovedPick{position, removed, picks, state.status};
+}
+
+void undo_remove(AppState& state) {
+    if (!undo_offered(state)) return;
+    const RemovedPick removed = *state.removed;
+    state.removed.reset();
+    std::vector<Pick>& picks = state.selection.picks;
+    const std::size_t position = std::min(removed.position, picks.size());
+    picks.insert(picks.begin() + static_cast<std::ptrdiff_t>(position), removed.pick);
+    if (state.editor && state.editor->position >= position) ++state.editor->position;
+    state.status = restored_pick_status(sigil_name(removed.pick));
+    save_selection(state);
+}
+
+bool undo_offered(const AppState& state) {
+    return state.removed && state.status == state.removed->status &&
+           state.selection.picks == state.removed->picks_after;
+}
+
+//-----------------------------------------------------------------------------------------------
+// Presets and share codes
+
+namespace {
+
+void say(AppState& state, std::string status) {
+    state.status = std::move(status);
+    log_line(state.log, state.status);
+}
+
+}  // namespace
+
+void load_selection(AppState& state, const Selection& selection, std::string status) {
+    state.selection = selection_content(selection);
+    state.status = std::move(status);
+    save_selection(state);
+}
+
+void load_preset(AppState& state, std::string_view name) {
+    const std::optional<std::size_t> position = find_preset(state.presets, name);
+    if (!position) {
+        say(state, unknown_preset_sentence(name, state.presets));
+        return;
+    }
+    const Preset& preset = state.presets.presets[*position];
+    state.preset_name = preset.name;
+    load_selection(state, preset.selection, preset_loaded_status(preset.name));
+}
+
+void save_preset(AppState& state, std::string_view name, bool overwrite) {
+    const SaveAsResult result = save_preset_as(state.presets, name, state.selection, overwrite);
+    state.status = save_as_sentence(result);
+    if (result.outcome != SaveAsOutcome::Added && result.outcome != SaveAsOutcome::Replaced) return;
+    state.preset_name = result.name;
+    save_presets_file(state);
+}
+
+void remove_preset(AppState& state, std::string_view name) {
+    const std::optional<std::size_t> position = find_preset(state.presets, name);
+    if (!position) {
+        say(state, unknown_preset_sentence(name, state.presets));
+        return;
+    }
+    const std::string deleted = state.presets.presets[*position].name;
+    delete_preset(state.presets, deleted);
+    if (find_preset(state.presets, state.preset_name) == std::nullopt) state.preset_name.clear();
+    state.status = preset_deleted_status(deleted);
+    save_presets_file(state);
+}
+
+void save_presets_file(AppState& state) {
+    run_job(state, JobKind::SavePresets, [store = state.presets, mod_folder = state.paths.mod_folder]() mutable {
+        // An --apply started meanwhile in the same folder finishes first, as for the settings.
+        const platform::FileLock lock = platform::FileLock::acquire(lock_file_path(mod_folder), APPLY_LOCK_WAIT);
+        if (lock.outcome() == platform::FileLock::Outcome::Busy) {
+            return JobFold([](AppState& s) {
+                say(s, presets_not_saved_status("another Vantrell is applying in this folder"));
+                flush_log(s.log);
+            });
+        }
+        const PresetsSave save = save_presets(mod_folder, store);
+        return JobFold([save](AppState& s) {
+            // The earlier file was moved aside, or needed no keeping: later saves just replace it.
+            if (save.ok()) s.presets.keep_file_before_save = false;
+            if (!save.kept_as.empty()) log_line(s.log, "The earlier presets.json was kept as " + save.kept_as + ".");
+            if (!save.ok()) say(s, presets_save_sentence(save));
+            flush_log(s.log);
+        });
+    });
+}
+
+void take_pasted_text(AppState& state, std::string_view text) {
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+        state.status = std::string(CLIPBOARD_EMPTY_STATUS);
+        return;
+    }
+    ShareCodeDecode decoded = decode_share_code(text);
+    if (!decoded.ok()) {
+        state.status = share_code_problem_sentence(decoded.failure);
+        return;
+    }
+    state.pasted = std::move(decoded.selection);
+}
+
+void load_pasted_code(AppState& state) {
+    if (!state.pasted) return;
+    const Selection pasted = std::move(*state.pasted);
+    state.pasted.reset();
+    state.preset_name.clear();
+    load_selection(state, pasted, std::string(CODE_LOADED_STATUS));
+}
+
+void say_code_copied(AppState& state) { state.status = std::string(CODE_COPIED_STATUS); }
+
+//-----------------------------------------------------------------------------------------------
+// The requirements check
+
+namespace {
+
+// The settings file that could not be read at start, read again by a check.
+void take_settings_retry(AppState& state, CheckResult::SettingsRetry retry) {
+    const SettingsLoad& load = retry.load;
+    if (load.held) {
+        state.status = unreadable_settings_status(load);
+        log_line(state.log, state.status);
+        return;
+    }
+    state.settings_held = false;
+    if (load.outcome == SettingsLoad::Outcome::Read) {
+        state.selection = std::move(retry.selection);
+        if (load.took_reloaded_path) {
+            state.paths.reloaded_path = retry.paths.reloaded_path;
+            state.paths.reloaded_source = PathSource::Saved;
+            state.paths.reloaded_saved_gone.clear();
+        }
+        if (load.took_game_path) {
+            state.paths.game_path = retry.paths.game_path;
+            state.paths.game_source = PathSource::Saved;
+            state.paths.game_saved_gone.clear();
+            state.paths.game_search = {};
+        }
+        state.status = std::string(SETTINGS_READ_AGAIN_STATUS);
+    } else if (load.outcome == SettingsLoad::Outcome::Unreadable) {
+        state.status = unreadable_settings_status(load);
+    } else {
+        return;  // gone meanwhile: the next save writes a new one
+    }
+    log_line(state.log, state.status);
+}
+
+}  // namespace
+
+void take_requirements_check(AppState& state, CheckResult result) {
+    const bool first = state.requirements.required_mods.empty();
+    // The player may have typed a path meanwhile; that one wins.
+    if (result.found_game_path && state.paths.game_path.empty()) {
+        state.paths.game_path = *result.found_game_path;
+        state.paths.game_source = result.found_game_source;
+        state.paths.game_search = {};
+        log_line(state.log, found_game_line(result.found_game_source, state.paths.game_path));
+    }
+    take_game_tables(state, std::move(result.game_tables));
+    // An apply taken in since the check read the disk knows better.
+    if (result.disk_changes == state.disk_changes) state.disk = std::move(result.disk);
+    state.requirements = std::move(result.requirements);
+    const bool recheck = std::exchange(state.recheck_asked, false);
+    for (const std::string& line : requirements_log_lines(state.requirements, recheck)) log_line(state.log, line);
+    if (recheck) state.status = RECHECKED_STATUS;
+    if (result.settings_retry && state.settings_held) take_settings_retry(state, std::move(*result.settings_retry));
+    // The first result belongs with the start-up lines.
+    if (first) keep_start_lines(state.log);
+    flush_log(state.log);
+    if (state.mode == RunMode::Window) reapply_after_game_update(state);
+}
+
+void start_requirements_check(AppState& state, bool recheck) {
+    if (recheck) {
+        state.recheck_asked = true;
+        state.status = RECHECKING_STATUS;
+    }
+    // Copies: the work never touches the state.
+    run_job(state, JobKind::Check,
+            [discovery = state.discovery, paths = state.paths, known = state.game_tables, changes = state.disk_changes,
+             held = state.settings_held && recheck] {
+                CheckResult result;
+                result.disk_changes = changes;
+                if (held) {
+                    CheckResult::SettingsRetry retry{{}, {}, paths};
+                    retry.load = load_settings(retry.selection, retry.paths);
+                    result.settings_retry = std::move(retry);
+                }
+                ModPaths checked = paths;
+                // Reloaded-II or Steam may know the game by now.
+                if (checked.game_path.empty()) {
+                    DetectedPaths detected = detect_paths(discovery, checked.mod_folder);
+                    if (!detected.game_path.empty()) {
+                        checked.game_path = detected.game_path;
+                        result.found_game_path = std::move(detected.game_path);
+                        result.found_game_source = detected.game_source;
+                    }
+                }
+                result.requirements = check_requirements(discovery, checked);
+                result.game_tables = load_game_tables(checked.game_path, known);
+                result.disk = read_disk_tables(checked.mod_folder);
+                return JobFold([result = std::move(result)](AppState& s) mutable {
+                    take_requirements_check(s, std::move(result));
+                });
+            });
+}
+
+}  // namespace vantrell
