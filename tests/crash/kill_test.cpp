@@ -7,7 +7,7 @@
 #include "crash_fixture.h"
 #include "traced_run.h"
 
-#include "app/applied_record.h"
+#include "app/on_disk.h"
 #include "app/start_up.h"
 
 #include <gtest/gtest.h>
