@@ -36,33 +36,70 @@ std::error_code stage_all(const BaseImages& base, const PatchInput& input, platf
     return stage(build_gem_mix_success_table(base, above_lv15));
 }
 
-}  // namespace
+std::error_code stage_companion(const TableSetCompanion& companion, platform::StagedSet& staged) {
+    if (companion.file_name.empty()) return {};
+    StagedTableHashes hashes;
+    for (const platform::StagedEntry& entry : staged.entries) {
+        for (std::size_t i = 0; i < TABLE_COUNT; ++i) {
+            if (entry.name == table_file_name(static_cast<TableId>(i))) hashes[i] = entry.hash;
+        }
+    }
+    const std::string text = companion.text ? companion.text(hashes) : std::string();
+    return platform::add_companion_to_staged_set(
+        staged, companion.file_name, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
 
-platform::SwapResult write_tables(const BaseImages& base, const PatchInput& input) {
-    // The game must never load a set that is part old and part new, so the set is swapped as a
-    // whole once all eight are safely on disk.
+// Stages with `stage_files`, then the companion, then swaps; on any failure before the swap
+// nothing is left behind.
+template <typename StageFiles>
+platform::SwapResult stage_and_swap(const platform::SwapFolders& folders, const TableSetCompanion& companion,
+                                    StageFiles stage_files) {
     platform::StagedSet staged;
-    if (auto begun = platform::begin_staged_set({input.table_dir, input.swap_dir}, staged); !begun.ok()) return begun;
+    const platform::CompanionState not_in_place =
+        companion.file_name.empty() ? platform::CompanionState::None : platform::CompanionState::Dropped;
+    platform::SwapResult begun = platform::begin_staged_set(folders, staged);
+    if (!begun.ok()) {
+        begun.companion = not_in_place;
+        return begun;
+    }
     std::error_code error;
     try {
-        error = stage_all(base, input, staged);
+        error = stage_files(staged);
+        if (!error) error = stage_companion(companion, staged);
     } catch (...) {  // out of memory while generating: leave nothing behind
         platform::discard_staged_set(staged);
         throw;
     }
     if (error) {
         platform::discard_staged_set(staged);
-        return platform::SwapResult{error, platform::SetInPlace::Old, platform::SwapProblem::Failed, {}};
+        platform::SwapResult failed;
+        failed.error = error;
+        failed.problem = platform::SwapProblem::Failed;
+        failed.companion = not_in_place;
+        failed.earlier = staged.earlier;
+        return failed;
     }
     return platform::swap_in_staged_set(staged);
 }
 
-platform::SwapResult remove_tables(const std::filesystem::path& table_dir, const std::filesystem::path& swap_dir) {
+}  // namespace
+
+platform::SwapResult write_tables(const BaseImages& base, const PatchInput& input, const TableSetCompanion& companion) {
+    // The game must never load a set that is part old and part new, so the set is swapped as a
+    // whole once all eight are safely on disk.
+    return stage_and_swap({input.table_dir, input.swap_dir}, companion,
+                          [&](platform::StagedSet& staged) { return stage_all(base, input, staged); });
+}
+
+platform::SwapResult remove_tables(const std::filesystem::path& table_dir, const std::filesystem::path& swap_dir,
+                                   const TableSetCompanion& companion) {
     // An empty set swapped in: a removal cut off half-way leaves the eight tables, never some.
-    platform::StagedSet empty;
-    if (auto begun = platform::begin_staged_set({table_dir, swap_dir}, empty); !begun.ok()) return begun;
-    for (std::size_t i = 0; i < TABLE_COUNT; ++i) empty.replaced.emplace_back(table_file_name(static_cast<TableId>(i)));
-    return platform::swap_in_staged_set(empty);
+    return stage_and_swap({table_dir, swap_dir}, companion, [](platform::StagedSet& empty) {
+        for (std::size_t i = 0; i < TABLE_COUNT; ++i) {
+            empty.replaced.emplace_back(table_file_name(static_cast<TableId>(i)));
+        }
+        return std::error_code();
+    });
 }
 
 bool table_set_present(const std::filesystem::path& table_dir) {

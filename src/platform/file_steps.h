@@ -26,15 +26,16 @@ CreateResult create_flushed_file(const std::filesystem::path& path, const std::f
 std::error_code rename_over(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Creates a new file in a staged set and writes the bytes. Windows flushes it here (each file of a
-// set is flushed on its own there); Linux leaves it to flush_staged_set, once for the whole set.
+// set is flushed on its own there); Linux leaves it to flush_file_system, once for the whole set.
 // On an error the file may exist; the caller removes it.
 // `step` and `target` are what the test seam is asked about.
 std::error_code write_set_file(const std::filesystem::path& path, FileStep step, const std::filesystem::path& target,
                                std::span<const std::uint8_t> bytes);
 
-// Makes everything written into the folder so far durable: syncfs on Linux (one call for all of
-// it); nothing on Windows, where each file was flushed as it was written.
-std::error_code flush_staged_set(const std::filesystem::path& folder);
+// Makes everything written and renamed on the folder's file system so far durable: syncfs on
+// Linux (one call for all of it, whichever folders it touched); nothing on Windows, where each
+// file was flushed as it was written and each rename written through.
+std::error_code flush_file_system(const std::filesystem::path& folder);
 
 // Makes a new folder; an existing one is an error.
 std::error_code make_folder(const std::filesystem::path& path);
@@ -44,7 +45,8 @@ std::error_code remove_empty_folder(const std::filesystem::path& path);
 
 enum class ExchangeResult : std::uint8_t { Exchanged, Unsupported, Failed };
 // Two folders trade names in one step that cannot be seen half done (Linux renameat2 with
-// RENAME_EXCHANGE). Unsupported where the system or the file system has no such step.
+// RENAME_EXCHANGE). Unsupported where the system or the file system has no such step, and on
+// Linux while SWAP_WITHOUT_EXCHANGE_VARIABLE (folder_swap.h) is "1".
 ExchangeResult exchange_folders(const std::filesystem::path& a, const std::filesystem::path& b, std::error_code& error);
 
 // Renames a folder to a name that does not exist. A folder briefly held by a scanner is waited

@@ -2,6 +2,7 @@
 #ifndef _WIN32
 
 #include "platform/file_steps.h"
+#include "platform/folder_swap.h"
 #include "platform/message_text.h"
 #include "platform/platform.h"
 #include "platform/unicode_text.h"
@@ -15,7 +16,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -225,10 +225,10 @@ std::error_code write_set_file(const std::filesystem::path& path, FileStep step,
     return {};
 }
 
-std::error_code flush_staged_set(const std::filesystem::path& folder) {
+std::error_code flush_file_system(const std::filesystem::path& folder) {
     if (auto error = injected_fault(FileStep::Flush, folder)) return error;
-    // One call writes back every file of the set and the folders that name them. Since Linux 5.8
-    // it also reports a write-back error of any of them.
+    // One call writes back every file written and every name changed on the file system, in
+    // whichever folder. Since Linux 5.8 it also reports a write-back error of any of them.
     Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() < 0 || ::syncfs(fd.get()) != 0) return last_error();
     return {};
@@ -251,6 +251,8 @@ ExchangeResult exchange_folders(const std::filesystem::path& a, const std::files
     error = injected_fault(FileStep::Exchange, b);
     if (error == std::errc::function_not_supported) return ExchangeResult::Unsupported;
     if (error) return ExchangeResult::Failed;
+    // Tests take the two renames of the systems without an exchange this way.
+    if (environment_variable(SWAP_WITHOUT_EXCHANGE_VARIABLE) == "1") return ExchangeResult::Unsupported;
     if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return ExchangeResult::Exchanged;
     // ENOSYS: a kernel before 3.15; EINVAL: a file system without the flag (FAT, some FUSE ones).
     if (errno == ENOSYS || errno == EINVAL || errno == ENOTSUP) return ExchangeResult::Unsupported;
@@ -304,10 +306,22 @@ std::intptr_t open_lock_file(const std::filesystem::path& lock_file, std::error_
 }
 
 LockTry try_lock(std::intptr_t handle, std::error_code& error) {
+    // A record lock over the whole file, owned by this open of it (not by the process, so it
+    // excludes other threads of ours as well). It conflicts with the POSIX record locks that Wine
+    // takes for LockFileEx, so the Windows program run under Wine or Proton in the same folder
+    // and this one exclude each other; flock would not. A lock file we may only read can carry
+    // only a read lock, which still excludes every run that can write it.
+    const int fd = static_cast<int>(handle);
+    const int access = ::fcntl(fd, F_GETFL);
+    struct flock whole {};
+    whole.l_type = access >= 0 && (access & O_ACCMODE) == O_RDONLY ? F_RDLCK : F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    whole.l_start = 0;
+    whole.l_len = 0;  // to the end, however long the file grows
     for (;;) {
-        if (::flock(static_cast<int>(handle), LOCK_EX | LOCK_NB) == 0) return LockTry::Locked;
+        if (::fcntl(fd, F_OFD_SETLK, &whole) == 0) return LockTry::Locked;
         if (errno == EINTR) continue;
-        if (errno == EWOULDBLOCK) return LockTry::Held;
+        if (errno == EAGAIN || errno == EACCES) return LockTry::Held;
         error = last_error();
         return LockTry::Failed;
     }

@@ -1,15 +1,20 @@
-// The built program killed while it applies: at each system call with which it changes a file,
-// and at random moments, over and over. Once the next start's recovery has run, the eight tables
-// are all from one selection (none only where there were none before), nothing but them is under
-// GBFR/data, and the manifest and the settings file are each one complete version.
+// The built program killed while it applies or removes the tables: at each system call with which
+// it changes a file, on both ways of swapping the table folder, and at random moments, over and
+// over. Once the next start has run, the eight tables are all from one selection, or none with the
+// record saying they were removed, nothing but them is under GBFR/data, and the manifest and the
+// settings file are each one complete version.
 
 #include "crash_fixture.h"
 #include "traced_run.h"
+
+#include "app/on_disk.h"
+#include "app/start_up.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstdio>
 #include <random>
 #include <set>
 #include <thread>
@@ -61,10 +66,39 @@ void expect_whole(const test::RunFolder& folder, const std::vector<test::TableSe
     EXPECT_TRUE(manifest.holds(test::file_content(folder.manifest())));
 }
 
-// Killed at the n-th system call that changes a file, for every n an apply has, replacing a set
-// and writing the first one. The killed run's settings file is in another layout than the
-// program's own, so that it writes it as well.
-TEST(KillDuringApply, AtEachFileChangeTheNextStartFindsOneWholeSet) {
+// The program takes the headless removal (--remove) once it is built; its cases run from then on.
+constexpr bool HEADLESS_REMOVAL_BUILT = false;
+// The record of the tables is swapped in with them once the program stages it with the set; from
+// then on a start finds the record agreeing with the tables after every kill.
+constexpr bool RECORD_GOES_WITH_THE_SET = false;
+
+// A run killed, as the table of cases has it.
+struct KillCase {
+    const char* name;
+    const char* command;  // --apply or --remove
+    bool first_set;       // no tables before the run (an apply only)
+    bool renames;         // the two renames instead of the exchange
+};
+
+const KillCase KILL_CASES[] = {
+    {"--apply replacing a set, exchange", "--apply", false, false},
+    {"--apply replacing a set, two renames", "--apply", false, true},
+    {"--apply writing the first set, exchange", "--apply", true, false},
+    {"--apply writing the first set, two renames", "--apply", true, true},
+    {"--remove, exchange", "--remove", false, false},
+    {"--remove, two renames", "--remove", false, true},
+};
+
+bool no_tables_in(const test::TableSet& set) {
+    return std::all_of(set.begin(), set.end(), [](const auto& entry) { return !entry.second; });
+}
+
+// Killed at the n-th system call that changes a file, for every n a run has, on both ways of
+// swapping, then judged after the next start (its recovery and its first-start write): the tables
+// are all eight of one apply, or none with the record saying they were removed, nothing else is
+// under GBFR/data, and the start went the way the killed run had got to. An apply's settings file
+// is in another layout than the program's own, so that it writes it as well.
+TEST(KillDuringRun, AtEachFileChangeTheNextStartFindsTheRunWholeOrUndone) {
     test::RunFolder folder;
     const Selection before = test::one_pick(0);
     const Selection after = test::one_pick(22);
@@ -74,10 +108,15 @@ TEST(KillDuringApply, AtEachFileChangeTheNextStartFindsOneWholeSet) {
     const std::string settings_written = nlohmann::json::parse(folder.settings_for(after)).dump();
     ASSERT_NE(settings_written, folder.settings_for(after));
 
-    for (const bool first_set : {false, true}) {
-        SCOPED_TRACE(first_set ? "the first set" : "replacing a set");
+    for (const KillCase& c : KILL_CASES) {
+        SCOPED_TRACE(c.name);
+        const bool removal = std::string_view(c.command) == "--remove";
+        if (removal && !HEADLESS_REMOVAL_BUILT) {
+            std::printf("[ kills    ] %s: not run, the program has no --remove yet\n", c.name);
+            continue;
+        }
         const auto prepare = [&] {
-            if (first_set) {
+            if (c.first_set) {
                 std::filesystem::remove_all(folder.mod / "GBFR");
                 std::filesystem::remove(folder.manifest());
             } else {
@@ -85,27 +124,59 @@ TEST(KillDuringApply, AtEachFileChangeTheNextStartFindsOneWholeSet) {
                 ASSERT_EQ(folder.apply().exit_code, 0);
                 ASSERT_EQ(test::read_table_set(folder.tables()), set_before);
             }
-            ASSERT_FALSE(platform::write_file(folder.settings(), settings_written));
+            if (!removal) {
+                ASSERT_FALSE(platform::write_file(folder.settings(), settings_written));
+            }
         };
-        std::vector<test::TableSet> sets{first_set ? no_tables() : set_before, set_after};
-        const Versions settings{{settings_written, folder.settings_for(after)}};
+        test::Environment environment = folder.environment();
+        if (c.renames) environment.emplace_back(platform::SWAP_WITHOUT_EXCHANGE_VARIABLE, "1");
+        const Versions settings = removal ? Versions{{folder.settings_for(before)}}
+                                          : Versions{{settings_written, folder.settings_for(after)}};
         Versions manifest{{std::string(manifest_text())}};
-        if (first_set) manifest.allowed.insert(std::nullopt);
 
         prepare();
-        const test::TracedRun whole = test::run_traced(folder.exe, {"--apply"}, folder.environment(), std::nullopt);
+        const test::TracedRun whole = test::run_traced(folder.exe, {c.command}, environment, std::nullopt);
         ASSERT_TRUE(whole.started);
         ASSERT_EQ(whole.exit_code, 0);
-        ASSERT_GT(whole.file_changes, 10);
+        ASSERT_GT(whole.file_changes, removal ? 3 : 10);
+        std::printf("[ kills    ] %s: %d kill points\n", c.name, whole.file_changes);
         for (int at = 1; at <= whole.file_changes; ++at) {
             SCOPED_TRACE("killed at file change " + std::to_string(at) + " of " + std::to_string(whole.file_changes));
             prepare();
-            const test::TracedRun killed = test::run_traced(folder.exe, {"--apply"}, folder.environment(), at);
+            const std::optional<std::string> record_before = test::file_content(applied_record_path(folder.mod));
+            const test::TracedRun killed = test::run_traced(folder.exe, {c.command}, environment, at);
             ASSERT_TRUE(killed.killed);
-            expect_whole(folder, sets, settings, manifest);
+            // Even before the next start, the game is never handed anything but tables.
+            EXPECT_EQ(folder.strays(), std::vector<std::string>{}) << "right after the kill";
+            const test::TableSet right_after = test::read_table_set(folder.tables());
+            // How far the killed run got: its swap had put the new set in, or taken the old one out.
+            const bool swapped = removal ? no_tables_in(right_after) : right_after == set_after;
+            { const AppState started = create(folder.mod, test::no_discovery()); }
+
+            const test::TableSet found = test::read_table_set(folder.tables());
+            const std::optional<AppliedRecord> record = read_applied_record(folder.mod);
+            EXPECT_EQ(folder.strays(), std::vector<std::string>{});
+            EXPECT_FALSE(platform::entry_exists(table_swap_dir(folder.mod)));
+            EXPECT_TRUE(settings.holds(test::file_content(folder.settings())));
+            EXPECT_TRUE(manifest.holds(test::file_content(folder.manifest())));
+            if (removal) {
+                if (swapped) {
+                    EXPECT_TRUE(no_tables_in(found)) << "a start undid a finished removal";
+                    EXPECT_TRUE(record && record->removed);
+                } else {
+                    EXPECT_EQ(found, set_before);
+                    EXPECT_EQ(test::file_content(applied_record_path(folder.mod)), record_before);
+                }
+                continue;
+            }
+            // A first set cut off before its swap is written by the next start.
+            EXPECT_EQ(found, swapped || c.first_set ? set_after : set_before);
             // The settings are saved after the tables: saved settings mean the new set.
             if (test::file_content(folder.settings()) == folder.settings_for(after)) {
-                EXPECT_EQ(test::read_table_set(folder.tables()), set_after);
+                EXPECT_EQ(found, set_after);
+            }
+            if (RECORD_GOES_WITH_THE_SET) {
+                EXPECT_TRUE(record && !record->removed && record->written_tables == hash_table_files(folder.mod));
             }
         }
     }

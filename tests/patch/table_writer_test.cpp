@@ -7,6 +7,12 @@
 #include "patch/trait_roll_tables.h"
 #include "platform/platform.h"
 
+// Header-only use of libxxhash, as the program makes it.
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
+#include <cstdio>
+
 #include <iterator>
 #include <map>
 #include <optional>
@@ -258,16 +264,14 @@ TEST(WriteTables, AFailureOnTheFirstApplyLeavesNoTableAtAll) {
     EXPECT_FALSE(std::filesystem::exists(swap_dir_for(dir)));
 }
 
-// Each table in turn is a folder in the table directory: replacing the directory would lose what
-// is in it, so the writer leaves everything as it was and names it.
-class WriteTablesBlockedAt : public ::testing::TestWithParam<std::size_t> {};
-
-TEST_P(WriteTablesBlockedAt, NamesItAndKeepsTheOldSet) {
-    const std::size_t blocked = GetParam();
+// A table's name taken by a folder in the table directory: replacing the directory would lose
+// what is in it, so the writer leaves everything as it was and names it. (Every kind of entry
+// that stops a swap is in the folder swap's own tests; this is the writer passing it on.)
+TEST(WriteTables, AFolderNamedLikeATableIsNamedAndTheOldSetKept) {
     ScratchDir scratch;
     const auto dir = scratch / "table";
     write_old_set(dir);
-    const auto blocked_path = file_of(dir, WRITE_ORDER[blocked]);
+    const auto blocked_path = file_of(dir, TableId::GemRare);
     std::filesystem::remove(blocked_path);
     std::filesystem::create_directories(blocked_path / "inside");
     const auto before = folder_state(dir);
@@ -275,16 +279,81 @@ TEST_P(WriteTablesBlockedAt, NamesItAndKeepsTheOldSet) {
     const platform::SwapResult result = write_tables(fixture(), busy_input(dir));
     ASSERT_TRUE(result.error);
     EXPECT_EQ(result.problem, platform::SwapProblem::ForeignEntry);
-    EXPECT_EQ(result.entry, table_file_name(WRITE_ORDER[blocked]));
+    EXPECT_EQ(result.entry, "gem_rare.tbl");
     EXPECT_EQ(result.set, platform::SetInPlace::Old);
     EXPECT_EQ(folder_state(dir), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachTable, WriteTablesBlockedAt, ::testing::Range<std::size_t>(0, TABLE_COUNT),
-                         [](const ::testing::TestParamInfo<std::size_t>& info) {
-                             std::string name(table_file_name(WRITE_ORDER[info.param]));
-                             return name.substr(0, name.find('.'));
-                         });
+// XXH3-64 of a file as 16 lower-case hex digits, computed here with the library itself.
+std::string xxh3_of(const Bytes& bytes) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx",
+                  static_cast<unsigned long long>(XXH3_64bits(bytes.data(), bytes.size())));
+    return text;
+}
+
+// The companion's text as a test makes it: the hashes it was given, one per line.
+TableSetCompanion recording_companion() {
+    return {"record.txt", [](const StagedTableHashes& hashes) {
+                std::string text;
+                for (const std::string& hash : hashes) text += (hash.empty() ? "-" : hash) + "\n";
+                return text;
+            }};
+}
+
+std::string record_of_files(const std::filesystem::path& dir) {
+    std::string text;
+    for (std::size_t i = 0; i < TABLE_COUNT; ++i) {
+        const auto file = file_of(dir, static_cast<TableId>(i));
+        text += (std::filesystem::exists(file) ? xxh3_of(read_bytes(file)) : std::string("-")) + "\n";
+    }
+    return text;
+}
+
+// The companion changes with the set: after a write it holds what was made from the hashes of the
+// eight as they are on disk, after a removal what was made from none, and a write or removal that
+// does not happen leaves it as it was.
+TEST(WriteTables, TheCompanionChangesWithTheSetAndNeverWithoutIt) {
+    ScratchDir scratch;
+    const auto dir = scratch.path() / "mod" / "GBFR" / "table";
+    const auto swap_dir = scratch.path() / "mod" / ".swap";
+    const auto record = scratch.path() / "mod" / "record.txt";
+    PatchInput input = busy_input(dir);
+    input.swap_dir = swap_dir;
+
+    platform::SwapResult result = write_tables(fixture(), input, recording_companion());
+    ASSERT_TRUE(result.ok()) << result.error.message();
+    EXPECT_EQ(result.companion, platform::CompanionState::InPlace);
+    const std::string written = record_of_files(dir);
+    EXPECT_EQ(written.find('-'), std::string::npos);
+    EXPECT_EQ(test::file_content(record), written);
+
+    // A write that fails while the tables are staged, and a removal refused, leave both alone.
+    {
+        test::InjectedFault fault(platform::FileStep::Write, 3);
+        test::FaultScope scope(fault);
+        result = write_tables(fixture(), busy_input(dir), recording_companion());
+    }
+    EXPECT_EQ(result.companion, platform::CompanionState::Dropped);
+    ASSERT_FALSE(platform::write_file(dir / "notes.txt", "mine"));
+    result = remove_tables(dir, swap_dir, recording_companion());
+    EXPECT_EQ(result.problem, platform::SwapProblem::ForeignEntry);
+    EXPECT_EQ(result.companion, platform::CompanionState::Dropped);
+    EXPECT_EQ(test::file_content(record), written);
+    EXPECT_EQ(record_of_files(dir), written);
+    std::filesystem::remove(dir / "notes.txt");
+
+    result = remove_tables(dir, swap_dir, recording_companion());
+    ASSERT_TRUE(result.ok()) << result.error.message();
+    EXPECT_EQ(result.set, platform::SetInPlace::New);
+    EXPECT_EQ(result.companion, platform::CompanionState::InPlace);
+    EXPECT_FALSE(table_set_present(dir));
+    EXPECT_EQ(folder_state(dir).value_or(std::map<std::string, std::string>{}).size(), 0u);
+    std::string none;
+    for (std::size_t i = 0; i < TABLE_COUNT; ++i) none += "-\n";
+    EXPECT_EQ(test::file_content(record), none);
+    EXPECT_FALSE(std::filesystem::exists(swap_dir));
+}
 
 TEST(TableSetPresent, OnlyWhenAllEightAreThere) {
     ScratchDir scratch;
