@@ -164,4 +164,11 @@ int runs_argument(int argc, char** argv, int fallback) {
     return fallback;
 }
 
+std::string program_argument(int argc, char** argv, const char* fallback) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--program") == 0) return argv[i + 1];
+    }
+    return fallback;
+}
+
 }  // namespace vantrell::bench

@@ -43,4 +43,8 @@ bool print_comparison(const Command& a, const Command& b, const Comparison& comp
 // `--runs N` from a benchmark's command line, or the default.
 int runs_argument(int argc, char** argv, int fallback);
 
+// `--program PATH` from a benchmark's command line (the Vantrell to time, e.g. the released
+// one), or the default.
+std::string program_argument(int argc, char** argv, const char* fallback);
+
 }  // namespace vantrell::bench

@@ -1,0 +1,83 @@
+# The window system part (src/ui/window_system.h): GLFW, Dear ImGui's GLFW and OpenGL 3 backends
+# and our few OpenGL calls. A headless run (--apply and the like) must not pay for them:
+#  - Linux: they make a module of their own, embedded in the program and loaded from memory when a
+#    window opens, so that the program links no X11 or OpenGL library. The module uses the
+#    program's Dear ImGui, which the program exports to it (exactly the symbols the module asks
+#    for, listed from the built module).
+#  - Windows: they are linked in; OpenGL is loaded by GLFW and the backend themselves, and the
+#    system libraries that only the window uses are delay-loaded (on their first call).
+# Included from src/CMakeLists.txt once vt_ui and Vantrell exist. The same file is the script that
+# lists the module's imports (cmake -P).
+
+if(CMAKE_SCRIPT_MODE_FILE)
+  # -DNM=<nm> -DMODULE=<module> -DOUTPUT=<dynamic list>: every symbol the module needs from outside
+  # that carries no library version (those of the C library do), for the program's dynamic list.
+  # Names the program does not define (X11's, a shared GLFW's) are ignored by the linker there.
+  execute_process(COMMAND "${NM}" -D --undefined-only "${MODULE}" OUTPUT_VARIABLE listing RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${NM} could not read ${MODULE}")
+  endif()
+  string(REGEX MATCHALL "[ \t]U [^ \t\n]+" undefined "${listing}")
+  set(text "{\n")
+  foreach(entry ${undefined})
+    string(REGEX REPLACE "^[ \t]U " "" name "${entry}")
+    if(NOT name MATCHES "@")
+      string(APPEND text "  ${name};\n")
+    endif()
+  endforeach()
+  string(APPEND text "};\n")
+  file(WRITE "${OUTPUT}.tmp" "${text}")
+  file(RENAME "${OUTPUT}.tmp" "${OUTPUT}")
+  return()
+endif()
+
+set(window_system_source "${CMAKE_CURRENT_SOURCE_DIR}/ui/window_module/window_system_glfw.cpp")
+
+if(WIN32)
+  target_sources(vt_ui PRIVATE "${window_system_source}")
+  return()
+endif()
+
+if(TARGET glfw)  # built here (the static Linux release): it goes into a shared module
+  set_target_properties(glfw PROPERTIES POSITION_INDEPENDENT_CODE ON)
+endif()
+set(imgui_backends "${IMGUI_SRC}/backends/imgui_impl_glfw.cpp" "${IMGUI_SRC}/backends/imgui_impl_opengl3.cpp")
+add_library(vt_window_module MODULE "${window_system_source}" "${CMAKE_CURRENT_SOURCE_DIR}/ui/owner_window.cpp"
+                                    ${imgui_backends})
+target_include_directories(vt_window_module PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
+target_include_directories(vt_window_module SYSTEM PRIVATE $<TARGET_PROPERTY:vt_imgui,INTERFACE_INCLUDE_DIRECTORIES>)
+target_compile_definitions(vt_window_module PRIVATE $<TARGET_PROPERTY:vt_imgui,INTERFACE_COMPILE_DEFINITIONS>)
+# Linked by the C driver, without the C++ runtime: nothing in it throws or needs the runtime.
+target_compile_options(vt_window_module PRIVATE -fno-exceptions)
+set_source_files_properties(${imgui_backends} PROPERTIES COMPILE_OPTIONS -w)  # third-party sources
+set_source_files_properties("${window_system_source}" PROPERTIES COMPILE_OPTIONS "${VANTRELL_WARNINGS}")
+set_target_properties(vt_window_module PROPERTIES LINKER_LANGUAGE C PREFIX "" OUTPUT_NAME vantrell-window)
+# GLFW's own link (OpenGL is not needed: GLFW and the backend load it), stripped: it is carried inside.
+target_link_libraries(vt_window_module PRIVATE vt_glfw)
+target_link_options(vt_window_module PRIVATE LINKER:--as-needed -s)
+
+# The module's bytes in the program.
+set(window_module_embedded "${CMAKE_CURRENT_BINARY_DIR}/embedded/WINDOW_MODULE.cpp")
+add_custom_command(
+  OUTPUT "${window_module_embedded}"
+  COMMAND "${CMAKE_COMMAND}" -DINPUT=$<TARGET_FILE:vt_window_module> -DOUTPUT=${window_module_embedded}
+          -DSYMBOL=WINDOW_MODULE -P "${VANTRELL_EMBED_SCRIPT}"
+  DEPENDS vt_window_module "${VANTRELL_EMBED_SCRIPT}"
+  COMMENT "Embedding the window module"
+  VERBATIM)
+target_sources(vt_ui PRIVATE "${window_module_embedded}")
+
+# The program exports to the module the Dear ImGui symbols it asks for, and itself links no
+# library that only the module uses.
+set(window_module_exports "${CMAKE_CURRENT_BINARY_DIR}/window_module.exports")
+add_custom_command(
+  OUTPUT "${window_module_exports}"
+  COMMAND "${CMAKE_COMMAND}" -DNM=${CMAKE_NM} -DMODULE=$<TARGET_FILE:vt_window_module>
+          -DOUTPUT=${window_module_exports} -P "${CMAKE_CURRENT_LIST_FILE}"
+  DEPENDS vt_window_module "${CMAKE_CURRENT_LIST_FILE}"
+  COMMENT "Listing what the window module needs from the program"
+  VERBATIM)
+add_custom_target(vt_window_module_exports DEPENDS "${window_module_exports}")
+add_dependencies(Vantrell vt_window_module_exports)
+target_link_options(Vantrell PRIVATE "LINKER:--dynamic-list=${window_module_exports}" LINKER:--as-needed)
+set_property(TARGET Vantrell APPEND PROPERTY LINK_DEPENDS "${window_module_exports}")
