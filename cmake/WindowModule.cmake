@@ -5,11 +5,32 @@
 #    program's Dear ImGui, which the program exports to it (exactly the symbols the module asks
 #    for, listed from the built module).
 #  - Windows: they are linked in; OpenGL is loaded by GLFW and the backend themselves, and the
-#    system libraries that only the window uses are delay-loaded (on their first call).
+#    system libraries that only the window uses (user32, gdi32, ole32) are delay-loaded: loaded on
+#    their first call.
 # Included from src/CMakeLists.txt once vt_ui and Vantrell exist. The same file is the script that
-# lists the module's imports (cmake -P).
+# lists the module's imports and makes the delay-load libraries (cmake -P).
 
 if(CMAKE_SCRIPT_MODE_FILE)
+  if(DEFINED DLLTOOL)
+    # -DNM=<nm> -DDLLTOOL=<dlltool> -DIMPORTS=<import library> -DDLL=<name> -DOUTPUT=<library>: a
+    # delay-load import library for every function the usual import library names.
+    execute_process(COMMAND "${NM}" "${IMPORTS}" OUTPUT_VARIABLE listing RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "${NM} could not read ${IMPORTS}")
+    endif()
+    string(REGEX MATCHALL " I __imp_[A-Za-z0-9_]+" imports "${listing}")
+    list(TRANSFORM imports REPLACE "^ I __imp_" "")
+    list(REMOVE_DUPLICATES imports)
+    string(REPLACE ";" "\n" exports "${imports}")
+    file(WRITE "${OUTPUT}.def" "LIBRARY ${DLL}.dll\nEXPORTS\n${exports}\n")
+    execute_process(COMMAND "${DLLTOOL}" --input-def "${OUTPUT}.def" --output-delaylib "${OUTPUT}.tmp"
+                            --dllname "${DLL}.dll" RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "${DLLTOOL} could not make the delay-load library of ${DLL}")
+    endif()
+    file(RENAME "${OUTPUT}.tmp" "${OUTPUT}")
+    return()
+  endif()
   # -DNM=<nm> -DMODULE=<module> -DOUTPUT=<dynamic list>: every symbol the module needs from outside
   # that carries no library version (those of the C library do), for the program's dynamic list.
   # Names the program does not define (X11's, a shared GLFW's) are ignored by the linker there.
@@ -35,6 +56,27 @@ set(window_system_source "${CMAKE_CURRENT_SOURCE_DIR}/ui/window_module/window_sy
 
 if(WIN32)
   target_sources(vt_ui PRIVATE "${window_system_source}")
+  # The system libraries only the window uses come from delay-load import libraries, which take
+  # the place of the usual ones by name through a folder searched first: each is loaded on the
+  # first call into it, and a headless run loads none of them.
+  set(delay_load_dir "${CMAKE_BINARY_DIR}/delay-load")
+  set(delay_load_libraries "")
+  foreach(dll user32 gdi32 ole32)
+    find_library(import_library_${dll} NAMES lib${dll}.a REQUIRED)
+    set(output "${delay_load_dir}/lib${dll}.a")
+    add_custom_command(
+      OUTPUT "${output}"
+      COMMAND "${CMAKE_COMMAND}" -DNM=${CMAKE_NM} -DDLLTOOL=${CMAKE_DLLTOOL} -DIMPORTS=${import_library_${dll}}
+              -DDLL=${dll} -DOUTPUT=${output} -P "${CMAKE_CURRENT_LIST_FILE}"
+      DEPENDS "${CMAKE_CURRENT_LIST_FILE}"
+      COMMENT "Making the delay-load library of ${dll}"
+      VERBATIM)
+    list(APPEND delay_load_libraries "${output}")
+  endforeach()
+  add_custom_target(vt_delay_load DEPENDS ${delay_load_libraries})
+  add_dependencies(Vantrell vt_delay_load)
+  target_link_directories(Vantrell BEFORE PRIVATE "${delay_load_dir}")
+  set_property(TARGET Vantrell APPEND PROPERTY LINK_DEPENDS ${delay_load_libraries})
   return()
 endif()
 
