@@ -7,6 +7,7 @@
 #  - Windows: they are linked in; OpenGL is loaded by GLFW and the backend themselves, and the
 #    system libraries that only the window uses (user32, gdi32, ole32) are delay-loaded: loaded on
 #    their first call.
+# Also the window's fonts, baked when the program is built.
 # Included from src/CMakeLists.txt once vt_ui and Vantrell exist. The same file is the script that
 # lists the module's imports and makes the delay-load libraries (cmake -P).
 
@@ -51,6 +52,36 @@ if(CMAKE_SCRIPT_MODE_FILE)
   file(RENAME "${OUTPUT}.tmp" "${OUTPUT}")
   return()
 endif()
+
+# The window's fonts at display scale 1, baked when the program is built (src/ui/prebuilt_fonts.h)
+# by a tool that runs on the build machine. A cross build, where the tool would need Dear ImGui
+# compiled a second time for the build machine, carries none: its window bakes them when it opens,
+# as at any other scale.
+set(prebuilt_fonts_source "${CMAKE_CURRENT_BINARY_DIR}/generated/ui/prebuilt_font_atlas.cpp")
+if(CMAKE_CROSSCOMPILING)
+  file(CONFIGURE OUTPUT "${prebuilt_fonts_source}" CONTENT
+"// Generated: a cross build carries no prebuilt fonts.
+#include \"ui/prebuilt_fonts.h\"
+namespace vantrell::ui {
+const PrebuiltAtlas PREBUILT_ATLAS{};
+}  // namespace vantrell::ui
+")
+else()
+  add_executable(make_font_atlas "${CMAKE_CURRENT_SOURCE_DIR}/ui/font_atlas/make_font_atlas.cpp"
+    "${CMAKE_CURRENT_SOURCE_DIR}/ui/prebuilt_fonts.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/ui/ui_resources.cpp"
+    "${CMAKE_CURRENT_SOURCE_DIR}/ui/theme.cpp" "${CMAKE_CURRENT_BINARY_DIR}/embedded/DEJAVU_SANS.cpp"
+    "${CMAKE_CURRENT_BINARY_DIR}/embedded/DEJAVU_SANS_BOLD.cpp" "${CMAKE_CURRENT_BINARY_DIR}/embedded/DEJAVU_SANS_MONO.cpp")
+  target_include_directories(make_font_atlas PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
+  target_compile_options(make_font_atlas PRIVATE ${VANTRELL_WARNINGS})
+  target_link_libraries(make_font_atlas PRIVATE vt_imgui vt_headers)
+  add_custom_command(
+    OUTPUT "${prebuilt_fonts_source}"
+    COMMAND make_font_atlas "${prebuilt_fonts_source}"
+    DEPENDS make_font_atlas
+    COMMENT "Baking the window's fonts"
+    VERBATIM)
+endif()
+target_sources(vt_ui PRIVATE "${prebuilt_fonts_source}")
 
 set(window_system_source "${CMAKE_CURRENT_SOURCE_DIR}/ui/window_module/window_system_glfw.cpp")
 

@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "ui/frame_cycle.h"
 #include "ui/logo.h"
+#include "ui/prebuilt_fonts.h"
 #include "ui/theme.h"
 #include "ui/ui_resources.h"
 #include "ui/window_failure.h"
@@ -102,6 +103,41 @@ struct Session {
     bool in_frame = false;
 };
 
+// The font texture, from the atlas's coverage bytes: one byte a pixel where the renderer's own
+// would expand them to four.
+void create_font_texture() {
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    unsigned char* coverage = nullptr;
+    int width = 0;
+    int height = 0;
+    atlas.GetTexDataAsAlpha8(&coverage, &width, &height);
+    atlas.SetTexID(reinterpret_cast<ImTextureID>(ws->create_font_texture(coverage, width, height)));
+}
+
+void delete_font_texture() {
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    if (atlas.TexID) ws->delete_texture(reinterpret_cast<std::uintptr_t>(atlas.TexID));
+    atlas.SetTexID(nullptr);
+}
+
+// The renderer's shaders and buffers, then our font texture. The renderer makes a font texture
+// of its own with them, from RGBA pixels it has the atlas convert: it is shown a stand-in atlas
+// of one white pixel for that, whose texture is dropped at once.
+void create_device_objects() {
+    ImGuiIO& io = ImGui::GetIO();
+    ImFontAtlas* fonts = io.Fonts;
+    ImFontAtlas stand_in;
+    stand_in.TexPixelsRGBA32 = static_cast<unsigned int*>(IM_ALLOC(sizeof(unsigned int)));
+    *stand_in.TexPixelsRGBA32 = IM_COL32_WHITE;
+    stand_in.TexWidth = 1;
+    stand_in.TexHeight = 1;
+    io.Fonts = &stand_in;
+    ws->ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ws->ImGui_ImplOpenGL3_DestroyFontsTexture();
+    io.Fonts = fonts;
+    create_font_texture();
+}
+
 void limit_size(GLFWwindow* window, float scale) {
     ws->glfwSetWindowSizeLimits(window, static_cast<int>(std::lround(540.0f * scale)),
                                 static_cast<int>(std::lround(440.0f * scale)), GLFW_DONT_CARE, GLFW_DONT_CARE);
@@ -112,11 +148,11 @@ void limit_size(GLFWwindow* window, float scale) {
 void follow_scale(Session& session) {
     const float scale = session.wanted_scale;
     if (scale == session.resources.scale) return;
-    BakedFonts baked = bake_fonts(scale);
-    ws->ImGui_ImplOpenGL3_DestroyFontsTexture();
+    BakedFonts baked = window_fonts(scale);
+    delete_font_texture();
     change_scale(session.resources, *baked.atlas, baked.fonts, scale);
     session.fonts = std::move(baked);
-    ws->ImGui_ImplOpenGL3_CreateFontsTexture();
+    create_font_texture();
     limit_size(session.window, scale);
     session.pending_frames = std::max(session.pending_frames, FRAMES_AFTER_EVENT);
 }
@@ -228,7 +264,7 @@ int run_window() {
     }
     // Baking the fonts takes longer than anything else of the start that needs no window: a worker
     // bakes them while the window and its OpenGL context are made.
-    std::future<BakedFonts> baking = std::async(std::launch::async, bake_fonts, expected_scale());
+    std::future<BakedFonts> baking = std::async(std::launch::async, window_fonts, expected_scale());
     ws->glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     ws->glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     ws->glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
@@ -251,7 +287,7 @@ int run_window() {
     watch_events(window);
     // No ImGui context may exist while the worker bakes.
     BakedFonts fonts = baking.get();
-    if (fonts.scale != scale) fonts = bake_fonts(scale);
+    if (fonts.scale != scale) fonts = window_fonts(scale);
     IMGUI_CHECKVERSION();
     ImGui::CreateContext(fonts.atlas.get());
     if (!ws->ImGui_ImplGlfw_InitForOpenGL(window, true)) {
@@ -272,7 +308,7 @@ int run_window() {
     session.wanted_scale = scale;
     install_ui(session.resources, fonts.fonts, scale);
     session.fonts = std::move(fonts);
-    ws->ImGui_ImplOpenGL3_CreateDeviceObjects();
+    create_device_objects();
     const std::uintptr_t logo = register_texture(LOGO_RGBA.data(), LOGO_SIZE, LOGO_SIZE);
     session.state.emplace(starting.get());
     session.state->logo = logo;
@@ -314,6 +350,7 @@ int run_window() {
     session.state->jobs->set_wake(nullptr);
 
     if (session.state->logo) ws->delete_texture(*session.state->logo);
+    delete_font_texture();
     ws->glfwSetWindowUserPointer(window, nullptr);
     session.state.reset();
     shut_down(window, true);

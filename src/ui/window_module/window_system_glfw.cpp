@@ -11,8 +11,20 @@
 #endif
 #include <GL/gl.h>
 
+#include <cstdlib>
+
+// Beyond OpenGL 1.1, where Windows' header stops.
 #ifndef GL_CLAMP_TO_EDGE
-#define GL_CLAMP_TO_EDGE 0x812F  // OpenGL 1.2; Windows' header stops at 1.1
+#define GL_CLAMP_TO_EDGE 0x812F
+#endif
+#ifndef GL_R8
+#define GL_R8 0x8229
+#endif
+#ifndef GL_TEXTURE_SWIZZLE_R
+#define GL_TEXTURE_SWIZZLE_R 0x8E42
+#define GL_TEXTURE_SWIZZLE_G 0x8E43
+#define GL_TEXTURE_SWIZZLE_B 0x8E44
+#define GL_TEXTURE_SWIZZLE_A 0x8E45
 #endif
 
 namespace vantrell::ui {
@@ -70,6 +82,46 @@ std::uintptr_t create_texture(const std::uint8_t* rgba, int width, int height) {
     return texture;
 }
 
+// Texture swizzles: OpenGL 3.3, and an extension before that.
+bool swizzles() {
+    GLFWwindow* context = glfwGetCurrentContext();
+    const int major = glfwGetWindowAttrib(context, GLFW_CONTEXT_VERSION_MAJOR);
+    const int minor = glfwGetWindowAttrib(context, GLFW_CONTEXT_VERSION_MINOR);
+    return major > 3 || (major == 3 && minor >= 3) || glfwExtensionSupported("GL_ARB_texture_swizzle") ||
+           glfwExtensionSupported("GL_EXT_texture_swizzle");
+}
+
+// One byte a pixel, read as (1, 1, 1, coverage); where the driver cannot swizzle, the RGBA
+// pixels Dear ImGui's renderer would have sent.
+std::uintptr_t create_font_texture(const std::uint8_t* coverage, int width, int height) {
+    if (!swizzles()) {
+        const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+        auto* rgba = static_cast<std::uint8_t*>(std::malloc(pixels * 4));
+        if (!rgba) return 0;
+        for (std::size_t i = 0; i < pixels; ++i) {
+            rgba[4 * i] = rgba[4 * i + 1] = rgba[4 * i + 2] = 255;
+            rgba[4 * i + 3] = coverage[i];
+        }
+        const std::uintptr_t texture = create_texture(rgba, width, height);
+        std::free(rgba);
+        return texture;
+    }
+    const Gl& g = gl();
+    GLuint texture = 0;
+    g.GenTextures(1, &texture);
+    g.BindTexture(GL_TEXTURE_2D, texture);
+    g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    g.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    g.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, coverage);
+    g.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    return texture;
+}
+
 void delete_texture(std::uintptr_t texture) {
     const auto name = static_cast<GLuint>(texture);
     gl().DeleteTextures(1, &name);
@@ -87,6 +139,7 @@ const WindowSystem TABLE{
     VANTRELL_WINDOW_SYSTEM_FUNCTIONS(VANTRELL_WINDOW_SYSTEM_ENTRY)
 #undef VANTRELL_WINDOW_SYSTEM_ENTRY
         .create_texture = create_texture,
+    .create_font_texture = create_font_texture,
     .delete_texture = delete_texture,
     .clear = clear,
     .owner_window = owner_window,
