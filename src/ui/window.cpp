@@ -101,6 +101,7 @@ struct Session {
     float wanted_scale = 1.0f;  // the window's content scale as the system last reported it
     int pending_frames = FRAMES_AFTER_EVENT;
     bool in_frame = false;
+    bool icon_set = false;
 };
 
 // The font texture, from the atlas's coverage bytes: one byte a pixel where the renderer's own
@@ -177,6 +178,13 @@ void draw_frame(Session& session) {
         ws->clear(width, height, fill.x, fill.y, fill.z);
         ws->ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
         ws->glfwSwapBuffers(session.window);
+        // The icon is for the taskbar, not the page: set once the first frame is shown (on X11
+        // the logo goes out as half a megabyte of 64-bit numbers).
+        if (!session.icon_set) {
+            GLFWimage icon{LOGO_SIZE, LOGO_SIZE, const_cast<unsigned char*>(LOGO_RGBA.data())};
+            ws->glfwSetWindowIcon(session.window, 1, &icon);
+            session.icon_set = true;
+        }
 
         // The frame just shown was drawn before the action ran: show its outcome too.
         const UiAction done = after_frame(*session.state, session.resources, recorded);
@@ -281,8 +289,6 @@ int run_window() {
 
     const float scale = content_scale(window);
     limit_size(window, scale);
-    GLFWimage icon{LOGO_SIZE, LOGO_SIZE, const_cast<unsigned char*>(LOGO_RGBA.data())};
-    ws->glfwSetWindowIcon(window, 1, &icon);
 
     watch_events(window);
     // No ImGui context may exist while the worker bakes.
