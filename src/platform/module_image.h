@@ -17,7 +17,8 @@ struct ModuleSymbol {
 // temporary file where the system refuses to run code from memory files), binds all its symbols
 // at once, so that a missing library or symbol fails here and not in the middle of a call, and
 // returns `symbol` from it. The module's own symbols stay out of the program's namespace. A
-// loaded module stays for the rest of the process.
+// loaded module stays for the rest of the process, and so does its memory file's descriptor
+// (closed on exec).
 ModuleSymbol load_module_image(std::span<const unsigned char> image, const char* name, const char* symbol);
 
 }  // namespace vantrell::platform

@@ -53,7 +53,9 @@ ModuleSymbol load_from_memory_file(std::span<const unsigned char> image, const c
     if (fd < 0) return {nullptr, system_words("memfd_create", errno)};
     ModuleSymbol loaded = write_all(fd, image) ? open_module("/proc/self/fd/" + std::to_string(fd), symbol)
                                                : ModuleSymbol{nullptr, system_words("write", errno)};
-    ::close(fd);  // the loader's mapping keeps the file
+    // A loaded module keeps its file open, as the loader knows it by that name: another file
+    // given the same number later would be taken for this module.
+    if (!loaded.address) ::close(fd);
     return loaded;
 }
 
