@@ -18,24 +18,53 @@
 namespace vantrell::ui {
 
 // The functions of GLFW and of the backends the window calls, each under its own name and type.
-#define VANTRELL_WINDOW_SYSTEM_FUNCTIONS(X)                                                                           \
-    X(glfwSetErrorCallback)                                                                                           \
-    X(glfwInit)                                                                                                       \
-    X(glfwTerminate)                                                                                                  \
-    X(glfwWindowHint) X(glfwWindowHintString) X(glfwCreateWindow) X(glfwDestroyWindow) X(glfwMakeContextCurrent)      \
-        X(glfwSwapInterval) X(glfwSwapBuffers) X(glfwSetWindowIcon) X(glfwGetWindowContentScale) X(                   \
-            glfwGetPrimaryMonitor) X(glfwGetMonitorContentScale) X(glfwSetWindowSizeLimits) X(glfwGetFramebufferSize) \
-            X(glfwGetWindowUserPointer) X(glfwSetWindowUserPointer) X(glfwSetCursorPosCallback)                       \
-                X(glfwSetMouseButtonCallback) X(glfwSetScrollCallback) X(glfwSetKeyCallback) X(glfwSetCharCallback)   \
-                    X(glfwSetWindowFocusCallback) X(glfwSetCursorEnterCallback) X(glfwSetFramebufferSizeCallback)     \
-                        X(glfwSetWindowContentScaleCallback) X(glfwSetWindowRefreshCallback) X(glfwShowWindow)        \
-                            X(glfwHideWindow) X(glfwPostEmptyEvent) X(glfwPollEvents) X(glfwWaitEvents)               \
-                                X(glfwWaitEventsTimeout) X(glfwWindowShouldClose) X(ImGui_ImplGlfw_InitForOpenGL)     \
-                                    X(ImGui_ImplGlfw_NewFrame) X(ImGui_ImplGlfw_Shutdown) X(ImGui_ImplOpenGL3_Init)   \
-                                        X(ImGui_ImplOpenGL3_NewFrame) X(ImGui_ImplOpenGL3_RenderDrawData)             \
-                                            X(ImGui_ImplOpenGL3_Shutdown) X(ImGui_ImplOpenGL3_CreateDeviceObjects)    \
-                                                X(ImGui_ImplOpenGL3_CreateFontsTexture)                               \
-                                                    X(ImGui_ImplOpenGL3_DestroyFontsTexture)
+// clang-format off
+#define VANTRELL_WINDOW_SYSTEM_FUNCTIONS(X) \
+    X(glfwSetErrorCallback) \
+    X(glfwInit) \
+    X(glfwTerminate) \
+    X(glfwWindowHint) \
+    X(glfwWindowHintString) \
+    X(glfwCreateWindow) \
+    X(glfwDestroyWindow) \
+    X(glfwMakeContextCurrent) \
+    X(glfwSwapInterval) \
+    X(glfwSwapBuffers) \
+    X(glfwSetWindowIcon) \
+    X(glfwGetWindowContentScale) \
+    X(glfwGetPrimaryMonitor) \
+    X(glfwGetMonitorContentScale) \
+    X(glfwSetWindowSizeLimits) \
+    X(glfwGetFramebufferSize) \
+    X(glfwGetWindowUserPointer) \
+    X(glfwSetWindowUserPointer) \
+    X(glfwSetCursorPosCallback) \
+    X(glfwSetMouseButtonCallback) \
+    X(glfwSetScrollCallback) \
+    X(glfwSetKeyCallback) \
+    X(glfwSetCharCallback) \
+    X(glfwSetWindowFocusCallback) \
+    X(glfwSetCursorEnterCallback) \
+    X(glfwSetFramebufferSizeCallback) \
+    X(glfwSetWindowContentScaleCallback) \
+    X(glfwSetWindowRefreshCallback) \
+    X(glfwShowWindow) \
+    X(glfwHideWindow) \
+    X(glfwPostEmptyEvent) \
+    X(glfwPollEvents) \
+    X(glfwWaitEvents) \
+    X(glfwWaitEventsTimeout) \
+    X(glfwWindowShouldClose) \
+    X(ImGui_ImplGlfw_InitForOpenGL) \
+    X(ImGui_ImplGlfw_NewFrame) \
+    X(ImGui_ImplGlfw_Shutdown) \
+    X(ImGui_ImplOpenGL3_Init) \
+    X(ImGui_ImplOpenGL3_NewFrame) \
+    X(ImGui_ImplOpenGL3_RenderDrawData) \
+    X(ImGui_ImplOpenGL3_Shutdown) \
+    X(ImGui_ImplOpenGL3_CreateDeviceObjects) \
+    X(ImGui_ImplOpenGL3_DestroyFontsTexture)
+// clang-format on
 
 struct WindowSystem {
 #define VANTRELL_WINDOW_SYSTEM_ENTRY(name) decltype(&::name) name;
