@@ -270,8 +270,9 @@ int run_window() {
         shut_down(nullptr, false);
         return fail(WindowStep::StartWindowSystem);
     }
-    // Baking the fonts takes longer than anything else of the start that needs no window: a worker
-    // bakes them while the window and its OpenGL context are made.
+    // The fonts are taken from the prebuilt atlas at scale 1, and rasterized at any other, which
+    // takes longer than anything else of the start: a worker makes them while the window and its
+    // OpenGL context are made.
     std::future<BakedFonts> baking = std::async(std::launch::async, window_fonts, expected_scale());
     ws->glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     ws->glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
