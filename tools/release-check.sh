@@ -89,6 +89,14 @@ for table in gacha_lot gacha_rate_group gem gacha skill_lot skill_type_lot gem_r
     || fail "$table.tbl differs between the Linux release and the native program"
 done
 
+# A headless run loads no window library: the window system part is loaded when a window opens.
+loaded=$( (cd "$lmod" && HOME="$work" APPDATA= LD_DEBUG=libs ./Vantrell --apply 2>&1 >/dev/null) \
+  | sed -n 's/.*calling init: //p' || true)
+if grep -E 'libX11|libxcb|libGL|libOpenGL|libEGL|libglfw|vantrell-window' <<<"$loaded" >/dev/null; then
+  fail "a headless run loads a window library: $(echo $loaded)"
+fi
+echo "release-check: a headless run loads: $(echo $loaded)"
+
 # The window, in a fresh folder under Xvfb: it opens, applies on a click and says so.
 "$root/tools/gui-check.sh" "$lmod/Vantrell" "$native" 1 || fail "the Linux window check failed"
 echo "release-check: passed"

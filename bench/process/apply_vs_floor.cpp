@@ -1,6 +1,6 @@
 // `Vantrell --apply` against the floor (apply_floor.c) in a world the size of a real
 // installation, both timed as whole processes in turn. Prints the figures of each and their
-// ratios. Usage: bench_apply_vs_floor [--runs N]
+// ratios. Usage: bench_apply_vs_floor [--runs N] [--program PATH]
 
 #include "apply_world.h"
 #include "side_by_side.h"
@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     try {
         const int runs = bench::runs_argument(argc, argv, 21);
         test::TempDir root;
-        const bench::ApplyWorld world = bench::make_apply_world(root.path(), VANTRELL_EXE_PATH);
+        const bench::ApplyWorld world =
+            bench::make_apply_world(root.path(), bench::program_argument(argc, argv, VANTRELL_EXE_PATH));
         std::printf("apply_vs_floor: data.i of %zu bytes indexing %zu archive files\n", world.index_bytes,
                     world.archive_files);
 

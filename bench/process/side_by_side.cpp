@@ -137,12 +137,18 @@ bool print_comparison(const Command& a, const Command& b, const Comparison& comp
     print_row("B page faults", spread(figure(comparison.b, faults)), "");
     std::vector<double> wall_ratio;
     std::vector<double> cpu_ratio;
+    std::vector<double> wall_difference;
+    std::vector<double> cpu_difference;
     for (std::size_t i = 0; i < comparison.a.size(); ++i) {
         wall_ratio.push_back(comparison.a[i].wall_ms / comparison.b[i].wall_ms);
         cpu_ratio.push_back(comparison.b[i].cpu_ms > 0 ? comparison.a[i].cpu_ms / comparison.b[i].cpu_ms : 0.0);
+        wall_difference.push_back(comparison.a[i].wall_ms - comparison.b[i].wall_ms);
+        cpu_difference.push_back(comparison.a[i].cpu_ms - comparison.b[i].cpu_ms);
     }
     print_row("wall A/B, pair by pair", spread(wall_ratio), "");
     print_row("cpu A/B, pair by pair", spread(cpu_ratio), "");
+    print_row("wall A-B, pair by pair", spread(wall_difference), "ms");
+    print_row("cpu A-B, pair by pair", spread(cpu_difference), "ms");
 
     bool ok = true;
     for (const auto* side : {&comparison.a, &comparison.b}) {
@@ -160,6 +166,13 @@ bool print_comparison(const Command& a, const Command& b, const Comparison& comp
 int runs_argument(int argc, char** argv, int fallback) {
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0) return std::max(1, std::atoi(argv[i + 1]));
+    }
+    return fallback;
+}
+
+std::string program_argument(int argc, char** argv, const char* fallback) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--program") == 0) return argv[i + 1];
     }
     return fallback;
 }

@@ -36,11 +36,15 @@ struct Comparison {
 Comparison run_side_by_side(const Command& a, const Command& b, int runs, int warmups);
 
 // Minimum, median and maximum of each figure (wall time, processor time, page faults) and of the
-// pairwise ratios A/B, the machine's core count and its load. Returns false (after printing why) when any run did not
-// exit with 0.
+// pairwise ratios A/B and differences A-B, the machine's core count and its load. Returns false
+// (after printing why) when any run did not exit with 0.
 bool print_comparison(const Command& a, const Command& b, const Comparison& comparison);
 
 // `--runs N` from a benchmark's command line, or the default.
 int runs_argument(int argc, char** argv, int fallback);
+
+// `--program PATH` from a benchmark's command line (the Vantrell to time, e.g. the released
+// one), or the default.
+std::string program_argument(int argc, char** argv, const char* fallback);
 
 }  // namespace vantrell::bench

@@ -2,7 +2,7 @@
 // the game's tables as a player's start does) against a minimal GLFW + Dear ImGui window, both
 // timed as whole processes in turn on the X display of the environment (run under xvfb-run).
 // A preloaded library ends each program right after its first frame reached the X server.
-// Usage: bench_window_vs_minimal [--runs N]
+// Usage: bench_window_vs_minimal [--runs N] [--program PATH]
 
 #include "apply_world.h"
 #include "side_by_side.h"
@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
     try {
         const int runs = bench::runs_argument(argc, argv, 15);
         test::TempDir root;
-        const bench::ApplyWorld world = bench::make_apply_world(root.path(), VANTRELL_EXE_PATH);
+        const bench::ApplyWorld world =
+            bench::make_apply_world(root.path(), bench::program_argument(argc, argv, VANTRELL_EXE_PATH));
         const std::pair<std::string, std::string> exit_after_first_frame{"LD_PRELOAD", FIRST_FRAME_EXIT_PATH};
 
         bench::Command window{"Vantrell window", {world.vantrell.string()}, {}, {}};

@@ -4,15 +4,13 @@
 #include "platform/dialogs.h"
 #include "ui/frame_cycle.h"
 #include "ui/logo.h"
-#include "ui/owner_window.h"
+#include "ui/prebuilt_fonts.h"
 #include "ui/theme.h"
 #include "ui/ui_resources.h"
 #include "ui/window_failure.h"
+#include "ui/window_system.h"
 
-#include <GLFW/glfw3.h>  // also the system's OpenGL header
 #include <imgui.h>
-#include <imgui_impl_glfw.h>
-#include <imgui_impl_opengl3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -23,10 +21,6 @@
 #include <string>
 #include <vector>
 
-#ifndef GL_CLAMP_TO_EDGE
-#define GL_CLAMP_TO_EDGE 0x812F  // OpenGL 1.2; Windows' header stops at 1.1
-#endif
-
 namespace vantrell::ui {
 namespace {
 
@@ -36,6 +30,9 @@ namespace {
 constexpr int FRAMES_AFTER_EVENT = 4;
 // While a text field has the cursor, wake up often enough for it to blink.
 constexpr double CURSOR_BLINK_WAKE_SECONDS = 0.4;
+
+// GLFW, its backends and OpenGL: loaded when the window opens (window_system.h).
+const WindowSystem* ws = nullptr;
 
 // GLFW reports its errors through a callback, on the thread that met them. Each goes to standard
 // error and, once the program runs, the first few to its log; the last one explains a window
@@ -93,16 +90,7 @@ int fail(WindowStep step) {
 }
 
 std::uintptr_t register_texture(const std::uint8_t* rgba, int width, int height) {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return texture;
+    return ws->create_texture(rgba, width, height);
 }
 
 struct Session {
@@ -113,11 +101,47 @@ struct Session {
     float wanted_scale = 1.0f;  // the window's content scale as the system last reported it
     int pending_frames = FRAMES_AFTER_EVENT;
     bool in_frame = false;
+    bool icon_set = false;
 };
 
+// The font texture, from the atlas's coverage bytes: one byte a pixel where the renderer's own
+// would expand them to four.
+void create_font_texture() {
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    unsigned char* coverage = nullptr;
+    int width = 0;
+    int height = 0;
+    atlas.GetTexDataAsAlpha8(&coverage, &width, &height);
+    atlas.SetTexID(reinterpret_cast<ImTextureID>(ws->create_font_texture(coverage, width, height)));
+}
+
+void delete_font_texture() {
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    if (atlas.TexID) ws->delete_texture(reinterpret_cast<std::uintptr_t>(atlas.TexID));
+    atlas.SetTexID(nullptr);
+}
+
+// The renderer's shaders and buffers, then our font texture. The renderer makes a font texture
+// of its own with them, from RGBA pixels it has the atlas convert: it is shown a stand-in atlas
+// of one white pixel for that, whose texture is dropped at once.
+void create_device_objects() {
+    ImGuiIO& io = ImGui::GetIO();
+    ImFontAtlas* fonts = io.Fonts;
+    ImFontAtlas stand_in;
+    stand_in.TexPixelsRGBA32 = static_cast<unsigned int*>(IM_ALLOC(sizeof(unsigned int)));
+    *stand_in.TexPixelsRGBA32 = IM_COL32_WHITE;
+    stand_in.TexWidth = 1;
+    stand_in.TexHeight = 1;
+    io.Fonts = &stand_in;
+    ws->ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ws->ImGui_ImplOpenGL3_DestroyFontsTexture();
+    io.Fonts = fonts;
+    create_font_texture();
+}
+
 void limit_size(GLFWwindow* window, float scale) {
-    glfwSetWindowSizeLimits(window, static_cast<int>(std::lround(540.0f * scale)),
-                            static_cast<int>(std::lround(440.0f * scale)), GLFW_DONT_CARE, GLFW_DONT_CARE);
+    ws->glfwSetWindowSizeLimits(window, static_cast<int>(std::lround(540.0f * scale)),
+                                static_cast<int>(std::lround(440.0f * scale)), GLFW_DONT_CARE, GLFW_DONT_CARE);
 }
 
 // The window moved to a monitor of another scale: fonts baked anew for it and the page laid out
@@ -125,11 +149,11 @@ void limit_size(GLFWwindow* window, float scale) {
 void follow_scale(Session& session) {
     const float scale = session.wanted_scale;
     if (scale == session.resources.scale) return;
-    BakedFonts baked = bake_fonts(scale);
-    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    BakedFonts baked = window_fonts(scale);
+    delete_font_texture();
     change_scale(session.resources, *baked.atlas, baked.fonts, scale);
     session.fonts = std::move(baked);
-    ImGui_ImplOpenGL3_CreateFontsTexture();
+    create_font_texture();
     limit_size(session.window, scale);
     session.pending_frames = std::max(session.pending_frames, FRAMES_AFTER_EVENT);
 }
@@ -142,20 +166,25 @@ void draw_frame(Session& session) {
     session.in_frame = true;
     int width = 0;
     int height = 0;
-    glfwGetFramebufferSize(session.window, &width, &height);
+    ws->glfwGetFramebufferSize(session.window, &width, &height);
     if (width > 0 && height > 0) {  // not minimised
-        ImGui_ImplOpenGL3_NewFrame();
-        ImGui_ImplGlfw_NewFrame();
+        ws->ImGui_ImplOpenGL3_NewFrame();
+        ws->ImGui_ImplGlfw_NewFrame();
         ImGui::NewFrame();
         const UiAction recorded = update(*session.state, register_texture);
         ImGui::Render();
 
-        glViewport(0, 0, width, height);
         const ImVec4 fill = ImGui::ColorConvertU32ToFloat4(COLOR_WINDOW_FILL);
-        glClearColor(fill.x, fill.y, fill.z, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-        glfwSwapBuffers(session.window);
+        ws->clear(width, height, fill.x, fill.y, fill.z);
+        ws->ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        ws->glfwSwapBuffers(session.window);
+        // The icon is for the taskbar, not the page: set once the first frame is shown (on X11
+        // the logo goes out as half a megabyte of 64-bit numbers).
+        if (!session.icon_set) {
+            GLFWimage icon{LOGO_SIZE, LOGO_SIZE, const_cast<unsigned char*>(LOGO_RGBA.data())};
+            ws->glfwSetWindowIcon(session.window, 1, &icon);
+            session.icon_set = true;
+        }
 
         // The frame just shown was drawn before the action ran: show its outcome too.
         const UiAction done = after_frame(*session.state, session.resources, recorded);
@@ -173,22 +202,22 @@ void draw_frame(Session& session) {
 // frames after an earlier event are being drawn (a click right after a move opens a popup, which
 // shows only two frames later). Installed before ImGui's backend, which calls them on.
 void note_event(GLFWwindow* window) {
-    if (auto* session = static_cast<Session*>(glfwGetWindowUserPointer(window))) {
+    if (auto* session = static_cast<Session*>(ws->glfwGetWindowUserPointer(window))) {
         session->pending_frames = FRAMES_AFTER_EVENT;
     }
 }
 
 void watch_events(GLFWwindow* window) {
-    glfwSetCursorPosCallback(window, [](GLFWwindow* w, double, double) { note_event(w); });
-    glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int, int, int) { note_event(w); });
-    glfwSetScrollCallback(window, [](GLFWwindow* w, double, double) { note_event(w); });
-    glfwSetKeyCallback(window, [](GLFWwindow* w, int, int, int, int) { note_event(w); });
-    glfwSetCharCallback(window, [](GLFWwindow* w, unsigned int) { note_event(w); });
-    glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int) { note_event(w); });
-    glfwSetCursorEnterCallback(window, [](GLFWwindow* w, int) { note_event(w); });
-    glfwSetFramebufferSizeCallback(window, [](GLFWwindow* w, int, int) { note_event(w); });
-    glfwSetWindowContentScaleCallback(window, [](GLFWwindow* w, float x, float) {
-        if (auto* session = static_cast<Session*>(glfwGetWindowUserPointer(w)); session && x > 0.0f) {
+    ws->glfwSetCursorPosCallback(window, [](GLFWwindow* w, double, double) { note_event(w); });
+    ws->glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int, int, int) { note_event(w); });
+    ws->glfwSetScrollCallback(window, [](GLFWwindow* w, double, double) { note_event(w); });
+    ws->glfwSetKeyCallback(window, [](GLFWwindow* w, int, int, int, int) { note_event(w); });
+    ws->glfwSetCharCallback(window, [](GLFWwindow* w, unsigned int) { note_event(w); });
+    ws->glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int) { note_event(w); });
+    ws->glfwSetCursorEnterCallback(window, [](GLFWwindow* w, int) { note_event(w); });
+    ws->glfwSetFramebufferSizeCallback(window, [](GLFWwindow* w, int, int) { note_event(w); });
+    ws->glfwSetWindowContentScaleCallback(window, [](GLFWwindow* w, float x, float) {
+        if (auto* session = static_cast<Session*>(ws->glfwGetWindowUserPointer(w)); session && x > 0.0f) {
             session->wanted_scale = x;
         }
         note_event(w);
@@ -197,14 +226,14 @@ void watch_events(GLFWwindow* window) {
 
 // Redraws while the system resizes or uncovers the window (Windows runs its own loop then).
 void on_refresh(GLFWwindow* window) {
-    auto* session = static_cast<Session*>(glfwGetWindowUserPointer(window));
+    auto* session = static_cast<Session*>(ws->glfwGetWindowUserPointer(window));
     if (session && session->state) draw_frame(*session);
 }
 
 float content_scale(GLFWwindow* window) {
     float x = 1.0f;
     float y = 1.0f;
-    glfwGetWindowContentScale(window, &x, &y);
+    ws->glfwGetWindowContentScale(window, &x, &y);
     return x > 0.0f ? x : 1.0f;
 }
 
@@ -212,62 +241,68 @@ float content_scale(GLFWwindow* window) {
 float expected_scale() {
     float x = 1.0f;
     float y = 1.0f;
-    if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) glfwGetMonitorContentScale(monitor, &x, &y);
+    if (GLFWmonitor* monitor = ws->glfwGetPrimaryMonitor()) ws->glfwGetMonitorContentScale(monitor, &x, &y);
     return x > 0.0f ? x : 1.0f;
 }
 
 void shut_down(GLFWwindow* window, bool imgui_started) {
     if (imgui_started) {
-        ImGui_ImplOpenGL3_Shutdown();
-        ImGui_ImplGlfw_Shutdown();
+        ws->ImGui_ImplOpenGL3_Shutdown();
+        ws->ImGui_ImplGlfw_Shutdown();
     }
     if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
-    if (window) glfwDestroyWindow(window);
-    glfwTerminate();
+    if (window) ws->glfwDestroyWindow(window);
+    ws->glfwTerminate();
 }
 
 }  // namespace
 
 int run_window() {
-    glfwSetErrorCallback(on_glfw_error);
-    if (!glfwInit()) {
+    const WindowSystemLoad loaded = load_window_system();
+    if (!loaded.system) {
+        // The window system's libraries are missing or unusable: no desktop as far as we can tell.
+        platform::show_error_message(window_failure_sentence(WindowFailure::NoDesktop, loaded.error));
+        return 1;
+    }
+    ws = loaded.system;
+    ws->glfwSetErrorCallback(on_glfw_error);
+    if (!ws->glfwInit()) {
         shut_down(nullptr, false);
         return fail(WindowStep::StartWindowSystem);
     }
-    // Baking the fonts takes longer than anything else of the start that needs no window: a worker
-    // bakes them while the window and its OpenGL context are made.
-    std::future<BakedFonts> baking = std::async(std::launch::async, bake_fonts, expected_scale());
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-    glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
-    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);  // shown once everything has started
-    glfwWindowHintString(GLFW_X11_CLASS_NAME, "Vantrell");
-    glfwWindowHintString(GLFW_X11_INSTANCE_NAME, "Vantrell");
-    GLFWwindow* window = glfwCreateWindow(660, 760, "Vantrell", nullptr, nullptr);
+    // The fonts are taken from the prebuilt atlas at scale 1, and rasterized at any other, which
+    // takes longer than anything else of the start: a worker makes them while the window and its
+    // OpenGL context are made.
+    std::future<BakedFonts> baking = std::async(std::launch::async, window_fonts, expected_scale());
+    ws->glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    ws->glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    ws->glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+    ws->glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);  // shown once everything has started
+    ws->glfwWindowHintString(GLFW_X11_CLASS_NAME, "Vantrell");
+    ws->glfwWindowHintString(GLFW_X11_INSTANCE_NAME, "Vantrell");
+    GLFWwindow* window = ws->glfwCreateWindow(660, 760, "Vantrell", nullptr, nullptr);
     if (!window) {
         shut_down(nullptr, false);
         return fail(WindowStep::CreateWindow);
     }
-    glfwMakeContextCurrent(window);
-    glfwSwapInterval(1);
+    ws->glfwMakeContextCurrent(window);
+    ws->glfwSwapInterval(1);
 
     const float scale = content_scale(window);
     limit_size(window, scale);
-    GLFWimage icon{LOGO_SIZE, LOGO_SIZE, const_cast<unsigned char*>(LOGO_RGBA.data())};
-    glfwSetWindowIcon(window, 1, &icon);
 
     watch_events(window);
     // No ImGui context may exist while the worker bakes.
     BakedFonts fonts = baking.get();
-    if (fonts.scale != scale) fonts = bake_fonts(scale);
+    if (fonts.scale != scale) fonts = window_fonts(scale);
     IMGUI_CHECKVERSION();
     ImGui::CreateContext(fonts.atlas.get());
-    if (!ImGui_ImplGlfw_InitForOpenGL(window, true)) {
+    if (!ws->ImGui_ImplGlfw_InitForOpenGL(window, true)) {
         shut_down(window, false);
         return fail(WindowStep::StartDrawing);
     }
-    if (!ImGui_ImplOpenGL3_Init("#version 130")) {
-        ImGui_ImplGlfw_Shutdown();
+    if (!ws->ImGui_ImplOpenGL3_Init("#version 130")) {
+        ws->ImGui_ImplGlfw_Shutdown();
         shut_down(window, false);
         return fail(WindowStep::StartDrawing);
     }
@@ -280,34 +315,34 @@ int run_window() {
     session.wanted_scale = scale;
     install_ui(session.resources, fonts.fonts, scale);
     session.fonts = std::move(fonts);
-    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    create_device_objects();
     const std::uintptr_t logo = register_texture(LOGO_RGBA.data(), LOGO_SIZE, LOGO_SIZE);
     session.state.emplace(starting.get());
     session.state->logo = logo;
-    const platform::OwnerWindow owner = owner_window(window);
+    const platform::OwnerWindow owner = ws->owner_window(window);
     session.resources.open_file_dialog = [owner] { return platform::open_file_dialog(owner); };
     log_glfw_errors(*session.state);
-    glfwSetWindowUserPointer(window, &session);
-    glfwSetWindowRefreshCallback(window, on_refresh);
-    glfwShowWindow(window);
+    ws->glfwSetWindowUserPointer(window, &session);
+    ws->glfwSetWindowRefreshCallback(window, on_refresh);
+    ws->glfwShowWindow(window);
 
     // A finished job wakes the loop from its worker's thread.
-    session.state->jobs->set_wake([] { glfwPostEmptyEvent(); });
+    session.state->jobs->set_wake([] { ws->glfwPostEmptyEvent(); });
 
     // Draw only when something happened: a few frames after each event, then sleep until the
     // next one.
     for (;;) {
         if (session.pending_frames > 0) {
-            glfwPollEvents();
+            ws->glfwPollEvents();
         } else {
             if (ImGui::GetIO().WantTextInput) {
-                glfwWaitEventsTimeout(CURSOR_BLINK_WAKE_SECONDS);
+                ws->glfwWaitEventsTimeout(CURSOR_BLINK_WAKE_SECONDS);
             } else {
-                glfwWaitEvents();
+                ws->glfwWaitEvents();
             }
             session.pending_frames = FRAMES_AFTER_EVENT;
         }
-        if (glfwWindowShouldClose(window)) break;
+        if (ws->glfwWindowShouldClose(window)) break;
         follow_scale(session);
         if (collect_finished_work(*session.state)) {
             session.pending_frames = std::max(session.pending_frames, FRAMES_AFTER_EVENT);
@@ -317,15 +352,13 @@ int run_window() {
     }
     // Closing waits, out of sight, for an apply that is still writing and writes the last change
     // of the selection; its outcome still reaches the log. A check under way is dropped.
-    glfwHideWindow(window);
+    ws->glfwHideWindow(window);
     session.state->jobs->close(*session.state);
     session.state->jobs->set_wake(nullptr);
 
-    if (session.state->logo) {
-        const auto texture = static_cast<GLuint>(*session.state->logo);
-        glDeleteTextures(1, &texture);
-    }
-    glfwSetWindowUserPointer(window, nullptr);
+    if (session.state->logo) ws->delete_texture(*session.state->logo);
+    delete_font_texture();
+    ws->glfwSetWindowUserPointer(window, nullptr);
     session.state.reset();
     shut_down(window, true);
     return 0;
