@@ -172,10 +172,12 @@ std::string game_version_text(std::string_view game_path) {
 }
 
 // The record of a write just made: what was read from the game, what is on disk now, and the
-// selection it came from.
+// selection it came from. The archive files are stamped right after the read of the game's tables:
+// an update that lands in those milliseconds is not seen.
 AppliedRecord record_of(const Selection& selection, const BaseImagesResult& game, std::string_view game_version,
-                        const WrittenTableHashes& written) {
+                        const WrittenTableHashes& written, std::string_view game_path) {
     AppliedRecord record;
+    record.game_archives = game_archive_stamps(game_path);
     record.vantrell_version = program_version();
     record.game_version = std::string(game_version);
     record.applied_at = platform::local_time_text();
@@ -193,7 +195,7 @@ platform::SwapResult write_planned(const PatchInput& input, const Selection& sel
     const platform::SwapResult swap = write_tables(game.images, input);
     if (swap.set != platform::SetInPlace::New) return swap;
     disk.files = hash_table_files(paths.mod_folder);
-    disk.record = record_of(selection, game, game_version, disk.files);
+    disk.record = record_of(selection, game, game_version, disk.files, paths.game_path);
     if (std::error_code ec = write_applied_record(paths.mod_folder, *disk.record)) {
         record_error = platform::error_text(ec);
     }
@@ -269,8 +271,9 @@ ApplyOutcome run_apply_in_folder(const ApplyRequest& request) {
     const std::string game_version = game_version_text(paths.game_path);
     const bool game_updated = request.record && !request.record->removed && tables_readable(outcome.tables) &&
                               request.record->game_tables != outcome.tables->hashes;
-    const ApplyResult result =
-        apply(request.selection, paths, outcome.tables->result, game_version, !request.settings_held);
+    // A game start applies the recorded picks, which the player's saved ones may differ from.
+    const bool save_selection = !request.settings_held && request.caller != ApplyCaller::GameStart;
+    const ApplyResult result = apply(request.selection, paths, outcome.tables->result, game_version, save_selection);
     outcome.applied = result.tables_written();
     outcome.saved = result.ok();
     outcome.refused = result.error && (result.error->kind == ApplyError::Kind::Refused ||
@@ -288,13 +291,14 @@ ApplyOutcome run_apply_in_folder(const ApplyRequest& request) {
         outcome.status = apply_failure_status(*result.error, and_run);
     } else if (and_run) {
         outcome.status = launch_status(start_reloaded(paths, request.discovery));
-    } else if (request.caller == ApplyCaller::Reapply) {
+    } else if (request.caller == ApplyCaller::Reapply || request.caller == ApplyCaller::GameStart) {
         outcome.status = reapplied_status(request.record->game_version, game_version);
     } else {
         outcome.status = std::string(APPLIED_STATUS);
     }
     if (result.ok() && request.settings_held) outcome.status += " " + std::string(SETTINGS_HELD_CLAUSE);
-    if (game_updated && outcome.applied && request.caller != ApplyCaller::Reapply) {
+    if (game_updated && outcome.applied && request.caller != ApplyCaller::Reapply &&
+        request.caller != ApplyCaller::GameStart) {
         outcome.log.push_back(reapplied_status(request.record->game_version, game_version));
     }
     outcome.log.push_back(apply_log_line(request.caller, outcome.status));
@@ -359,13 +363,15 @@ RemoveOutcome remove_in_folder(const RemoveRequest& request) {
 
 RemoveOutcome run_remove(const RemoveRequest& request) {
     try {
-        const platform::FileLock lock =
-            platform::FileLock::acquire(lock_file_path(request.paths.mod_folder), APPLY_LOCK_WAIT);
-        if (lock.outcome() == platform::FileLock::Outcome::Busy) {
-            RemoveOutcome busy;
-            busy.status = std::string(REMOVE_BUSY_STATUS);
-            busy.log.push_back(removal_log_line(busy.status));
-            return busy;
+        std::optional<platform::FileLock> lock;
+        if (!request.folder_locked) {
+            lock.emplace(platform::FileLock::acquire(lock_file_path(request.paths.mod_folder), APPLY_LOCK_WAIT));
+            if (lock->outcome() == platform::FileLock::Outcome::Busy) {
+                RemoveOutcome busy;
+                busy.status = std::string(REMOVE_BUSY_STATUS);
+                busy.log.push_back(removal_log_line(busy.status));
+                return busy;
+            }
         }
         return remove_in_folder(request);
     } catch (const std::bad_alloc&) {

@@ -146,7 +146,9 @@ DiskTables first_run_setup(const Selection& selection, const ModPaths& paths, co
 // from a copy of the state, run on any thread, and an outcome the caller folds back in.
 
 // Reapply: a start or a "Re-check" found that the game changed since the last apply.
-enum class ApplyCaller { ApplyButton, ApplyAndRunButton, Headless, Reapply };
+// GameStart: the same, found by --run in front of the game; it applies the recorded picks and
+// never saves the selection.
+enum class ApplyCaller { ApplyButton, ApplyAndRunButton, Headless, Reapply, GameStart };
 
 struct ApplyRequest {
     ApplyCaller caller = ApplyCaller::ApplyButton;
@@ -186,6 +188,7 @@ struct RemoveRequest {
     ModPaths paths;
     Selection selection;                  // for a record when there was none before
     std::optional<AppliedRecord> record;  // of the last write, kept with the mark
+    bool folder_locked = false;           // the caller already holds the mod folder's lock (--remove)
 };
 
 struct RemoveOutcome {
@@ -195,7 +198,8 @@ struct RemoveOutcome {
     std::vector<std::string> log;    // lines for the run log
 };
 
-// Touches nothing but the mod folder: safe on a worker thread. Holds the mod folder's lock for
+// The one removal, for the window's button and --remove. Touches nothing but the mod folder: safe
+// on a worker thread. Holds the mod folder's lock (unless the request says the caller does) for
 // the whole removal, waiting APPLY_LOCK_WAIT for it.
 RemoveOutcome run_remove(const RemoveRequest& request);
 

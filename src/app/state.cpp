@@ -137,6 +137,7 @@ bool tables_job_running(const AppState& state) {
 void start_remove(AppState& state) {
     if (tables_job_running(state)) return;
     RemoveRequest request{state.paths, state.selection, state.disk.record};
+    if (request.record) request.record->set_aside.clear();  // the player's own removal now
     state.status = std::string(REMOVING_STATUS);
     run_job(state, JobKind::Remove, [request = std::move(request)] {
         return JobFold([outcome = run_remove(request)](AppState& s) mutable {
