@@ -6,6 +6,7 @@
 #include "catalogue/share_code.h"
 #include "gamedata/game_tables.h"
 #include "loader/mod_folder.h"
+#include "loader/steam_launch_options.h"
 #include "patch/gacha_tables.h"
 #include "platform/platform.h"
 
@@ -219,6 +220,7 @@ void run_action_unguarded(AppState& state, const UiAction& action) {
     case Kind::LoadPastedCode: load_pasted_code(state); break;
     case Kind::DropPastedCode: state.pasted.reset(); break;
     case Kind::RemoveTables: start_remove(state); break;
+    case Kind::CopyLaunchOption: state.status = std::string(LAUNCH_OPTION_COPIED_STATUS); break;
     }
 }
 
@@ -506,7 +508,7 @@ void start_requirements_check(AppState& state, bool recheck) {
     // Copies: the work never touches the state.
     run_job(state, JobKind::Check,
             [discovery = state.discovery, paths = state.paths, known = state.game_tables, changes = state.disk_changes,
-             held = state.settings_held && recheck] {
+             held = state.settings_held && recheck, window = state.mode == RunMode::Window] {
                 CheckResult result;
                 result.disk_changes = changes;
                 if (held) {
@@ -525,6 +527,11 @@ void start_requirements_check(AppState& state, bool recheck) {
                     }
                 }
                 result.requirements = check_requirements(discovery, checked);
+                // What the paths section says about Steam's launch option; a headless run shows nothing.
+                if (const auto program = platform::executable_path(); program && window) {
+                    result.requirements.steam_run_option = steam_run_option_sight(
+                        steam_folders(discovery), platform::path_to_utf8(*program), native_launch_option_form());
+                }
                 result.game_tables = load_game_tables(checked.game_path, known);
                 result.disk = read_disk_tables(checked.mod_folder);
                 return JobFold([result = std::move(result)](AppState& s) mutable {

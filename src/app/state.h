@@ -43,22 +43,23 @@ struct UiAction {
         RemovePick,
         EditPick,
         SavePick,
-        CancelEdit,       // Escape in a pick's editor: the pick gets back what it held when opened
-        UndoRemove,       // "Undo" after "Remove"
-        GamePathChanged,  // the game path was typed over: read the game's tables again
-        LoadPreset,       // the preset named `text`
-        SavePresetAs,     // under the name `text`; `overwrite`: the player agreed to replace one of that name
-        DeletePreset,     // the preset named `text`, which the player agreed to delete
-        CopyCode,         // the selection's share code was put on the clipboard
-        PasteCode,        // `text`: what the clipboard held, read after the frame
-        LoadPastedCode,   // the player agreed to load the pasted code
-        DropPastedCode,   // or did not
-        RemoveTables,     // "Remove Vantrell's tables"
+        CancelEdit,        // Escape in a pick's editor: the pick gets back what it held when opened
+        UndoRemove,        // "Undo" after "Remove"
+        GamePathChanged,   // the game path was typed over: read the game's tables again
+        LoadPreset,        // the preset named `text`
+        SavePresetAs,      // under the name `text`; `overwrite`: the player agreed to replace one of that name
+        DeletePreset,      // the preset named `text`, which the player agreed to delete
+        CopyCode,          // the selection's share code was put on the clipboard
+        PasteCode,         // `text`: what the clipboard held, read after the frame
+        LoadPastedCode,    // the player agreed to load the pasted code
+        DropPastedCode,    // or did not
+        RemoveTables,      // "Remove Vantrell's tables"
+        CopyLaunchOption,  // Steam's launch option (`text`) goes on the clipboard
     };
     Kind kind = Kind::None;
     SigilGroup group = SigilGroup::Unique;  // AddPick
     std::size_t position = 0;               // RemovePick, EditPick, SavePick, CancelEdit
-    std::string text{};                     // LoadPreset, SavePresetAs, DeletePreset, PasteCode
+    std::string text{};                     // LoadPreset, SavePresetAs, DeletePreset, PasteCode, CopyLaunchOption
     bool overwrite = false;                 // SavePresetAs
 
     bool operator==(const UiAction&) const = default;

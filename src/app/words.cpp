@@ -1338,4 +1338,19 @@ std::string set_aside_status(const AppliedRecord& record) {
            "that is sorted out, press Apply.";
 }
 
+std::string run_option_setting_text(const SteamRunOptionSight& sight) {
+    switch (sight.setting) {
+    case RunOptionSetting::Unknown: break;
+    case RunOptionSetting::ThisProgram:
+        return "Set in Steam: every start from Steam brings the tables up to date first.";
+    case RunOptionSetting::OtherVantrell:
+        return "Steam's launch options for the game start another copy of Vantrell: paste the line above in their "
+               "place.";
+    case RunOptionSetting::NotSet:
+        if (sight.launch_options.find_first_not_of(" \t") == std::string::npos) return "Not set in Steam yet.";
+        return "Not set in Steam yet. The line above keeps the launch options you have: paste it in their place.";
+    }
+    return {};
+}
+
 }  // namespace vantrell

@@ -420,4 +420,18 @@ std::string command_not_started_sentence(std::string_view command, std::string_v
 // What the next start says when a game start set the tables aside: when, why, and what to do.
 std::string set_aside_status(const AppliedRecord& record);
 
+// The paths section's line about Steam's launch option: its title, where to paste it, whether
+// Steam already has it, and the status line after "Copy".
+inline constexpr std::string_view RUN_OPTION_TITLE = "Start from Steam with your picks always up to date";
+inline constexpr std::string_view RUN_OPTION_WHERE =
+    "Paste it in Steam: right-click the game, Properties, then Launch Options. Each start from Steam then brings "
+    "Vantrell's tables up to date with the game before it starts.";
+inline constexpr std::string_view NO_RUN_OPTION_TEXT =
+    "The path of Vantrell's folder holds a character that Steam's launch options cannot hold, so no launch option "
+    "can be offered for it.";
+inline constexpr std::string_view LAUNCH_OPTION_COPIED_STATUS =
+    "Copied the launch option. In Steam, right-click the game, Properties, then paste it under Launch Options.";
+// Empty when Steam's settings could not be read.
+std::string run_option_setting_text(const SteamRunOptionSight& sight);
+
 }  // namespace vantrell

@@ -5,6 +5,7 @@
 #include "loader/mod_ids.h"
 #include "loader/mod_paths.h"
 #include "loader/reloaded_setup.h"
+#include "loader/steam_launch_options.h"
 #include "loader/table_conflicts.h"
 #include "loader/version_number.h"
 
@@ -80,6 +81,9 @@ struct RequirementStatus {
     // The folders read, and why those (settings Reloaded-II cannot read included); none: no
     // settings found.
     std::optional<ReloadedFolders> folders{};
+    // Whether Steam starts the game through this program (--run); filled in by the window's check,
+    // which knows the program's path.
+    SteamRunOptionSight steam_run_option{};
 };
 
 // Reads Reloaded-II's settings once, looks through its Mods folder once (within bounds) and checks

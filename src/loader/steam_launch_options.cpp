@@ -278,4 +278,44 @@ std::vector<SteamAccountLaunchOptions> read_steam_launch_options(const std::vect
     return accounts;
 }
 
+//---------------------------------------------------------------------------------------------
+// What the window says about the option
+
+SteamRunOptionSight run_option_sight(const std::vector<SteamAccountLaunchOptions>& accounts, std::string_view program) {
+    SteamRunOptionSight sight;
+    sight.program = std::string(program);
+    for (const SteamAccountLaunchOptions& account : accounts) {
+        if (account.options.fault != LocalConfigFault::None) continue;
+        sight.account_id = account.account_id;
+        sight.setting = RunOptionSetting::NotSet;
+        const GameLaunchOptions* shown = nullptr;
+        for (const GameLaunchOptions& game : account.options.games) {
+            if (game.run.presence == RunOptionPresence::ThisProgram) {
+                shown = &game;
+                sight.setting = RunOptionSetting::ThisProgram;
+                break;
+            }
+            if (game.run.presence == RunOptionPresence::OtherVantrell &&
+                sight.setting != RunOptionSetting::OtherVantrell) {
+                shown = &game;
+                sight.setting = RunOptionSetting::OtherVantrell;
+            }
+            if (!shown) shown = &game;
+        }
+        if (shown) sight.launch_options = shown->text;
+        return sight;
+    }
+    return sight;
+}
+
+SteamRunOptionSight steam_run_option_sight(const std::vector<std::string>& steam_folders, std::string_view program,
+                                           LaunchOptionForm form) {
+    return run_option_sight(read_steam_launch_options(steam_folders, program, form), program);
+}
+
+std::optional<std::string> launch_options_to_paste(const SteamRunOptionSight& sight, LaunchOptionForm form) {
+    if (sight.setting == RunOptionSetting::Unknown) return run_launch_option(sight.program, form);
+    return launch_options_with_run(sight.launch_options, sight.program, form);
+}
+
 }  // namespace vantrell

@@ -109,4 +109,38 @@ struct SteamAccountLaunchOptions {
 std::vector<SteamAccountLaunchOptions> read_steam_launch_options(const std::vector<std::string>& steam_folders,
                                                                  std::string_view program, LaunchOptionForm form);
 
+//---------------------------------------------------------------------------------------------
+// What the window says about the option: whether Steam already runs this program in front of the
+// game, and what to paste.
+
+enum class RunOptionSetting : std::uint8_t {
+    Unknown,        // no account whose settings could be read
+    NotSet,         // the game's launch options (if any) run no Vantrell
+    ThisProgram,    // they run this program
+    OtherVantrell,  // they run another copy of Vantrell
+};
+
+struct SteamRunOptionSight {
+    std::string program;  // this program's path (UTF-8) as the option names it; empty when unknown
+    RunOptionSetting setting = RunOptionSetting::Unknown;
+    std::string account_id{};      // whose settings tell
+    std::string launch_options{};  // the game's launch options in them, as Steam keeps them
+
+    bool operator==(const SteamRunOptionSight&) const = default;
+};
+
+// The first account, in read_steam_launch_options' order (the last one signed in first), whose
+// settings could be read tells: by the game's entry under either app id, this program's option
+// before another Vantrell's before none. Pure.
+SteamRunOptionSight run_option_sight(const std::vector<SteamAccountLaunchOptions>& accounts, std::string_view program);
+
+// The same, reading the accounts of those Steam folders.
+SteamRunOptionSight steam_run_option_sight(const std::vector<std::string>& steam_folders, std::string_view program,
+                                           LaunchOptionForm form);
+
+// What the game's launch options should hold: the player's own with this program's option put in
+// (launch_options_with_run; as they are once it is there), or the option alone when Steam's
+// settings could not be read; none when the program's path cannot be written there.
+std::optional<std::string> launch_options_to_paste(const SteamRunOptionSight& sight, LaunchOptionForm form);
+
 }  // namespace vantrell

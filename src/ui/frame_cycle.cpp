@@ -124,6 +124,7 @@ UiAction after_frame(AppState& state, UiResources& res, const UiAction& recorded
     // The clipboard belongs to the window system; it is written and read here, between frames.
     if (action.kind == UiAction::Kind::CopyCode) ImGui::SetClipboardText(encode_share_code(state.selection).c_str());
     if (action.kind == UiAction::Kind::PasteCode) action.text = clipboard_text();
+    if (action.kind == UiAction::Kind::CopyLaunchOption) ImGui::SetClipboardText(action.text.c_str());
     run_action(state, action);
     return action;
 }

@@ -1,11 +1,15 @@
 #include "ui/paths_panel.h"
 
 #include "app/words.h"
+#include "loader/steam_launch_options.h"
+#include "ui/theme.h"
 #include "ui/ui_resources.h"
 #include "ui/widgets.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
 
 namespace vantrell::ui {
 namespace {
@@ -102,6 +106,28 @@ std::string_view paths_title(const ModPaths& paths) {
     return title;
 }
 
+// The launch option that brings the tables up to date before each start from Steam: for this
+// program where it is, with the player's own options kept, and whether Steam has it already.
+// Shown once the first check has found the program's path and read Steam's settings.
+void run_option_block(const AppState& state, UiAction& action) {
+    const SteamRunOptionSight& sight = state.requirements.steam_run_option;
+    if (sight.program.empty()) return;
+    space(6.0f);
+    strong_label(RUN_OPTION_TITLE, true);
+    const std::optional<std::string> option = launch_options_to_paste(sight, native_launch_option_form());
+    if (!option) {
+        muted_label(NO_RUN_OPTION_TEXT);
+        return;
+    }
+    colored_label(*option, resources().fonts.mono, COLOR_TEXT, true);
+    if (button("Copy", ButtonKind::Plain)) {
+        action = UiAction{UiAction::Kind::CopyLaunchOption};
+        action.text = *option;
+    }
+    muted_label(RUN_OPTION_WHERE);
+    if (const std::string setting = run_option_setting_text(sight); !setting.empty()) muted_label(setting);
+}
+
 }  // namespace
 
 void draw_paths_panel(AppState& state, UiAction& action) {
@@ -115,6 +141,7 @@ void draw_paths_panel(AppState& state, UiAction& action) {
     if (state.requirements.folders) muted_label(reloaded_folders_text(*state.requirements.folders));
     muted_label(PATHS_HINT);
     remove_tables_button(state, action);
+    run_option_block(state, action);
     ImGui::Unindent();
 }
 

@@ -355,5 +355,66 @@ TEST(SteamLaunchOptions, ListsEveryAccountOnceTheLastSignedInFirst) {
     EXPECT_EQ(ids, (std::vector<std::string>{"12", "9", "100", "40000"}));
 }
 
+// What the paths section says, and what it offers to paste, by the first account whose settings
+// could be read.
+TEST(SteamRunOptionSight, TheLastSignedInAccountThatCanBeReadTellsAndTheOptionKeepsThePlayersOwn) {
+    const std::string program = "/home/deck/Apps/Vantrell/Vantrell";
+    const std::string ours = R"("/home/deck/Apps/Vantrell/Vantrell" --run %command%)";
+    const std::string wine = R"(WINEDLLOVERRIDES="winmm=n,b" %command%)";
+    const std::string moved = R"("/home/deck/Old/Vantrell" --run %command% -dx11)";
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, std::optional<std::string>>> accounts;  // none: no localconfig.vdf
+        RunOptionSetting setting;
+        std::string account;
+        std::string paste;
+    };
+    const Case cases[] = {
+        {"no account", {}, RunOptionSetting::Unknown, "", ours},
+        {"no readable account", {{"12", std::nullopt}}, RunOptionSetting::Unknown, "", ours},
+        {"nothing set", {{"12", local_config({{"881020", std::nullopt}})}}, RunOptionSetting::NotSet, "12", ours},
+        // The account that signed in last (12) has no settings to read: the next one tells.
+        {"the loader's variable",
+         {{"12", std::nullopt}, {"9", local_config({{"881020", wine}})}},
+         RunOptionSetting::NotSet,
+         "9",
+         R"(WINEDLLOVERRIDES="winmm=n,b" "/home/deck/Apps/Vantrell/Vantrell" --run %command%)"},
+        {"set",
+         {{"12", local_config({{"4306890", "-dx11"}, {"881020", "LANG=C " + ours}})}},
+         RunOptionSetting::ThisProgram,
+         "12",
+         "LANG=C " + ours},
+        {"another copy, under the other product",
+         {{"12", local_config({{"881020", "-dx11"}, {"4306890", moved}})}},
+         RunOptionSetting::OtherVantrell,
+         "12",
+         ours + " -dx11"},
+        // The account that signed in last (12) speaks, not the first by number.
+        {"two accounts",
+         {{"9", local_config({{"881020", ours}})}, {"12", local_config({{"881020", "-dx11"}})}},
+         RunOptionSetting::NotSet,
+         "12",
+         ours + " -dx11"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const auto steam = dir.make_dir("Steam");
+        dir.write("Steam/config/loginusers.vdf",
+                  "\"users\"\n{\n\t\"76561197960265740\"\n\t{\n\t\t\"MostRecent\"\t\t\"1\"\n\t}\n}\n");
+        for (const auto& [account, text] : c.accounts) {
+            dir.make_dir(std::string("Steam/userdata/") + account + "/config");
+            if (text) dir.write(std::string("Steam/userdata/") + account + "/config/localconfig.vdf", *text);
+        }
+        const SteamRunOptionSight sight = steam_run_option_sight({platform::path_to_utf8(steam)}, program, POSIX);
+        EXPECT_EQ(sight.program, program);
+        EXPECT_EQ(sight.setting, c.setting);
+        EXPECT_EQ(sight.account_id, c.account);
+        EXPECT_EQ(launch_options_to_paste(sight, POSIX), c.paste);
+    }
+    // A path Steam's field cannot hold gives nothing to paste.
+    EXPECT_EQ(launch_options_to_paste({.program = "/home/deck/a\nb/Vantrell"}, POSIX), std::nullopt);
+}
+
 }  // namespace
 }  // namespace vantrell

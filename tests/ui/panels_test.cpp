@@ -197,5 +197,80 @@ TEST_F(UiTest, AGamePathLeftUnchangedIsStillTheOneFound) {
     EXPECT_EQ(ui.state.paths.game_source, PathSource::ReloadedII);
 }
 
+// The launch option for this program, with the player's own options kept, its Copy button, where
+// to paste it, and whether Steam has it already.
+TEST_F(UiTest, TheLaunchOptionLineOffersWhatToPasteIntoSteam) {
+#ifdef _WIN32
+    const std::string program = "C:\\Games\\Reloaded-II\\Mods\\gbfr.vantrell\\Vantrell.exe";
+    const std::string player = "-dx11";
+    const std::string paste = R"("C:\Games\Reloaded-II\Mods\gbfr.vantrell\Vantrell.exe" --run %command% -dx11)";
+#else
+    const std::string program = "/home/deck/Desktop/Reloaded-II - Granblue Fantasy Relink/Mods/gbfr.vantrell/Vantrell";
+    const std::string player = R"(WINEDLLOVERRIDES="winmm=n,b" %command%)";
+    const std::string paste = R"(WINEDLLOVERRIDES="winmm=n,b" "/home/deck/Desktop/Reloaded-II - Granblue Fantasy )"
+                              R"(Relink/Mods/gbfr.vantrell/Vantrell" --run %command%)";
+#endif
+    struct Case {
+        const char* name;
+        SteamRunOptionSight sight;
+        std::string shown;    // the option; empty: none offered
+        std::string setting;  // the line below it; empty: none
+    };
+    const Case cases[] = {
+        {"not set, with the player's own options",
+         {program, RunOptionSetting::NotSet, "12", player},
+         paste,
+         "Not set in Steam yet. The line above keeps the launch options you have: paste it in their place."},
+        {"set",
+         {program, RunOptionSetting::ThisProgram, "12", paste},
+         paste,
+         "Set in Steam: every start from Steam brings the tables up to date first."},
+        {"Steam's settings not read",
+         {program, RunOptionSetting::Unknown, "", ""},
+#ifdef _WIN32
+         R"("C:\Games\Reloaded-II\Mods\gbfr.vantrell\Vantrell.exe" --run %command%)",
+#else
+         R"("/home/deck/Desktop/Reloaded-II - Granblue Fantasy Relink/Mods/gbfr.vantrell/Vantrell" --run %command%)",
+#endif
+         ""},
+        {"a path Steam's field cannot hold", {"/home/deck/a\nb/Vantrell", RunOptionSetting::NotSet, "12", ""}, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.state.requirements.steam_run_option = c.sight;
+        ui.state.status = std::string(START_STATUS);
+        ui.clipboard.reset();
+        ui.frame();
+        if (!ui.item("Browse")) ui.click("Reloaded-II / game paths (auto-detected)");
+        ui.frame();
+        EXPECT_NE(ui.text("Start from Steam with your picks always up to date"), nullptr);
+        if (c.shown.empty()) {
+            EXPECT_NE(ui.text(NO_RUN_OPTION_TEXT), nullptr);
+            EXPECT_EQ(ui.item("Copy"), nullptr);
+            continue;
+        }
+        const ShownText* shown = ui.text(c.shown);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->font, resources().fonts.mono);
+        EXPECT_NE(ui.text("Paste it in Steam: right-click the game, Properties, then Launch Options. Each start from "
+                          "Steam then brings Vantrell's tables up to date with the game before it starts."),
+                  nullptr);
+        EXPECT_EQ(ui.text_starting("Not set in Steam") != nullptr || ui.text_starting("Set in Steam") != nullptr,
+                  !c.setting.empty());
+        if (!c.setting.empty()) {
+            EXPECT_NE(ui.text(c.setting), nullptr);
+        }
+
+        EXPECT_EQ(ui.click("Copy").kind, UiAction::Kind::CopyLaunchOption);
+        EXPECT_EQ(ui.clipboard, c.shown);
+        EXPECT_EQ(ui.state.status, LAUNCH_OPTION_COPIED_STATUS);
+        EXPECT_FALSE(settings_saved());
+    }
+    // Until the first check has found this program, nothing is offered.
+    ui.state.requirements.steam_run_option = {};
+    ui.frame();
+    EXPECT_EQ(ui.text("Start from Steam with your picks always up to date"), nullptr);
+}
+
 }  // namespace
 }  // namespace vantrell::ui::testing
