@@ -151,7 +151,10 @@ TEST(GameStart, BringsTheTablesUpToDateOrLeavesThemAndTheGameAlwaysRuns) {
         {"no record", false, [](const Machine& m) { m.update_game(); }, no_tables(), Written::Nothing, ""},
         {"tables removed by the player", true,
          [](const Machine& m) {
-             RemoveRequest removal{{"", utf8(m.game_exe), m.mod}, {}, read_applied_record(m.mod)};
+             RemoveRequest removal;
+             removal.paths.game_path = utf8(m.game_exe);
+             removal.paths.mod_folder = m.mod;
+             removal.record = read_applied_record(m.mod);
              ASSERT_TRUE(run_remove(removal).removed);
              m.update_game();
          },
