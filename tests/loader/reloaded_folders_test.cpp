@@ -54,7 +54,6 @@ const TreeCase TREE_CASES[] = {
      FolderChoice::Configured},
 };
 
-
 // Each tree, on this system and in a Proton prefix: discovery finds the game and Reloaded-II, and
 // the check reads the Mods and Apps folders Reloaded-II uses: the loader with its version, this
 // folder seen, the game's application with what it enables, and the mod whose tables win.

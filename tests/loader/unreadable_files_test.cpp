@@ -21,7 +21,6 @@ using test::TreeLayout;
 
 using test::resolved;
 
-
 const char* layout_name(TreeLayout layout) { return layout == TreeLayout::Native ? "this system" : "Proton prefix"; }
 
 std::string read_text(const std::filesystem::path& file) { return platform::read_file(file, 1 << 20).bytes; }

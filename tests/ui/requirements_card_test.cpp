@@ -106,36 +106,40 @@ TEST_P(RequirementsCardTest, FindingsUnderTheSummaryInTheirTones) {
 INSTANTIATE_TEST_SUITE_P(
     Cards, RequirementsCardTest,
     ::testing::Values(
-        RequirementsCardCase{"all_good", game(2, 0, 3), "2.0.1", {}, READY_FILL, {{"Game 2.0.3 found.", COLOR_INSTALLED}}},
-        RequirementsCardCase{"version_unsupported",
-                 game(1, 3, 2),
-                 "2.0.1",
-                 {},
-                 WARNING_FILL,
-                 {{"Game 1.3.2 found, but this Vantrell is made for 2.0.x: update the game, or use a Vantrell release "
-                   "made for 1.3.2.",
-                   COLOR_WARNING}}},
-        RequirementsCardCase{"version_unknown",
-                 [] {
-                     auto exe = game(2, 0, 3);
-                     test::put_u32(exe, test::PeLayout::IDS + 24, 109);  // the resource's id is not 108
-                     return exe;
-                 }(),
-                 "2.0.1",
-                 {},
-                 READY_FILL,
-                 {{"Game found, but its version cannot be read (it has no version resource). Vantrell can still use "
-                   "it if it can read the game's tables; if it cannot, it says so on this page.",
-                   COLOR_TEXT}}},
-        RequirementsCardCase{"loader_older",
-                 game(2, 0, 3),
-                 "1.3.0",
-                 {},
-                 WARNING_FILL,
-                 {{"Game 2.0.3 found.", COLOR_INSTALLED},
-                  {"Loader gbfrelink.utility.manager 1.3.0 is older than 2.0.1, the first that serves game 2.0.x: "
-                   "update it in Reloaded-II.",
-                   COLOR_WARNING}}},
+        RequirementsCardCase{
+            "all_good", game(2, 0, 3), "2.0.1", {}, READY_FILL, {{"Game 2.0.3 found.", COLOR_INSTALLED}}},
+        RequirementsCardCase{
+            "version_unsupported",
+            game(1, 3, 2),
+            "2.0.1",
+            {},
+            WARNING_FILL,
+            {{"Game 1.3.2 found, but this Vantrell is made for 2.0.x: update the game, or use a Vantrell release "
+              "made for 1.3.2.",
+              COLOR_WARNING}}},
+        RequirementsCardCase{
+            "version_unknown",
+            [] {
+                auto exe = game(2, 0, 3);
+                test::put_u32(exe, test::PeLayout::IDS + 24, 109);  // the resource's id is not 108
+                return exe;
+            }(),
+            "2.0.1",
+            {},
+            READY_FILL,
+            {{"Game found, but its version cannot be read (it has no version resource). Vantrell can still use "
+              "it if it can read the game's tables; if it cannot, it says so on this page.",
+              COLOR_TEXT}}},
+        RequirementsCardCase{
+            "loader_older",
+            game(2, 0, 3),
+            "1.3.0",
+            {},
+            WARNING_FILL,
+            {{"Game 2.0.3 found.", COLOR_INSTALLED},
+             {"Loader gbfrelink.utility.manager 1.3.0 is older than 2.0.1, the first that serves game 2.0.x: "
+              "update it in Reloaded-II.",
+              COLOR_WARNING}}},
         RequirementsCardCase{
             "two_conflicting_mods",
             game(2, 0, 3),
@@ -147,12 +151,13 @@ INSTANTIATE_TEST_SUITE_P(
              {"Some Other Mod (other.mod.id) loads after Vantrell: its gem.tbl, gacha_lot.tbl win" + TO_GIVE_YOUR_PICKS,
               COLOR_WARNING},
              {"Second (second.mod) loads after Vantrell: its skill_lot.tbl wins" + TO_GIVE_YOUR_PICKS, COLOR_WARNING}}},
-        RequirementsCardCase{"conflicting_but_disabled",
-                 game(2, 0, 3),
-                 "2.0.1",
-                 {{"other.mod.id", {{"ModId", "other.mod.id"}, {"ModName", "Some Other Mod"}}, {"gem.tbl"}, false}},
-                 READY_FILL,
-                 {{"Game 2.0.3 found.", COLOR_INSTALLED}}}),
+        RequirementsCardCase{
+            "conflicting_but_disabled",
+            game(2, 0, 3),
+            "2.0.1",
+            {{"other.mod.id", {{"ModId", "other.mod.id"}, {"ModName", "Some Other Mod"}}, {"gem.tbl"}, false}},
+            READY_FILL,
+            {{"Game 2.0.3 found.", COLOR_INSTALLED}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiTest, TheCardSaysItIsCheckingUntilTheFirstResult) {
