@@ -220,7 +220,7 @@ ApplyResult apply(const Selection& selection, const ModPaths& paths, const BaseI
     if (!swap.ok()) {
         result.error = ApplyError{ApplyError::Kind::WriteTables, platform::error_text(swap.error), {}, swap};
         // Only a set that is in place is saved as the selection.
-        if (swap.set == platform::SetInPlace::New) (void)save_settings(selection, paths);
+        if (save_selection && swap.set == platform::SetInPlace::New) (void)save_settings(selection, paths);
         return result;
     }
     if (!save_selection) return result;
@@ -269,8 +269,10 @@ ApplyOutcome run_apply_in_folder(const ApplyRequest& request) {
     const std::string game_version = game_version_text(paths.game_path);
     const bool game_updated = request.record && !request.record->removed && tables_readable(outcome.tables) &&
                               request.record->game_tables != outcome.tables->hashes;
-    const ApplyResult result =
-        apply(request.selection, paths, outcome.tables->result, game_version, !request.settings_held);
+    // A re-apply brings the applied picks to a new game: the selection the player saved since
+    // (maybe not applied) is theirs, not this apply's.
+    const bool save_selection = !request.settings_held && request.caller != ApplyCaller::Reapply;
+    const ApplyResult result = apply(request.selection, paths, outcome.tables->result, game_version, save_selection);
     outcome.applied = result.tables_written();
     outcome.saved = result.ok();
     outcome.refused = result.error && (result.error->kind == ApplyError::Kind::Refused ||
@@ -308,9 +310,12 @@ ApplyOutcome run_apply(const ApplyRequest& request) {
         std::optional<platform::FileLock> lock;
         if (!request.folder_locked) {
             lock.emplace(platform::FileLock::acquire(lock_file_path(request.paths.mod_folder), APPLY_LOCK_WAIT));
-            if (lock->outcome() == platform::FileLock::Outcome::Busy) {
+            if (lock->outcome() == platform::FileLock::Outcome::Busy ||
+                lock->outcome() == platform::FileLock::Outcome::Failed) {
                 ApplyOutcome busy;
-                busy.status = std::string(BUSY_STATUS);
+                busy.status = lock->outcome() == platform::FileLock::Outcome::Busy
+                                  ? std::string(BUSY_STATUS)
+                                  : lock_failed_status(platform::error_text(lock->error()));
                 busy.log.push_back(apply_log_line(request.caller, busy.status));
                 return busy;
             }
@@ -361,9 +366,12 @@ RemoveOutcome run_remove(const RemoveRequest& request) {
     try {
         const platform::FileLock lock =
             platform::FileLock::acquire(lock_file_path(request.paths.mod_folder), APPLY_LOCK_WAIT);
-        if (lock.outcome() == platform::FileLock::Outcome::Busy) {
+        if (lock.outcome() == platform::FileLock::Outcome::Busy ||
+            lock.outcome() == platform::FileLock::Outcome::Failed) {
             RemoveOutcome busy;
-            busy.status = std::string(REMOVE_BUSY_STATUS);
+            busy.status = lock.outcome() == platform::FileLock::Outcome::Busy
+                              ? std::string(REMOVE_BUSY_STATUS)
+                              : lock_failed_status(platform::error_text(lock.error()));
             busy.log.push_back(removal_log_line(busy.status));
             return busy;
         }

@@ -96,6 +96,11 @@ void write_first_start_files(AppState& state, const std::optional<platform::File
         ensure_manifest(state.paths.mod_folder);
         return;
     }
+    if (lock->outcome() == platform::FileLock::Outcome::Failed) {
+        log_line(state.log, lock_failed_status(platform::error_text(lock->error())));
+        ensure_manifest(state.paths.mod_folder);
+        return;
+    }
     state.disk = first_run_setup(state.selection, state.paths, state.game_tables->result, std::move(state.disk));
 }
 
@@ -117,21 +122,7 @@ void say_how_settings_were_read(AppState& state, const SettingsLoad& settings) {
     }
 }
 
-void read_presets(AppState& state) {
-    PresetsLoad load = load_presets(state.paths.mod_folder);
-    state.presets = std::move(load.store);
-    for (const PresetNote& note : load.notes) log_line(state.log, "presets.json: " + preset_note_phrase(note) + ".");
-    const std::string sentence = presets_load_status(load);
-    if (sentence.empty()) {
-        if (load.outcome == PresetsLoad::Outcome::Read) {
-            log_line(state.log,
-                     "Presets read from presets.json: " + std::to_string(state.presets.presets.size()) + ".");
-        }
-        return;
-    }
-    log_line(state.log, sentence);
-    state.status = state.status == START_STATUS ? sentence : state.status + " " + sentence;
-}
+void read_presets(AppState& state) { take_presets_load(state, load_presets(state.paths.mod_folder)); }
 
 void end_start_up(AppState& state) {
     keep_start_lines(state.log);
@@ -226,14 +217,18 @@ int run_headless(const HeadlessRequest& request) {
         platform::report_fatal_error(BUSY_STATUS, false);
         return 1;
     }
+    if (lock.outcome() == platform::FileLock::Outcome::Failed) {
+        platform::report_fatal_error(lock_failed_status(platform::error_text(lock.error())), false);
+        return 1;
+    }
     AppState state = create(*mod_folder, system_discovery_sources(), RunMode::Headless);
     if (!request.problem.empty()) return refuse(state, request.problem);
     if (request.code || request.preset) {
         const Chosen chosen = chosen_selection(state, request);
         if (!chosen.selection) return refuse(state, chosen.problem);
         log_line(state.log, headless_selection_line(chosen.source, *chosen.selection));
+        // Saved by the apply, once its tables are in place: a refused selection is not saved.
         state.selection = selection_content(*chosen.selection);
-        save_selection(state, lock.locked());  // in place: saved when it returns
     }
     start_apply(state, ApplyCaller::Headless, lock.locked());  // in place: done when it returns
     const int status = state.last_apply && state.last_apply->applied && state.last_apply->saved ? 0 : 1;

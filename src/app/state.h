@@ -211,6 +211,9 @@ void save_presets_file(AppState& state);
 void take_pasted_text(AppState& state, std::string_view text);
 void load_pasted_code(AppState& state);
 void say_code_copied(AppState& state);
+// Takes in a read of presets.json (at start, or a Re-check's while the file was held), its notes
+// and its sentence.
+void take_presets_load(AppState& state, PresetsLoad load);
 
 //-----------------------------------------------------------------------------------------------
 // The requirements check as a job: it reads Reloaded-II's files, the game's executable, the
@@ -236,6 +239,8 @@ struct CheckResult {
         ModPaths paths;
     };
     std::optional<SettingsRetry> settings_retry{};
+    // presets.json read again, when it could not be read before.
+    std::optional<PresetsLoad> presets_retry{};
 };
 
 // Checks the current discovery sources and paths. A check asked for while one runs runs once

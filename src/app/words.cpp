@@ -164,6 +164,16 @@ std::string launch_status(const LaunchResult& result) {
     return "Applied.";
 }
 
+std::string lock_failed_clause(std::string_view error) {
+    return "the lock on Vantrell's folder failed: " + std::string(error);
+}
+
+std::string lock_failed_status(std::string_view error) {
+    return "Vantrell could not lock its folder (" + std::string(error) +
+           "), so it wrote nothing. Check that vantrell.lock in Vantrell's folder is a file you may change, then try "
+           "again.";
+}
+
 std::string unsaved_selection_status(std::string_view error) {
     return "The selection could not be saved: " + std::string(error) +
            ". Make sure the mod folder can be written to; until then Vantrell forgets these picks when it closes.";
@@ -525,6 +535,7 @@ std::string presets_load_status(const PresetsLoad& load) {
         return text + "; the file as it was could not be kept as " + std::string(UNREADABLE_PRESETS_FILE_NAME) + " (" +
                load.keep_error + "), so it is moved aside before presets are saved again.";
     }
+    case PresetsLoad::Outcome::Held: return std::string(PRESETS_HELD_STATUS);
     case PresetsLoad::Outcome::Unreadable:
     case PresetsLoad::Outcome::TooLarge: break;
     }

@@ -106,6 +106,11 @@ inline constexpr std::string_view FOLDER_BUSY_CLAUSE = "another Vantrell is appl
 // or FOLDER_BUSY_CLAUSE.
 std::string unsaved_selection_status(std::string_view error);
 
+// The folder's lock call itself failed (the system's message): nothing is written unlocked, as two
+// runs could then write over each other. The status line, and the clause for a save's sentence.
+std::string lock_failed_status(std::string_view error);
+std::string lock_failed_clause(std::string_view error);
+
 // What a job that ended with an exception says of it when the exception says nothing.
 inline constexpr std::string_view UNKNOWN_ERROR_CLAUSE = "an unknown error";
 // An apply that ended with an exception (what() of it): nothing is known of the tables.
@@ -166,6 +171,14 @@ std::string save_as_sentence(const SaveAsResult& result);
 
 // Empty when the save succeeded.
 std::string presets_save_sentence(const PresetsSave& save);
+// presets.json could not be read for now, and stays as it is.
+inline constexpr std::string_view PRESETS_HELD_STATUS =
+    "Your presets.json could not be read for now (another program may hold it, or its permissions keep Vantrell "
+    "out). It stays as it is and no preset is saved over it: close that program or fix its permissions, then "
+    "press \"Re-check\" in \"Requirement details\".";
+// A save of the presets refused while presets.json is held.
+inline constexpr std::string_view PRESETS_HELD_CLAUSE =
+    "presets.json could not be read; press \"Re-check\" once it can be";
 
 // The status line after loading the presets file; empty when there is nothing to say.
 std::string presets_load_status(const PresetsLoad& load);

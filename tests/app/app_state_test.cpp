@@ -6,6 +6,7 @@
 #include "app/state.h"
 #include "app/words.h"
 #include "app_fixture.h"
+#include "fixtures/file_faults.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -313,6 +314,41 @@ TEST(RunMode, TheSelectionOptionsOfAHeadlessRun) {
         EXPECT_EQ(request.code, c.code);
         EXPECT_EQ(request.preset, c.preset);
     }
+}
+
+// presets.json that cannot be read for now (another program holds it) is neither moved nor saved
+// over; a Re-check that reads it brings its presets back.
+TEST(AppState, PresetsThatCannotBeReadForNowStayInPlaceUntilARecheckReadsThem) {
+    AppFolders f;
+    const std::string presets = R"({"presets": [{"name": "Farm", "picks": [{"sigil": "Aegis V+"}]}]})";
+    f.root.write("mod/presets.json", presets);
+    const auto held_file = [](platform::FileStep step, const std::filesystem::path& target) {
+        return step == platform::FileStep::Read && target.filename() == "presets.json"
+                   ? std::make_error_code(std::errc::permission_denied)
+                   : std::error_code();
+    };
+    std::optional<AppState> state;
+    {
+        test::StepHookScope held(held_file);
+        state.emplace(create(f.mod, test::no_discovery()));
+        state->jobs->settle(*state);
+        EXPECT_TRUE(state->presets.held);
+        EXPECT_TRUE(state->presets.presets.empty());
+        EXPECT_NE(state->status.find(PRESETS_HELD_STATUS), std::string::npos) << state->status;
+
+        ASSERT_EQ(save_preset_as(state->presets, "Mine", test::one_pick(22), false).outcome, SaveAsOutcome::Added);
+        save_presets_file(*state);
+        state->jobs->settle(*state);
+        EXPECT_EQ(state->status, presets_not_saved_status(PRESETS_HELD_CLAUSE));
+    }
+    EXPECT_EQ(test::file_content(f.mod / "presets.json"), presets);
+    EXPECT_FALSE(std::filesystem::exists(f.mod / "presets.unreadable.json"));
+
+    run_action(*state, {UiAction::Kind::RecheckRequirements});
+    state->jobs->settle(*state);
+    EXPECT_FALSE(state->presets.held);
+    ASSERT_EQ(state->presets.presets.size(), 1u);
+    EXPECT_EQ(state->presets.presets[0].name, "Farm");
 }
 
 }  // namespace

@@ -213,6 +213,19 @@ TEST(FileLock, AWaiterGetsTheLockWhenAnotherThreadReleasesIt) {
     EXPECT_TRUE(waiter.locked());
 }
 
+// A lock call the system refuses is neither "held by another run" nor "no lock file": the caller
+// must not go on as if it held the lock.
+TEST(FileLock, ALockCallThatFailsIsItsOwnOutcome) {
+    TempDir dir;
+    InjectedFault fault(FileStep::Lock, 0);
+    fault.error = std::make_error_code(std::errc::no_lock_available);
+    FaultScope scope(fault);
+    const FileLock lock = FileLock::acquire(dir / "vantrell.lock", NO_WAIT);
+    EXPECT_EQ(lock.outcome(), FileLock::Outcome::Failed);
+    EXPECT_FALSE(lock.locked());
+    EXPECT_EQ(lock.error(), fault.error);
+}
+
 TEST(FileLock, AFolderThatCannotHoldTheLockFileIsSaidSo) {
     TempDir dir;
     const FileLock lock = FileLock::acquire(dir / "missing/vantrell.lock", NO_WAIT);
