@@ -32,11 +32,11 @@ AppState create(const std::filesystem::path& mod_folder, const DiscoverySources&
     AppState state = new_state(mod_folder, discovery, mode);
     remove_killed_runs_leftovers(mod_folder);
     const std::optional<platform::FileLock> lock = lock_for_first_start(mod_folder, mode);
-    recover_interrupted_swap(state, lock);
+    const platform::SwapRecovery recovery = recover_interrupted_swap(state, lock);
     const SettingsLoad settings = find_paths_and_selection(state);
     read_game_tables_at_start(state);
     state.disk = read_disk_tables(mod_folder);
-    write_first_start_files(state, lock);
+    write_first_start_files(state, lock, recovery);
     say_how_settings_were_read(state, settings);
     read_presets(state);
     start_requirements_check(state, false);  // the window takes it in at a later frame
@@ -62,10 +62,12 @@ std::optional<platform::FileLock> lock_for_first_start(const std::filesystem::pa
     return platform::FileLock::acquire(lock_file_path(mod_folder), APPLY_LOCK_WAIT);
 }
 
-void recover_interrupted_swap(AppState& state, const std::optional<platform::FileLock>& lock) {
-    if (state.mode == RunMode::Window && !(lock && lock->locked())) return;
-    const std::string line = swap_recovery_line(recover_table_swap(state.paths.mod_folder));
+platform::SwapRecovery recover_interrupted_swap(AppState& state, const std::optional<platform::FileLock>& lock) {
+    if (state.mode == RunMode::Window && !(lock && lock->locked())) return {};
+    const platform::SwapRecovery recovery = recover_table_swap(state.paths.mod_folder);
+    const std::string line = swap_recovery_line(recovery);
     if (!line.empty()) log_line(state.log, line);
+    return recovery;
 }
 
 SettingsLoad find_paths_and_selection(AppState& state) {
@@ -89,10 +91,12 @@ void read_game_tables_at_start(AppState& state) {
     log_line(state.log, game_tables_line(state.game_tables));
 }
 
-void write_first_start_files(AppState& state, const std::optional<platform::FileLock>& lock) {
+void write_first_start_files(AppState& state, const std::optional<platform::FileLock>& lock,
+                             const platform::SwapRecovery& recovery) {
     // The headless run's apply writes the tables right after; a window that found the folder busy
-    // leaves them to the run applying there.
-    if (!lock || lock->outcome() == platform::FileLock::Outcome::Busy) {
+    // leaves them to the run applying there. A removal the recovery finished stays finished, even
+    // when its record could not say so yet.
+    if (!lock || lock->outcome() == platform::FileLock::Outcome::Busy || removal_finished_by(recovery)) {
         ensure_manifest(state.paths.mod_folder);
         return;
     }

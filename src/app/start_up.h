@@ -43,11 +43,11 @@ AppState new_state(const std::filesystem::path& mod_folder, const DiscoverySourc
 // folder's lock for them. None for the headless run, which holds it from before start-up.
 std::optional<platform::FileLock> lock_for_first_start(const std::filesystem::path& mod_folder, RunMode mode);
 
-// Finishes a table swap that a kill or a power cut cut off (the tables from before are put back
-// when no set is in place) and says in the run log what was found. Only under the folder's lock,
-// never while another run swaps: the window skips it when it could not lock the folder (an apply
-// recovers before it swaps); the headless run holds the lock from before start-up.
-void recover_interrupted_swap(AppState& state, const std::optional<platform::FileLock>& lock);
+// Finishes or undoes a table swap (an apply or a removal) that a kill or a power cut cut off, as
+// its journal decides, says in the run log what was found, and returns it. Only under the folder's
+// lock, never while another run swaps: the window skips it when it could not lock the folder (an
+// apply recovers before it swaps); the headless run holds the lock from before start-up.
+platform::SwapRecovery recover_interrupted_swap(AppState& state, const std::optional<platform::FileLock>& lock);
 
 // Discovery, then picker_settings.json over it: fills the paths and the selection, and logs
 // where each path came from.
@@ -58,8 +58,10 @@ SettingsLoad find_paths_and_selection(AppState& state);
 void read_game_tables_at_start(AppState& state);
 
 // The manifest when missing or damaged, and (window only, with the lock) the tables when missing,
-// as an apply of the selection would write them, unless the player removed them.
-void write_first_start_files(AppState& state, const std::optional<platform::FileLock>& lock);
+// as an apply of the selection would write them, unless the player removed them (the record says
+// so, or the recovery just finished a removal).
+void write_first_start_files(AppState& state, const std::optional<platform::FileLock>& lock,
+                             const platform::SwapRecovery& recovery = {});
 
 // The status line, and the log line, about the settings file.
 void say_how_settings_were_read(AppState& state, const SettingsLoad& settings);

@@ -186,6 +186,37 @@ TEST(ApplySwapFailing, WithNoSetInPlaceTheNextStartPutsTheOldOneBack) {
     EXPECT_EQ(strays(f), std::vector<std::string>{});
 }
 
+// The new set in place, its record not yet beside it: the apply took effect and says so in the
+// log, and the next start puts the record in place, so that it speaks of the tables there.
+TEST(ApplySwapFailing, ARecordThatCouldNotBePlacedWithTheSetFollowsAtTheNextStart) {
+    AppFolders f;
+    ASSERT_TRUE(apply(BEFORE, f.paths()).ok());
+    const std::optional<std::string> record_before = test::file_content(applied_record_path(f.mod));
+    ApplyResult result;
+    {
+        test::StepHookScope scope([](platform::FileStep step, const std::filesystem::path& target) {
+            const bool record = target.filename() == platform::path_from_utf8(APPLIED_RECORD_FILE_NAME);
+            return step == platform::FileStep::Rename && record ? std::make_error_code(std::errc::io_error)
+                                                                : std::error_code();
+        });
+        result = apply(AFTER, f.paths());
+    }
+    EXPECT_TRUE(result.ok());
+    EXPECT_EQ(result.record_error, platform::error_text(std::make_error_code(std::errc::io_error)));
+    EXPECT_EQ(disk_state(f), Disk::New);
+    EXPECT_EQ(test::file_content(applied_record_path(f.mod)), record_before);
+    ASSERT_TRUE(result.disk && result.disk->record);
+    EXPECT_EQ(result.disk->record->written_tables, hash_table_files(f.mod));
+
+    const AppState state = create(f.mod, test::no_discovery());
+    EXPECT_TRUE(logged(state, "An earlier apply was cut off after its tables were in place; they stay, whole."));
+    const std::optional<AppliedRecord> record = read_applied_record(f.mod);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->written_tables, hash_table_files(f.mod));
+    EXPECT_EQ(record->selection, selection_content(AFTER));
+    EXPECT_EQ(current_applied_state(state), AppliedState::Applied);
+}
+
 // A window that finds another run holding the folder leaves what that run may be in the middle
 // of alone; its apply, once it has the folder, recovers first.
 TEST(StartUpRecovery, OnlyUnderTheFolderLock) {
