@@ -407,13 +407,15 @@ RemoveOutcome remove_in_folder(const RemoveRequest& request) {
 
 RemoveOutcome run_remove(const RemoveRequest& request) {
     try {
-        const platform::FileLock lock =
-            platform::FileLock::acquire(lock_file_path(request.paths.mod_folder), APPLY_LOCK_WAIT);
-        if (lock.outcome() == platform::FileLock::Outcome::Busy) {
-            RemoveOutcome busy;
-            busy.status = std::string(REMOVE_BUSY_STATUS);
-            busy.log.push_back(removal_log_line(busy.status));
-            return busy;
+        std::optional<platform::FileLock> lock;
+        if (!request.folder_locked) {
+            lock.emplace(platform::FileLock::acquire(lock_file_path(request.paths.mod_folder), APPLY_LOCK_WAIT));
+            if (lock->outcome() == platform::FileLock::Outcome::Busy) {
+                RemoveOutcome busy;
+                busy.status = std::string(REMOVE_BUSY_STATUS);
+                busy.log.push_back(removal_log_line(busy.status));
+                return busy;
+            }
         }
         return remove_in_folder(request);
     } catch (const std::bad_alloc&) {

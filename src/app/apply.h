@@ -192,16 +192,18 @@ struct RemoveRequest {
     ModPaths paths;
     Selection selection;                  // for a record when there was none before
     std::optional<AppliedRecord> record;  // of the last write, kept with the mark
+    bool folder_locked = false;           // the caller already holds the mod folder's lock (--remove)
 };
 
 struct RemoveOutcome {
-    bool removed = false;            // no table of ours is in place any more
+    bool removed = false;            // no table of ours is in place any more (also when none was)
     std::optional<DiskTables> disk;  // what is on disk, when the removal changed it
     std::string status;              // the status line
     std::vector<std::string> log;    // lines for the run log
 };
 
-// Touches nothing but the mod folder: safe on a worker thread. Holds the mod folder's lock for
+// The one removal, for the window's button and --remove. Touches nothing but the mod folder: safe
+// on a worker thread. Holds the mod folder's lock (unless the request says the caller does) for
 // the whole removal, waiting APPLY_LOCK_WAIT for it.
 RemoveOutcome run_remove(const RemoveRequest& request);
 

@@ -1,5 +1,5 @@
 #pragma once
-// Start-up, and the two ways the program runs: the window or one headless apply.
+// Start-up, and the two ways the program runs: the window, or one headless apply or removal.
 
 #include "app/player_files.h"
 #include "app/state.h"
@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -22,22 +23,30 @@ namespace vantrell {
 std::string_view program_version();
 
 //-----------------------------------------------------------------------------------------------
-// Start-up: what the program does before its first frame (or its one headless apply), as a list
-// of named steps. Never fails: each problem is said on the status line and in the run log.
+// Start-up: what the program does before its first frame (or its one headless apply or removal),
+// as a list of named steps. Never fails: each problem is said on the status line and in the run
+// log.
+
+// What a headless run does, by the option that asked for it.
+enum class HeadlessCommand : std::uint8_t { Apply, Remove };
+inline constexpr std::string_view APPLY_OPTION = "--apply";
+inline constexpr std::string_view REMOVE_OPTION = "--remove";
 
 // Start-up with the running executable's folder and the real machine's discovery sources.
 AppState create(RunMode mode = RunMode::Window);
 // The same start-up for a given mod folder and discovery sources. In the headless mode the
-// tables are not written at start-up, since the apply that follows writes them.
+// tables are not written at start-up: the apply that follows writes them, or the removal takes
+// them out. `command`: the headless run's, for its run log.
 AppState create(const std::filesystem::path& mod_folder, const DiscoverySources& discovery,
-                RunMode mode = RunMode::Window);
+                RunMode mode = RunMode::Window, HeadlessCommand command = HeadlessCommand::Apply);
 
 // ---------------------------------------------------------------------------------------------
 // The steps, in the order create() takes them.
 
 // A state for the folder with its run log opened (its first line written) and its job runner:
 // workers for the window, in place for the headless run.
-AppState new_state(const std::filesystem::path& mod_folder, const DiscoverySources& discovery, RunMode mode);
+AppState new_state(const std::filesystem::path& mod_folder, const DiscoverySources& discovery, RunMode mode,
+                   HeadlessCommand command = HeadlessCommand::Apply);
 
 // The window's first-start writes must not cross another run's apply: the window takes the
 // folder's lock for them. None for the headless run, which holds it from before start-up.
@@ -76,7 +85,7 @@ void end_start_up(AppState& state);
 //-----------------------------------------------------------------------------------------------
 // Which of the two run modes a command line asks for, and the headless one itself.
 
-// True when any argument, the program path included, is exactly "--apply".
+// True when any argument, the program path included, is exactly "--apply" or "--remove".
 bool headless_requested(const std::vector<std::string>& arguments);
 
 // How long a headless run waits for another run applying in its folder: APPLY_LOCK_WAIT, or the
@@ -84,25 +93,32 @@ bool headless_requested(const std::vector<std::string>& arguments);
 inline constexpr const char* LOCK_WAIT_VARIABLE = "VANTRELL_LOCK_WAIT_MS";
 std::chrono::milliseconds headless_lock_wait();
 
-// The selection a headless run applies instead of the saved one: `--code <code>` or
-// `--preset <name>`, each taking the argument after it as its value, whatever that is. Without
-// --apply they mean nothing (the window opens).
+// What a headless run does: --remove takes Vantrell's tables out, --apply applies the saved
+// selection or the one of `--code <code>` or `--preset <name>`, each taking the argument after it
+// as its value, whatever that is. Without --apply or --remove they mean nothing (the window opens).
 struct HeadlessRequest {
+    HeadlessCommand command = HeadlessCommand::Apply;
     std::optional<std::string> code{};
     std::optional<std::string> preset{};
-    // Why the options cannot be taken (an option without a value, or more than one of them): the
-    // run applies nothing and says this.
+    // Why the options cannot be taken (an option without a value, more than one of them, --apply
+    // with --remove, or --remove with a selection): the run changes nothing and says this.
     std::string problem{};
 };
 
 HeadlessRequest headless_request(const std::vector<std::string>& arguments);
 
-// Start-up, one apply of the saved selection (or of the code or preset asked for, saved first as
-// the current selection), and the exit status: 0 when the tables were written and the selection
-// saved, 1 otherwise. Prints nothing, except for the reasons that stop it before it can start or
-// apply: no mod folder, another run still applying in the folder after the wait (it says that
-// it waits), a code or preset name that cannot be
-// loaded (then nothing is written), or a selection (or game) that nothing can be applied from.
+// Start-up under the folder's lock, then what the request asks, and the exit status.
+//
+// --apply: one apply of the saved selection (or of the code or preset asked for, saved first as
+// the current selection); 0 when the tables were written and the selection saved, 1 otherwise.
+// Prints nothing, except for the reasons that stop it before it can start or apply: no mod
+// folder, another run still applying in the folder after the wait (it says that it waits), a code
+// or preset name that cannot be loaded (then nothing is written), or a selection (or game) that
+// nothing can be applied from.
+//
+// --remove: the removal of "Remove Vantrell's tables" (run_remove); 0 when the game's own tables
+// are in use afterwards, also when none of Vantrell's were there, 1 otherwise. Prints nothing when
+// it removed the tables; otherwise its status line, as it goes to the run log.
 int run_headless(const HeadlessRequest& request = {});
 
 // The whole program: the headless run or the window. Stops with a sentence and exit status 1

@@ -1025,8 +1025,8 @@ std::string unreadable_settings_status(const SettingsLoad& load) {
            "); Vantrell started from the defaults.";
 }
 
-std::string run_start_line(std::string_view version, bool headless, const std::filesystem::path& mod_folder) {
-    return "Vantrell " + std::string(version) + (headless ? " --apply" : "") + " in " +
+std::string run_start_line(std::string_view version, std::string_view option, const std::filesystem::path& mod_folder) {
+    return "Vantrell " + std::string(version) + (option.empty() ? "" : " " + std::string(option)) + " in " +
            platform::path_to_utf8(mod_folder);
 }
 
@@ -1354,7 +1354,8 @@ std::string blocked_pools_sentence(const std::vector<std::int32_t>& blocked_roll
 namespace {
 
 constexpr std::string_view NO_WINDOW_ADVICE =
-    "Start Vantrell from the desktop, or run \"Vantrell --apply\" to apply the saved picks without a window.";
+    "Start Vantrell from the desktop, or run \"Vantrell --apply\" to apply the saved picks without a window "
+    "(\"Vantrell --remove\" takes its tables out).";
 constexpr std::string_view DRIVER_ADVICE = "Install or update the graphics driver of this computer.";
 
 // The system's words in brackets, without the full stop they may end with.

@@ -212,6 +212,11 @@ inline constexpr std::string_view CODE_LOADED_STATUS = "Loaded the pasted code; 
 std::string missing_option_value_sentence(std::string_view option);
 inline constexpr std::string_view ONE_SELECTION_OPTION_SENTENCE =
     "Give --code or --preset once, not both and not twice: Vantrell applies one selection per run.";
+inline constexpr std::string_view APPLY_OR_REMOVE_SENTENCE =
+    "Give --apply or --remove, not both: Vantrell either applies your picks or removes its tables; nothing was "
+    "changed.";
+inline constexpr std::string_view REMOVE_TAKES_NO_SELECTION_SENTENCE =
+    "--code and --preset choose what --apply applies; --remove takes neither. Nothing was removed.";
 // The run log's line about the selection a headless run loaded.
 std::string headless_selection_line(std::string_view source, const Selection& selection);
 
@@ -305,7 +310,8 @@ inline constexpr std::string_view SETTINGS_READ_AGAIN_STATUS =
 std::string unreadable_settings_status(const SettingsLoad& load);
 
 // The run log's start-up lines.
-std::string run_start_line(std::string_view version, bool headless, const std::filesystem::path& mod_folder);
+// `option`: the one that made the run headless ("--apply", "--remove"); empty for the window.
+std::string run_start_line(std::string_view version, std::string_view option, const std::filesystem::path& mod_folder);
 // The run log's lines for the two paths at start-up, with where each came from.
 std::string reloaded_path_line(const ModPaths& paths);
 std::string game_path_line(const ModPaths& paths);
