@@ -37,7 +37,10 @@ if(VANTRELL_OWN_GLFW_LZ4)
   vantrell_fetch_debian_source("${LZ4_SRC}" lz4=1.9.4-1)
 endif()
 if(VANTRELL_STATIC_LINUX AND NOT WIN32)
-  add_link_options(-static-libstdc++ -static-libgcc $<$<CONFIG:Release>:-s>)
+  # --gc-sections: the C++ runtime's string instantiations refer to std::random_device, whose code
+  # calls arc4random (glibc 2.36). The program never uses it; dropping unused sections drops that
+  # reference, so the program starts on glibc 2.35 (Ubuntu 22.04) and on anything newer.
+  add_link_options(-static-libstdc++ -static-libgcc -Wl,--gc-sections $<$<CONFIG:Release>:-s>)
 endif()
 
 # Header-only Debian libraries. The mingw build must never see /usr/include as a whole (glibc's

@@ -4,7 +4,7 @@
 # folder must exit 0 and write the same tables the native build writes for the same settings; the
 # shipped ModConfig.json must equal what a first start writes; the Windows executable may import
 # only Windows system libraries, the Linux one only the C library, OpenGL and X11, with no symbol
-# of a glibc newer than this machine's; the Linux window opens and applies under Xvfb.
+# of a glibc newer than 2.35; the Linux window opens and applies under Xvfb.
 # Usage: tools/release-check.sh <archive.zip> <native build dir> [<linux archive.tar.gz>]
 set -euo pipefail
 archive=$(realpath "$1")
@@ -74,11 +74,22 @@ symbols=$(objdump -T "$lmod/Vantrell")
 # No pipe into a reader that stops early (grep -q, head): pipefail would take the writer's SIGPIPE
 # for a failure.
 if grep -E 'GLIBCXX_|CXXABI_' <<<"$symbols" >/dev/null; then fail "the Linux program needs the shared C++ runtime"; fi
+# Players' systems, not this machine, set the ceiling: glibc 2.35 is Ubuntu 22.04 LTS and the
+# systems built on it. Every symbol above it is named, with the version it needs.
+ceiling=2.35
 newest=$(echo "$symbols" | grep -o 'GLIBC_[0-9.]*' | sed 's/GLIBC_//' | sort -u -V | tail -n 1)
-here=$(ldd --version | sed -n '1s/.* \([0-9]*\.[0-9]*\)$/\1/p')
-[ "$(printf '%s\n%s\n' "$newest" "$here" | sort -V | tail -n 1)" = "$here" ] \
-  || fail "the Linux program needs glibc $newest, newer than this machine's $here"
-echo "release-check: Linux libraries: $(echo $needed); newest glibc symbol $newest (this machine: $here)"
+too_new=$(echo "$symbols" | awk -v ceiling="$ceiling" '
+  function newer(v, c,   a, b, i) {
+    split(v, a, "."); split(c, b, ".")
+    for (i = 1; i <= 3; i++) { if (a[i] + 0 != b[i] + 0) return a[i] + 0 > b[i] + 0 }
+    return 0
+  }
+  match($0, /GLIBC_[0-9.]+/) {
+    version = substr($0, RSTART + 6, RLENGTH - 6)
+    if (newer(version, ceiling)) printf "%s (GLIBC_%s) ", $NF, version
+  }')
+[ -z "$too_new" ] || fail "the Linux program needs a glibc newer than $ceiling, which Ubuntu 22.04 and its derivatives lack: $too_new"
+echo "release-check: Linux libraries: $(echo $needed); newest glibc symbol $newest (ceiling $ceiling)"
 echo "release-check: Vantrell (Linux) size: $(stat -c %s "$lmod/Vantrell") bytes"
 
 # Headless, the same tables as the native build.

@@ -17,7 +17,7 @@ using test::AppFolders;
 using test::read_table_set;
 using Kind = UiAction::Kind;
 
-std::string utf8(const std::filesystem::path& p) { return platform::path_to_utf8(p); }
+using test::utf8;
 
 // A Reloaded-II configuration under a fake APPDATA: the loader at `launcher`, one registered
 // application (the game) and a Mods folder with the loader mod and its one dependency.

@@ -18,9 +18,9 @@ using test::AppFolders;
 using test::read_table_set;
 using Kind = UiAction::Kind;
 
-std::string utf8(const std::filesystem::path& p) { return platform::path_to_utf8(p); }
+using test::utf8;
 
-std::string log_text(const AppFolders& f) { return test::file_content(f.mod / "Vantrell.log").value_or(""); }
+using test::log_text;
 
 // gem.tbl of a later game: the same layout, one byte of its first row's first column changed.
 Bytes updated_gem() {

@@ -24,7 +24,7 @@ using test::read_table_set;
 
 using test::built_executable;
 
-std::string utf8(const std::filesystem::path& p) { return platform::path_to_utf8(p); }
+using test::utf8;
 std::string json_string(const std::string& text) { return nlohmann::json(text).dump(); }
 
 std::string replace_all(std::string text, const std::string& from, const std::string& to) {

@@ -1,7 +1,7 @@
 // libFuzzer target: vantrell_applied.json, the record of what was last written. A record taken
 // from any text is written and read back unchanged.
 
-#include "app/applied_record.h"
+#include "app/on_disk.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vantrell;

@@ -1,7 +1,7 @@
 // libFuzzer target: picker_settings.json, the player's selection and paths. Whatever the text,
 // what was taken from it is written and read back unchanged.
 
-#include "app/settings.h"
+#include "app/player_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vantrell;

@@ -1,7 +1,7 @@
 // libFuzzer target: presets.json. Whatever the text, the presets taken from it are within the
 // limits, and written and read back they come out unchanged, with nothing left out.
 
-#include "app/presets.h"
+#include "app/player_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vantrell;

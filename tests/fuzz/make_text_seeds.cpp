@@ -4,9 +4,8 @@
 // program write them: the program's own files by its own writers, the others as those programs
 // lay them out, in each encoding a byte-order mark can name.
 
-#include "app/applied_record.h"
-#include "app/presets.h"
-#include "app/settings.h"
+#include "app/on_disk.h"
+#include "app/player_files.h"
 #include "catalogue/share_code.h"
 #include "loader/mod_folder.h"
 #include "loader/text_encodings.h"
