@@ -107,7 +107,7 @@ struct SwapCase {
 
 std::vector<SwapCase> swap_cases() {
     const std::string no_space = platform::error_text(NO_SPACE);
-    return {
+    std::vector<SwapCase> cases{
         {"a table cannot be staged",
          {platform::FileStep::Write, "gem.tbl"},
          false,
@@ -117,16 +117,6 @@ std::vector<SwapCase> swap_cases() {
          "",
          Disk::Old,
          ""},
-        {"the new set is in place but not surely kept",
-         {platform::FileStep::Flush, ".vantrell-swap", 1},
-         false,
-         "The new tables are in place, but the disk reported an error while keeping them: " + no_space +
-             ". Apply again before starting the game",
-         Disk::New,
-         true,
-         "",
-         Disk::New,
-         "An earlier apply was cut off after its tables were in place; they stay, whole."},
         {"neither set can be put in place",
          {platform::FileStep::Rename, "table", 0, 2, true},
          false,
@@ -170,6 +160,21 @@ std::vector<SwapCase> swap_cases() {
          Disk::New,
          ""},
     };
+#ifndef _WIN32
+    // The flush of the whole swap once it is in place (Windows writes each file and rename through
+    // as it goes, and has none).
+    cases.push_back({"the new set is in place but not surely kept",
+                     {platform::FileStep::Flush, ".vantrell-swap", 1},
+                     false,
+                     "The new tables are in place, but the disk reported an error while keeping them: " + no_space +
+                         ". Apply again before starting the game",
+                     Disk::New,
+                     true,
+                     "",
+                     Disk::New,
+                     "An earlier apply was cut off after its tables were in place; they stay, whole."});
+#endif
+    return cases;
 }
 
 bool contains(const std::vector<std::string>& lines, std::string_view text) {
