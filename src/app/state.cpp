@@ -135,14 +135,15 @@ bool tables_job_running(const AppState& state) {
     return state.jobs->busy(JobKind::Apply) || state.jobs->busy(JobKind::Remove);
 }
 
-void start_remove(AppState& state) {
+void start_remove(AppState& state, bool folder_locked) {
     if (tables_job_running(state)) return;
-    RemoveRequest request{state.paths, state.selection, state.disk.record};
+    RemoveRequest request{state.paths, state.selection, state.disk.record, folder_locked};
     state.status = std::string(REMOVING_STATUS);
     run_job(state, JobKind::Remove, [request = std::move(request)] {
         return JobFold([outcome = run_remove(request)](AppState& s) mutable {
             if (outcome.disk) s.disk = std::move(*outcome.disk);
             ++s.disk_changes;
+            s.last_removal = RemoveEnd{outcome.removed};
             s.status = std::move(outcome.status);
             for (const std::string& line : outcome.log) log_line(s.log, line);
             flush_log(s.log);

@@ -256,7 +256,7 @@ TEST(RunAction, UnreadableGameTablesSayWhyForBothApplyButtons) {
 
 // --- run mode ---
 
-TEST(RunMode, OnlyAnExactApplyArgumentMeansHeadless) {
+TEST(RunMode, OnlyAnExactApplyOrRemoveArgumentMeansHeadless) {
     struct Case {
         std::vector<std::string> arguments;
         bool headless;
@@ -272,6 +272,11 @@ TEST(RunMode, OnlyAnExactApplyArgumentMeansHeadless) {
         {{"Vantrell.exe", "--apply=1"}, false},
         {{"Vantrell.exe", "-apply"}, false},
         {{"Vantrell.exe", "/apply"}, false},
+        {{"Vantrell.exe", "--remove"}, true},
+        {{"Vantrell.exe", "x", "--remove"}, true},
+        {{"Vantrell.exe", "--Remove"}, false},
+        {{"Vantrell.exe", "--remove=1"}, false},
+        {{"Vantrell.exe", "remove"}, false},
         {{}, false},
     };
     for (const Case& c : cases) {
@@ -279,16 +284,27 @@ TEST(RunMode, OnlyAnExactApplyArgumentMeansHeadless) {
     }
 }
 
-// --code and --preset take the argument after them, whatever it is; one of them, once.
-TEST(RunMode, TheSelectionOptionsOfAHeadlessRun) {
+// --code and --preset take the argument after them, whatever it is; one of them, once, and only
+// for an apply. --remove removes, and goes with neither --apply nor a selection.
+TEST(RunMode, TheOptionsOfAHeadlessRun) {
     const std::string one = std::string(ONE_SELECTION_OPTION_SENTENCE);
+    const std::string both = std::string(APPLY_OR_REMOVE_SENTENCE);
+    const std::string no_selection = std::string(REMOVE_TAKES_NO_SELECTION_SENTENCE);
     struct Case {
         std::vector<std::string> arguments;
         std::optional<std::string> code;
         std::optional<std::string> preset;
         std::string problem;
+        HeadlessCommand command = HeadlessCommand::Apply;
     };
     const Case cases[] = {
+        {{"Vantrell.exe", "--remove"}, {}, {}, "", HeadlessCommand::Remove},
+        {{"Vantrell.exe", "x", "--remove", "y"}, {}, {}, "", HeadlessCommand::Remove},
+        {{"Vantrell.exe", "--remove", "--apply"}, {}, {}, both, HeadlessCommand::Remove},
+        {{"Vantrell.exe", "--apply", "--remove"}, {}, {}, both, HeadlessCommand::Remove},
+        {{"Vantrell.exe", "--remove", "--code", "VT1-abc"}, {}, {}, no_selection, HeadlessCommand::Remove},
+        {{"Vantrell.exe", "--preset", "--remove"}, {}, {}, no_selection, HeadlessCommand::Remove},
+        {{"--code", "--remove"}, {}, {}, "", HeadlessCommand::Remove},  // the program path is no option
         {{"Vantrell.exe", "--apply"}, {}, {}, ""},
         {{"Vantrell.exe", "--apply", "--code", "VT1-abc"}, "VT1-abc", {}, ""},
         {{"Vantrell.exe", "--preset", "Aegis farm", "--apply"}, {}, "Aegis farm", ""},
@@ -309,6 +325,7 @@ TEST(RunMode, TheSelectionOptionsOfAHeadlessRun) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
         const HeadlessRequest request = headless_request(c.arguments);
+        EXPECT_EQ(request.command, c.command);
         EXPECT_EQ(request.problem, c.problem);
         if (!c.problem.empty()) continue;
         EXPECT_EQ(request.code, c.code);
