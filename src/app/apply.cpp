@@ -172,10 +172,12 @@ std::string game_version_text(std::string_view game_path) {
 }
 
 // The record of a write just made: what was read from the game, what is on disk now, and the
-// selection it came from.
+// selection it came from. The archive files are stamped right after the read of the game's tables:
+// an update that lands in those milliseconds is not seen.
 AppliedRecord record_of(const Selection& selection, const BaseImagesResult& game, std::string_view game_version,
-                        const WrittenTableHashes& written) {
+                        const WrittenTableHashes& written, std::string_view game_path) {
     AppliedRecord record;
+    record.game_archives = game_archive_stamps(game_path);
     record.vantrell_version = program_version();
     record.game_version = std::string(game_version);
     record.applied_at = platform::local_time_text();
@@ -213,7 +215,7 @@ DiskTables disk_after_swap(const std::filesystem::path& mod_folder, const platfo
 platform::SwapResult write_planned(const PatchInput& input, const Selection& selection, const ModPaths& paths,
                                    const BaseImagesResult& game, std::string_view game_version, DiskTables& disk,
                                    std::string& record_error) {
-    AppliedRecord record = record_of(selection, game, game_version, {});
+    AppliedRecord record = record_of(selection, game, game_version, {}, paths.game_path);
     const platform::SwapResult swap = write_tables(game.images, input, applied_record_companion(record));
     if (swap.set != platform::SetInPlace::New) return swap;
     disk = disk_after_swap(paths.mod_folder, swap, std::move(record), record_error);
@@ -295,9 +297,10 @@ ApplyOutcome run_apply_in_folder(const ApplyRequest& request) {
     const std::string game_version = game_version_text(paths.game_path);
     const bool game_updated = request.record && !request.record->removed && tables_readable(outcome.tables) &&
                               request.record->game_tables != outcome.tables->hashes;
-    // A re-apply brings the applied picks to a new game: the selection the player saved since
-    // (maybe not applied) is theirs, not this apply's.
-    const bool save_selection = !request.settings_held && request.caller != ApplyCaller::Reapply;
+    // A re-apply brings the applied picks to a new game, and a game start applies the recorded
+    // picks: the selection the player saved since (maybe not applied) is theirs, not this apply's.
+    const bool save_selection =
+        !request.settings_held && request.caller != ApplyCaller::Reapply && request.caller != ApplyCaller::GameStart;
     const ApplyResult result = apply(request.selection, paths, outcome.tables->result, game_version, save_selection);
     outcome.applied = result.tables_written();
     outcome.saved = result.ok();
@@ -319,13 +322,14 @@ ApplyOutcome run_apply_in_folder(const ApplyRequest& request) {
         outcome.status = apply_failure_status(*result.error, and_run);
     } else if (and_run) {
         outcome.status = launch_status(start_reloaded(paths, request.discovery));
-    } else if (request.caller == ApplyCaller::Reapply) {
+    } else if (request.caller == ApplyCaller::Reapply || request.caller == ApplyCaller::GameStart) {
         outcome.status = reapplied_status(request.record->game_version, game_version);
     } else {
         outcome.status = std::string(APPLIED_STATUS);
     }
     if (result.ok() && request.settings_held) outcome.status += " " + std::string(SETTINGS_HELD_CLAUSE);
-    if (game_updated && outcome.applied && request.caller != ApplyCaller::Reapply) {
+    if (game_updated && outcome.applied && request.caller != ApplyCaller::Reapply &&
+        request.caller != ApplyCaller::GameStart) {
         outcome.log.push_back(reapplied_status(request.record->game_version, game_version));
     }
     outcome.log.push_back(apply_log_line(request.caller, outcome.status));

@@ -152,7 +152,9 @@ bool removal_finished_by(const platform::SwapRecovery& recovery);
 // from a copy of the state, run on any thread, and an outcome the caller folds back in.
 
 // Reapply: a start or a "Re-check" found that the game changed since the last apply.
-enum class ApplyCaller { ApplyButton, ApplyAndRunButton, Headless, Reapply };
+// GameStart: the same, found by --run in front of the game; it applies the recorded picks and
+// never saves the selection.
+enum class ApplyCaller { ApplyButton, ApplyAndRunButton, Headless, Reapply, GameStart };
 
 struct ApplyRequest {
     ApplyCaller caller = ApplyCaller::ApplyButton;

@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 namespace vantrell {
 
@@ -45,6 +47,49 @@ bool read_hashes(const json& root, const char* key, std::span<const TableId> ids
         out[i] = hash->get<std::string>();
     }
     return true;
+}
+
+// [{"file": "data.i", "modified": ..., "size": ...}, ...]; a file that could not be examined has
+// its name alone.
+json stamps_array(const ArchiveStamps& stamps) {
+    json array = json::array();
+    for (const auto& [name, stamp] : stamps) {
+        json entry{{"file", name}};
+        if (stamp) {
+            entry["size"] = stamp->size;
+            entry["modified"] = stamp->modified;
+        }
+        array.push_back(std::move(entry));
+    }
+    return array;
+}
+
+// None when the member is missing or not as stamps_array writes it: the record then counts as
+// one without stamps, and the game's tables are compared by their hashes.
+std::optional<ArchiveStamps> read_stamps(const json& root) {
+    const auto member = root.find("game_archives");
+    if (member == root.end() || !member->is_array()) return std::nullopt;
+    ArchiveStamps stamps;
+    for (const json& entry : *member) {
+        if (!entry.is_object()) return std::nullopt;
+        const auto file = entry.find("file");
+        const auto size = entry.find("size");
+        const auto modified = entry.find("modified");
+        if (file == entry.end() || !file->is_string()) return std::nullopt;
+        if ((size == entry.end()) != (modified == entry.end())) return std::nullopt;
+        std::optional<platform::FileStamp> stamp;
+        if (size != entry.end()) {
+            if (!size->is_number_unsigned() || !modified->is_number_integer()) return std::nullopt;
+            // A number above what the stamp holds is no stamp of ours.
+            if (modified->is_number_unsigned() &&
+                modified->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+                return std::nullopt;
+            }
+            stamp = platform::FileStamp{size->get<std::uint64_t>(), modified->get<std::int64_t>()};
+        }
+        stamps.emplace_back(file->get<std::string>(), stamp);
+    }
+    return stamps;
 }
 
 std::array<TableId, TABLE_COUNT> all_tables() {
@@ -84,6 +129,8 @@ std::string applied_record_text(const AppliedRecord& record) {
     root["selection"] = std::move(selection);
     root["vantrell_version"] = record.vantrell_version;
     root["written_tables"] = hashes_object(ids, record.written_tables);
+    if (record.game_archives) root["game_archives"] = stamps_array(*record.game_archives);
+    if (!record.set_aside.empty()) root["set_aside_at_game_start"] = record.set_aside;
     return root.dump(2, ' ', false, json::error_handler_t::replace);
 }
 
@@ -109,6 +156,10 @@ std::optional<AppliedRecord> parse_applied_record(std::string_view text) {
     const auto selection = root->find("selection");
     if (selection == root->end() || !selection->is_object()) return std::nullopt;
     record.selection = selection_content(take_selection_members(*selection));
+    // Added by later releases: a record without them is still a record.
+    record.game_archives = read_stamps(*root);
+    const auto set_aside = root->find("set_aside_at_game_start");
+    if (set_aside != root->end() && set_aside->is_string()) record.set_aside = set_aside->get<std::string>();
     return record;
 }
 
@@ -170,6 +221,8 @@ std::vector<std::pair<std::string, std::optional<platform::FileStamp>>> archive_
 }
 
 }  // namespace
+
+ArchiveStamps game_archive_stamps(std::string_view game_path) { return archive_stamps(game_path); }
 
 SharedGameTables load_game_tables(std::string_view game_path, const SharedGameTables& known) {
     auto stamps = archive_stamps(game_path);

@@ -45,6 +45,14 @@ GameTableHashes game_table_hashes(const BaseImages& images);
 // Hashes of the eight tables, in TableId order; empty where a file is missing.
 using WrittenTableHashes = std::array<std::string, TABLE_COUNT>;
 
+// data.i and each data.N beside the game's executable, by file name (data.i first, then in name
+// order), with their size and modification stamp; none where a file cannot be examined.
+using ArchiveStamps = std::vector<std::pair<std::string, std::optional<platform::FileStamp>>>;
+
+// The stamps of the game's archive files now; none for a path that is empty or not a full one.
+// A directory listing and a stamp per file: no file is opened.
+ArchiveStamps game_archive_stamps(std::string_view game_path);
+
 struct AppliedRecord {
     std::string vantrell_version;
     std::string game_version;  // as read from the executable; empty when unknown
@@ -53,6 +61,13 @@ struct AppliedRecord {
     WrittenTableHashes written_tables{};
     Selection selection;   // as applied: its content (selection_content), in the settings file's keys
     bool removed = false;  // the player removed the tables: nothing writes them back but an apply
+    // The game's archive files as they were when its tables were read for this write; none in the
+    // records of earlier releases. While they are unchanged, so are the game's tables, and a game
+    // start need not read them.
+    std::optional<ArchiveStamps> game_archives{};
+    // A game start found the game changed and could not apply the picks to it, so it set the
+    // tables aside (`removed` is set too): why, as the player reads it. Empty otherwise.
+    std::string set_aside{};
 };
 
 std::filesystem::path applied_record_path(const std::filesystem::path& mod_folder);

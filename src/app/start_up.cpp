@@ -1,6 +1,7 @@
 #include "app/start_up.h"
 
 #include "app/apply.h"
+#include "app/game_start.h"
 #include "app/state.h"
 #include "app/words.h"
 #include "catalogue/share_code.h"
@@ -41,6 +42,7 @@ AppState create(const std::filesystem::path& mod_folder, const DiscoverySources&
     write_first_start_files(state, lock, recovery);
     say_how_settings_were_read(state, settings);
     read_presets(state);
+    say_what_a_game_start_did(state);
     start_requirements_check(state, false);  // the window takes it in at a later frame
     end_start_up(state);
     return state;

@@ -138,6 +138,7 @@ bool tables_job_running(const AppState& state) {
 void start_remove(AppState& state, bool folder_locked) {
     if (tables_job_running(state)) return;
     RemoveRequest request{state.paths, state.selection, state.disk.record, folder_locked};
+    if (request.record) request.record->set_aside.clear();  // the player's own removal now
     state.status = std::string(REMOVING_STATUS);
     run_job(state, JobKind::Remove, [request = std::move(request)] {
         return JobFold([outcome = run_remove(request)](AppState& s) mutable {

@@ -231,6 +231,7 @@ std::string_view caller_name(ApplyCaller caller) {
     case ApplyCaller::ApplyAndRunButton: return "Apply & Run Game";
     case ApplyCaller::Headless: return "--apply";
     case ApplyCaller::Reapply: return "Apply after a game update";
+    case ApplyCaller::GameStart: return "--run";
     }
     return "Apply";
 }
@@ -1398,5 +1399,47 @@ std::string window_failure_sentence(WindowFailure failure, std::string_view syst
 }
 
 std::string window_system_error_line(std::string_view system_text) { return "GLFW error: " + std::string(system_text); }
+
+//-----------------------------------------------------------------------------------------------
+// A game start through the launch option
+
+std::string game_start_line(std::string_view version, const std::filesystem::path& mod_folder) {
+    return "Vantrell " + std::string(version) + " --run in " + platform::path_to_utf8(mod_folder);
+}
+
+std::string game_start_busy_line(std::chrono::milliseconds wait) {
+    const auto seconds = (wait.count() + 999) / 1000;
+    return "--run: another Vantrell was still applying in this folder after " + std::to_string(seconds) +
+           (seconds == 1 ? " second" : " seconds") +
+           ", so the game started without waiting for it, with the tables as they were.";
+}
+
+std::string game_start_unchecked_line(const GameDataError& error) {
+    return "--run: the game's files changed since the last apply, but Vantrell could not find the game to read its "
+           "tables: " +
+           game_data_sentence(error) + " Vantrell's tables were left as they are.";
+}
+
+std::string game_start_stopped_line(std::string_view what) {
+    const std::string why = what.empty() ? "it ran out of memory" : "it stopped: " + std::string(what);
+    return "--run: Vantrell could not check its tables before the game (" + why +
+           "); the game started with them as they were.";
+}
+
+std::string command_not_started_sentence(std::string_view command, std::string_view error_text) {
+    return "The game's command \"" + std::string(command) + "\" could not be started: " + std::string(error_text) +
+           ". In the game's launch options in Steam, --run must be followed by %command%.";
+}
+
+std::string set_aside_status(const AppliedRecord& record) {
+    // "2026-12-16 14:03:09"
+    const std::string_view at = record.applied_at;
+    const std::string when =
+        at.size() >= 16 ? " on " + std::string(at.substr(0, 10)) + " at " + std::string(at.substr(11, 5)) : "";
+    return "When the game was started" + when +
+           ", it had changed since your last apply and Vantrell could not apply your picks to it: " + record.set_aside +
+           " Vantrell set its tables aside, so the game uses its own Transmarvel for now; your picks stay saved. Once "
+           "that is sorted out, press Apply.";
+}
 
 }  // namespace vantrell

@@ -408,4 +408,43 @@ std::string window_failure_sentence(WindowFailure failure, std::string_view syst
 // "GLFW error: <its words>"
 std::string window_system_error_line(std::string_view system_text);
 
+//-----------------------------------------------------------------------------------------------
+// The sentences of a game start through the launch option (--run): its run log's lines, its usage
+// error, and what the next window start says when it had to set the tables aside.
+
+// "Vantrell 1.0.0 --run in <mod folder>": the first line of a game start's run log.
+std::string game_start_line(std::string_view version, const std::filesystem::path& mod_folder);
+
+inline constexpr std::string_view RUN_WITHOUT_COMMAND_SENTENCE =
+    "--run needs the game's command after it: in the game's launch options in Steam, put the path of Vantrell, "
+    "then --run %command%. Nothing was started.";
+
+// Another run held the folder for the whole wait: the game starts with the tables as they are.
+std::string game_start_busy_line(std::chrono::milliseconds wait);
+
+// The game's archive files changed since the last apply, and the game's tables with them, but the
+// mod's tables are not the ones Vantrell wrote: they are left alone.
+inline constexpr std::string_view GAME_START_CHANGED_OUTSIDE_LINE =
+    "The game changed since the last apply, but the mod's tables were changed outside Vantrell since it wrote "
+    "them, so they were left as they are. Open Vantrell and apply to bring them up to date.";
+
+// The game's files changed since the last apply (or the record cannot tell), but the game could
+// not be found to read its tables: the tables are left as they are.
+std::string game_start_unchecked_line(const GameDataError& error);
+
+// The recorded picks could not be applied to the changed game (the apply's line before this one
+// says why): the tables are being set aside.
+inline constexpr std::string_view GAME_START_SET_ASIDE_LINE =
+    "--run: your picks could not be applied to the changed game, so Vantrell sets its tables aside: the game starts "
+    "with its own, not with tables made for another version of it.";
+
+// The check before the game ended with an exception (what() of it; empty when memory ran out).
+std::string game_start_stopped_line(std::string_view what);
+
+// The game's command could not be started: its first word and the system's message.
+std::string command_not_started_sentence(std::string_view command, std::string_view error_text);
+
+// What the next start says when a game start set the tables aside: when, why, and what to do.
+std::string set_aside_status(const AppliedRecord& record);
+
 }  // namespace vantrell

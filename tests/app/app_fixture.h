@@ -12,10 +12,12 @@
 #include "platform/platform.h"
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace vantrell::test {
 
@@ -60,6 +62,31 @@ inline Selection one_pick(std::size_t entry) {
     Selection s;
     s.picks = {Pick{entry, 0, false}};
     return s;
+}
+
+// Every file under a folder with its bytes and modification time, to tell that nothing was
+// written there (a file written again with the same bytes shows too). Lock files are left out:
+// every run opens one.
+using FolderSnapshot = std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>>;
+
+inline FolderSnapshot folder_snapshot(const std::filesystem::path& folder) {
+    FolderSnapshot files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file() || entry.path().filename() == "vantrell.lock") continue;
+        files[platform::path_to_utf8(entry.path().lexically_relative(folder))] = {
+            test::file_content(entry.path()).value_or(""), entry.last_write_time()};
+    }
+    return files;
+}
+
+// The game's data.i and data.N as an update leaves them, written well after the apply before it:
+// an hour later than they say. A file system may give everything written within a second the
+// same time, and a test writes the game again within milliseconds.
+inline void written_later(const std::filesystem::path& game_folder) {
+    for (const auto& entry : std::filesystem::directory_iterator(game_folder)) {
+        if (!entry.path().filename().string().starts_with("data.")) continue;
+        std::filesystem::last_write_time(entry.path(), entry.last_write_time() + std::chrono::hours(1));
+    }
 }
 
 // Discovery that finds nothing: no APPDATA, no fallback install places.

@@ -27,17 +27,10 @@ using test::utf8;
 
 using test::log_text;
 
-// gem.tbl of a later game: the same layout, one byte of its first row's first column changed.
-Bytes updated_gem() {
-    Bytes gem = synthetic_gem_table();
-    gem[8] ^= 0x01;
-    return gem;
-}
-
 // The synthetic game, optionally as a later version, with an executable that says its version.
 void write_game(const AppFolders& f, bool updated, std::uint8_t patch) {
     test::GameArchiveOptions options;
-    if (updated) options.gem = updated_gem();
+    if (updated) options.gem = updated_gem_table();
     test::write_game_folder(f.root / "game", test::standard_game_archive(options));
     const auto exe = test::build_pe_image({.params = test::version_params(2, 0, patch)});
     f.root.write("game/granblue_fantasy_relink.exe", std::string(exe.begin(), exe.end()));
