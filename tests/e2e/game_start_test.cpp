@@ -143,7 +143,10 @@ TEST(GameStart, BringsTheTablesUpToDateOrLeavesThemAndTheGameAlwaysRuns) {
         {"no record", false, [](const LaunchMachine& m) { m.update_game(); }, no_tables(), Written::Nothing, ""},
         {"tables removed by the player", true,
          [](const LaunchMachine& m) {
-             RemoveRequest removal{{"", utf8(m.game_exe), m.mod}, {}, read_applied_record(m.mod)};
+             RemoveRequest removal;
+             removal.paths.game_path = utf8(m.game_exe);
+             removal.paths.mod_folder = m.mod;
+             removal.record = read_applied_record(m.mod);
              ASSERT_TRUE(run_remove(removal).removed);
              m.update_game();
          },
