@@ -2,8 +2,8 @@
 # Checks the formatting and the layering (tools/check-layers.py), then builds and runs every test
 # suite: native, native with ASan+UBSan, and the Windows build under Wine; then the real-window
 # checks under Xvfb, the release archive and a short fuzzing run. Every phase runs even when an
-# earlier one failed; the totals over all of them come last, and the exit status is non-zero when
-# anything failed.
+# earlier one failed; each phase's wall and processor time and the test totals over all of them
+# come last, and the exit status is non-zero when anything failed.
 # Usage: tools/test.sh            (everything)
 #        tools/test.sh native     (only the native build and its tests; likewise format, asan,
 #                                  windows, gui, release, fuzz)
@@ -62,30 +62,29 @@ run_phase() {
     windows)
       configure_and_build build/windows -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DVANTRELL_BENCH=OFF
-      # Once in a long while Wine fails to start a test program at all: it ends at once, before the
-      # test's own main, with no output. Only a failed test that printed no test output is run once
-      # more (the first run's lines stay in the log); a test that ran and failed fails the phase.
-      junit="$root/build/windows/wine-tests.xml"
-      first=0
-      run_ctest tools/with-wine.sh ctest --test-dir build/windows --output-on-failure -j 1 \
-        --output-junit "$junit" || first=$?
-      [ "$first" -eq 0 ] && return 0
-      regex=$(python3 tools/silent-test-failures.py regex "$junit")
-      ran=$(python3 tools/silent-test-failures.py ran "$junit")
-      [ -z "$regex" ] && return "$first"
-      echo "Run once more, as Wine did not start them (they printed nothing):"
-      python3 tools/silent-test-failures.py names "$junit" | sed 's/^/  /'
-      # They count once: as failed in the first run, as whatever they are in the second.
-      failed=$((failed - $(python3 tools/silent-test-failures.py names "$junit" | wc -l)))
-      again=0
-      run_ctest tools/with-wine.sh ctest --test-dir build/windows --output-on-failure -j 1 -R "$regex" || again=$?
-      [ "$again" -eq 0 ] && [ "$ran" -eq 0 ]
+      # One Wine process per test program, not per test: each start under Wine costs a second.
+      run_ctest tools/with-wine.sh python3 tools/run-test-programs.py build/windows/tests wine
       ;;
     gui)
-      for scale in 1 2; do
-        tools/gui-check.sh build/native/src/Vantrell build/native "$scale"
-        tools/with-wine.sh tools/gui-check.sh build/windows/src/Vantrell.exe build/native "$scale"
-      done
+      # The native program and the Windows one under Wine each on their own virtual display, side
+      # by side; each lane's lines are printed when it ends.
+      native_log=$(mktemp) wine_log=$(mktemp)
+      # (&& and not a loop: under || a subshell does not stop at its first failure.)
+      { tools/gui-check.sh build/native/src/Vantrell build/native 1 &&
+        tools/gui-check.sh build/native/src/Vantrell build/native 2; } >"$native_log" 2>&1 &
+      native_lane=$!
+      # xvfb-run -a takes the first display without a lock file: two started at once can pick the
+      # same one. The native lane's display is up within a second.
+      sleep 3
+      wine_status=0
+      { tools/with-wine.sh tools/gui-check.sh build/windows/src/Vantrell.exe build/native 1 &&
+        tools/with-wine.sh tools/gui-check.sh build/windows/src/Vantrell.exe build/native 2; } \
+        >"$wine_log" 2>&1 || wine_status=$?
+      native_status=0
+      wait "$native_lane" || native_status=$?
+      cat "$native_log" "$wine_log"
+      rm -f "$native_log" "$wine_log"
+      [ "$native_status" -eq 0 ] && [ "$wine_status" -eq 0 ]
       ;;
     release)
       tools/release.sh build/windows build/linux-release
@@ -102,16 +101,26 @@ run_phase() {
   esac
 }
 
+# Processor time of this shell's finished children, in clock ticks (user + system).
+children_cpu() { awk '{ print $16 + $17 }' /proc/$$/stat; }
+ticks=$(getconf CLK_TCK)
+timings=()
+
 counts=$(mktemp)
 trap 'rm -f "$counts"' EXIT
+start_all=$(date +%s)
 for phase in $phases; do
   echo "=== $phase ==="
+  start=$(date +%s)
+  cpu_start=$(children_cpu)
   # The subshell passes its test counts back through a file.
   (
     set -e
     run_phase "$phase"
   )
   status=$?
+  timings+=("$(printf '%-8s %5d s wall %6d s processor' "$phase" $(($(date +%s) - start)) \
+    $((($(children_cpu) - cpu_start) / ticks)))")
   if [ -s "$counts" ]; then
     read -r passed failed <"$counts"
     : >"$counts"
@@ -121,6 +130,9 @@ for phase in $phases; do
     failed_phases+=("$phase")
   fi
 done
+echo "time per phase:"
+printf '  %s\n' "${timings[@]}"
+echo "  all      $(($(date +%s) - start_all)) s wall"
 echo "all suites: $passed passed, $failed failed"
 if [ "${#failed_phases[@]}" -gt 0 ]; then
   echo "failed phases: ${failed_phases[*]}"

@@ -187,18 +187,38 @@ AppliedRecord record_of(const Selection& selection, const BaseImagesResult& game
     return record;
 }
 
-// Writes the planned tables and, once the new set is in place, the record of them; the record's
-// failure is only reported.
+// What is on disk once a swap with `record` as its companion put its set in place: the tables as
+// read back, and the record the swap placed (or that waits in the work folder for the next
+// recovery, which its journal commits to). `why_not_placed`: the system's words when it waits.
+DiskTables disk_after_swap(const std::filesystem::path& mod_folder, const platform::SwapResult& swap,
+                           AppliedRecord record, std::string& why_not_placed) {
+    DiskTables disk;
+    disk.files = hash_table_files(mod_folder);
+    switch (swap.companion) {
+    case platform::CompanionState::InPlace:
+    case platform::CompanionState::NotPlaced:
+        record.written_tables = disk.files;  // as the staged record has them: the set is whole
+        disk.record = std::move(record);
+        if (swap.companion == platform::CompanionState::NotPlaced) {
+            why_not_placed = platform::error_text(swap.companion_error);
+        }
+        break;
+    case platform::CompanionState::None:
+    case platform::CompanionState::Dropped:
+    case platform::CompanionState::Lost: disk.record = read_applied_record(mod_folder); break;
+    }
+    return disk;
+}
+
+// Writes the planned tables with the record of them as the companion of the set, so the two are
+// swapped in together; the record's failure is only reported.
 platform::SwapResult write_planned(const PatchInput& input, const Selection& selection, const ModPaths& paths,
                                    const BaseImagesResult& game, std::string_view game_version, DiskTables& disk,
                                    std::string& record_error) {
-    const platform::SwapResult swap = write_tables(game.images, input);
+    AppliedRecord record = record_of(selection, game, game_version, {}, paths.game_path);
+    const platform::SwapResult swap = write_tables(game.images, input, applied_record_companion(record));
     if (swap.set != platform::SetInPlace::New) return swap;
-    disk.files = hash_table_files(paths.mod_folder);
-    disk.record = record_of(selection, game, game_version, disk.files, paths.game_path);
-    if (std::error_code ec = write_applied_record(paths.mod_folder, *disk.record)) {
-        record_error = platform::error_text(ec);
-    }
+    disk = disk_after_swap(paths.mod_folder, swap, std::move(record), record_error);
     return swap;
 }
 
@@ -218,11 +238,12 @@ ApplyResult apply(const Selection& selection, const ModPaths& paths, const BaseI
     DiskTables disk;
     const platform::SwapResult swap =
         write_planned(*plan.input, selection, paths, game, game_version, disk, result.record_error);
+    result.earlier = swap.earlier;
     if (swap.set == platform::SetInPlace::New) result.disk = std::move(disk);
     if (!swap.ok()) {
         result.error = ApplyError{ApplyError::Kind::WriteTables, platform::error_text(swap.error), {}, swap};
         // Only a set that is in place is saved as the selection.
-        if (swap.set == platform::SetInPlace::New) (void)save_settings(selection, paths);
+        if (save_selection && swap.set == platform::SetInPlace::New) (void)save_settings(selection, paths);
         return result;
     }
     if (!save_selection) return result;
@@ -250,6 +271,11 @@ DiskTables first_run_setup(const Selection& selection, const ModPaths& paths, co
     return disk;
 }
 
+bool removal_finished_by(const platform::SwapRecovery& recovery) {
+    return recovery.intent == platform::SwapIntent::EmptySet && recovery.set == platform::SetInPlace::New &&
+           recovery.interruption == platform::Interruption::AfterSwap;
+}
+
 namespace {
 
 ApplyOutcome run_apply_in_folder(const ApplyRequest& request) {
@@ -271,14 +297,19 @@ ApplyOutcome run_apply_in_folder(const ApplyRequest& request) {
     const std::string game_version = game_version_text(paths.game_path);
     const bool game_updated = request.record && !request.record->removed && tables_readable(outcome.tables) &&
                               request.record->game_tables != outcome.tables->hashes;
-    // A game start applies the recorded picks, which the player's saved ones may differ from.
-    const bool save_selection = !request.settings_held && request.caller != ApplyCaller::GameStart;
+    // A re-apply brings the applied picks to a new game, and a game start applies the recorded
+    // picks: the selection the player saved since (maybe not applied) is theirs, not this apply's.
+    const bool save_selection =
+        !request.settings_held && request.caller != ApplyCaller::Reapply && request.caller != ApplyCaller::GameStart;
     const ApplyResult result = apply(request.selection, paths, outcome.tables->result, game_version, save_selection);
     outcome.applied = result.tables_written();
     outcome.saved = result.ok();
     outcome.refused = result.error && (result.error->kind == ApplyError::Kind::Refused ||
                                        result.error->kind == ApplyError::Kind::ReadTables);
     outcome.disk = result.disk;
+    if (std::string earlier = swap_recovery_line(result.earlier); !earlier.empty()) {
+        outcome.log.push_back(std::move(earlier));
+    }
     if (!result.record_error.empty()) {
         outcome.log.push_back(record_unsaved_line(result.record_error));
     }
@@ -312,9 +343,12 @@ ApplyOutcome run_apply(const ApplyRequest& request) {
         std::optional<platform::FileLock> lock;
         if (!request.folder_locked) {
             lock.emplace(platform::FileLock::acquire(lock_file_path(request.paths.mod_folder), APPLY_LOCK_WAIT));
-            if (lock->outcome() == platform::FileLock::Outcome::Busy) {
+            if (lock->outcome() == platform::FileLock::Outcome::Busy ||
+                lock->outcome() == platform::FileLock::Outcome::Failed) {
                 ApplyOutcome busy;
-                busy.status = std::string(BUSY_STATUS);
+                busy.status = lock->outcome() == platform::FileLock::Outcome::Busy
+                                  ? std::string(BUSY_STATUS)
+                                  : lock_failed_status(platform::error_text(lock->error()));
                 busy.log.push_back(apply_log_line(request.caller, busy.status));
                 return busy;
             }
@@ -334,24 +368,43 @@ ApplyOutcome run_apply(const ApplyRequest& request) {
 
 namespace {
 
+// True when any of the eight tables is in the folder.
+bool any_table_in(const std::filesystem::path& folder) {
+    for (std::size_t i = 0; i < TABLE_COUNT; ++i) {
+        if (platform::entry_exists(folder / platform::path_from_utf8(table_file_name(static_cast<TableId>(i))))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 RemoveOutcome remove_in_folder(const RemoveRequest& request) {
     RemoveOutcome outcome;
     const std::filesystem::path& mod_folder = request.paths.mod_folder;
-    const platform::SwapResult swap = remove_tables(table_dir(mod_folder), table_swap_dir(mod_folder));
+    // The record goes with the empty set: a removal that got as far as its swap is finished with
+    // the mark, one that did not leaves the tables and the record as they were.
+    AppliedRecord record = request.record.value_or(AppliedRecord{});
+    if (!request.record) {
+        record.vantrell_version = std::string(program_version());
+        record.selection = selection_content(request.selection);
+    }
+    record.removed = true;
+    record.applied_at = platform::local_time_text();
+    const bool had_tables = any_table_in(table_dir(mod_folder));
+    const platform::SwapResult swap =
+        remove_tables(table_dir(mod_folder), table_swap_dir(mod_folder), applied_record_companion(record));
+    if (std::string earlier = swap_recovery_line(swap.earlier); !earlier.empty()) {
+        outcome.log.push_back(std::move(earlier));
+    }
     if (swap.set == platform::SetInPlace::New) {  // the empty set
         outcome.removed = true;
-        DiskTables disk{request.record, hash_table_files(mod_folder)};
-        if (!disk.record) {
-            disk.record.emplace();
-            disk.record->vantrell_version = program_version();
-            disk.record->selection = request.selection;
+        std::string why_not_placed;
+        outcome.disk = disk_after_swap(mod_folder, swap, std::move(record), why_not_placed);
+        if (!why_not_placed.empty()) {
+            outcome.status = removal_unrecorded_status(why_not_placed);
+        } else {
+            outcome.status = std::string(had_tables ? REMOVED_STATUS : NOTHING_TO_REMOVE_STATUS);
         }
-        disk.record->removed = true;
-        disk.record->applied_at = platform::local_time_text();
-        const std::error_code record_error = write_applied_record(mod_folder, *disk.record);
-        outcome.disk = std::move(disk);
-        outcome.status =
-            record_error ? removal_unrecorded_status(platform::error_text(record_error)) : std::string(REMOVED_STATUS);
     } else {
         outcome.status = removal_failure_status(swap, platform::error_text(swap.error));
     }
@@ -366,9 +419,12 @@ RemoveOutcome run_remove(const RemoveRequest& request) {
         std::optional<platform::FileLock> lock;
         if (!request.folder_locked) {
             lock.emplace(platform::FileLock::acquire(lock_file_path(request.paths.mod_folder), APPLY_LOCK_WAIT));
-            if (lock->outcome() == platform::FileLock::Outcome::Busy) {
+            if (lock->outcome() == platform::FileLock::Outcome::Busy ||
+                lock->outcome() == platform::FileLock::Outcome::Failed) {
                 RemoveOutcome busy;
-                busy.status = std::string(REMOVE_BUSY_STATUS);
+                busy.status = lock->outcome() == platform::FileLock::Outcome::Busy
+                                  ? std::string(REMOVE_BUSY_STATUS)
+                                  : lock_failed_status(platform::error_text(lock->error()));
                 busy.log.push_back(removal_log_line(busy.status));
                 return busy;
             }

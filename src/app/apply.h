@@ -117,7 +117,9 @@ struct ApplyResult {
     std::optional<ApplyError> error;          // none on success
     std::optional<std::size_t> lot_capacity;  // from the game's gacha_lot.tbl whenever it was read
     std::optional<DiskTables> disk;           // what is on disk once the tables were written
-    std::string record_error;                 // the record of the write could not be written: why
+    // The record of the write is not in place yet (it waits for the next recovery): why.
+    std::string record_error;
+    platform::SwapRecovery earlier{};  // what the swap found of an earlier apply or removal cut off
 
     bool ok() const { return !error; }
     bool tables_written() const {
@@ -140,6 +142,10 @@ ApplyResult apply(const Selection& selection, const ModPaths& paths);
 // refuses). Returns what is on disk afterwards.
 DiskTables first_run_setup(const Selection& selection, const ModPaths& paths, const BaseImagesResult& game_tables,
                            DiskTables disk = {});
+
+// The recovery found a removal that had got as far as its swap and finished it: the tables stay
+// out, even while its record (which says so) waits to be put in place or was lost.
+bool removal_finished_by(const platform::SwapRecovery& recovery);
 
 // ---------------------------------------------------------------------------------------------
 // One press of "Apply Picks" or "Apply & Run Game", or the headless apply, as a request built
@@ -192,7 +198,7 @@ struct RemoveRequest {
 };
 
 struct RemoveOutcome {
-    bool removed = false;            // no table of ours is in place any more
+    bool removed = false;            // no table of ours is in place any more (also when none was)
     std::optional<DiskTables> disk;  // what is on disk, when the removal changed it
     std::string status;              // the status line
     std::vector<std::string> log;    // lines for the run log

@@ -1,5 +1,6 @@
 // Entry point: `--apply` anywhere on the command line applies the saved settings (or, with
-// `--code <code>` or `--preset <name>`, that selection) without a window; anything else opens the
+// `--code <code>` or `--preset <name>`, that selection) without a window; `--remove` takes
+// Vantrell's tables out without a window, so the game uses its own; anything else opens the
 // window.
 
 #include "app/game_start.h"

@@ -169,8 +169,12 @@ std::optional<AppliedRecord> read_applied_record(const std::filesystem::path& mo
     return parse_applied_record(read.bytes);
 }
 
-std::error_code write_applied_record(const std::filesystem::path& mod_folder, const AppliedRecord& record) {
-    return platform::replace_file(applied_record_path(mod_folder), applied_record_text(record));
+TableSetCompanion applied_record_companion(AppliedRecord record) {
+    return {std::string(APPLIED_RECORD_FILE_NAME), [record = std::move(record)](const StagedTableHashes& hashes) {
+                AppliedRecord staged = record;
+                staged.written_tables = hashes;
+                return applied_record_text(staged);
+            }};
 }
 
 WrittenTableHashes hash_table_files(const std::filesystem::path& mod_folder) {

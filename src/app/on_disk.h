@@ -6,6 +6,7 @@
 #include "gamedata/game_tables.h"
 #include "patch/base_images.h"
 #include "patch/table_file.h"
+#include "patch/table_writer.h"
 #include "platform/file_stamp.h"
 
 #include <array>
@@ -26,6 +27,11 @@ namespace vantrell {
 // What Vantrell last wrote into the table folder: vantrell_applied.json in the mod folder (never
 // under GBFR/data, where the loader would hand it to the game). With it the window can tell
 // whether the game gets the picks it shows, and a start after a game update can rebuild the tables.
+//
+// Its one writer is the table swap: applied_record_companion hands the record's text to
+// write_tables or remove_tables (patch/table_writer.h), and the folder swap
+// (platform/folder_swap.h) puts it in place with the set, or a later recovery does; so the record
+// never speaks of a set that is not in place.
 
 inline constexpr std::string_view APPLIED_RECORD_FILE_NAME = "vantrell_applied.json";
 
@@ -73,8 +79,11 @@ std::optional<AppliedRecord> parse_applied_record(std::string_view text);
 
 // Read with the usual bounds; none when missing, unreadable or damaged.
 std::optional<AppliedRecord> read_applied_record(const std::filesystem::path& mod_folder);
-// Replaced whole.
-std::error_code write_applied_record(const std::filesystem::path& mod_folder, const AppliedRecord& record);
+
+// The record as the companion of a table set: `record` with the hashes of the set as staged for
+// its written tables (none for the empty set of a removal). The swap's work folder must be in the
+// mod folder (table_swap_dir), where the record lives.
+TableSetCompanion applied_record_companion(AppliedRecord record);
 
 // The hashes of the eight table files now in the mod's table folder.
 WrittenTableHashes hash_table_files(const std::filesystem::path& mod_folder);

@@ -30,8 +30,12 @@ constexpr int MAX_KEPT_COPIES = 1000;
 std::string kept_name(std::string_view stem, int n) {
     std::string name(stem);
     name += ".unreadable";
-    if (n > 1) name += "-" + std::to_string(n);
-    return name + ".json";
+    if (n > 1) {
+        name += '-';
+        name += std::to_string(n);
+    }
+    name += ".json";
+    return name;
 }
 
 // Moves the file to the first free kept name and gives that name; empty, with the error, when it
@@ -482,8 +486,11 @@ PresetsLoad load_presets(const std::filesystem::path& mod_folder) {
     } else if (!read.ok()) {
         // A folder or device of that name is nothing of ours to move; the next save says it failed.
         if (!std::filesystem::is_regular_file(file, ignored)) return load;
-        load.outcome = PresetsLoad::Outcome::Unreadable;
+        // Its content is unknown, maybe whole: it is neither moved nor saved over.
+        load.outcome = PresetsLoad::Outcome::Held;
         load.damage = PresetsDamage::ReadFailed;
+        load.store.held = true;
+        return load;
     } else {
         PresetsParse parse = parse_presets_text(read.bytes);
         if (parse.damage != PresetsDamage::None) {

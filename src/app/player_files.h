@@ -127,6 +127,9 @@ struct PresetStore {
     // The file on disk holds something the store lacks and it could not be kept when loading:
     // save_presets moves it aside before writing.
     bool keep_file_before_save = false;
+    // The file is there but could not be read for now (held by another program, a permission):
+    // it stays as it is and nothing is saved over it until a Re-check reads it.
+    bool held = false;
 
     bool operator==(const PresetStore&) const = default;
 };
@@ -217,7 +220,8 @@ struct PresetsLoad {
     enum class Outcome : std::uint8_t {
         Missing,     // no file: no presets
         Read,        // read; `notes` says what was left out, if anything
-        Unreadable,  // not JSON, not the presets layout, or the system refused to read it
+        Unreadable,  // not JSON, or not the presets layout
+        Held,        // the system refused to read it for now: left in place, `store.held`
         TooLarge,    // larger than PRESETS_MAX_BYTES
     };
     Outcome outcome = Outcome::Missing;

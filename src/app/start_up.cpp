@@ -11,6 +11,7 @@
 #ifndef VANTRELL_VERSION
 #define VANTRELL_VERSION "unknown"
 #endif
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <new>
@@ -29,15 +30,16 @@ std::string_view program_version() { return VANTRELL_VERSION; }
 // main stops the program before this when the executable's folder cannot be had.
 AppState create(RunMode mode) { return create(current_mod_folder().value(), system_discovery_sources(), mode); }
 
-AppState create(const std::filesystem::path& mod_folder, const DiscoverySources& discovery, RunMode mode) {
-    AppState state = new_state(mod_folder, discovery, mode);
+AppState create(const std::filesystem::path& mod_folder, const DiscoverySources& discovery, RunMode mode,
+                HeadlessCommand command) {
+    AppState state = new_state(mod_folder, discovery, mode, command);
     remove_killed_runs_leftovers(mod_folder);
     const std::optional<platform::FileLock> lock = lock_for_first_start(mod_folder, mode);
-    recover_interrupted_swap(state, lock);
+    const platform::SwapRecovery recovery = recover_interrupted_swap(state, lock);
     const SettingsLoad settings = find_paths_and_selection(state);
     read_game_tables_at_start(state);
     state.disk = read_disk_tables(mod_folder);
-    write_first_start_files(state, lock);
+    write_first_start_files(state, lock, recovery);
     say_how_settings_were_read(state, settings);
     read_presets(state);
     say_what_a_game_start_did(state);
@@ -48,14 +50,17 @@ AppState create(const std::filesystem::path& mod_folder, const DiscoverySources&
 
 // ---------------------------------------------------------------------------------------------
 
-AppState new_state(const std::filesystem::path& mod_folder, const DiscoverySources& discovery, RunMode mode) {
+AppState new_state(const std::filesystem::path& mod_folder, const DiscoverySources& discovery, RunMode mode,
+                   HeadlessCommand command) {
     AppState state;
     state.mode = mode;
     state.discovery = discovery;
     state.paths.mod_folder = mod_folder;
     if (mode == RunMode::Window) state.jobs = std::make_unique<JobRunner>(JobRunner::Mode::Workers);
     state.log = run_log_in(mod_folder);
-    log_line(state.log, run_start_line(program_version(), mode == RunMode::Headless, mod_folder));
+    std::string_view option;
+    if (mode == RunMode::Headless) option = command == HeadlessCommand::Remove ? REMOVE_OPTION : APPLY_OPTION;
+    log_line(state.log, run_start_line(program_version(), option, mod_folder));
     return state;
 }
 
@@ -64,10 +69,12 @@ std::optional<platform::FileLock> lock_for_first_start(const std::filesystem::pa
     return platform::FileLock::acquire(lock_file_path(mod_folder), APPLY_LOCK_WAIT);
 }
 
-void recover_interrupted_swap(AppState& state, const std::optional<platform::FileLock>& lock) {
-    if (state.mode == RunMode::Window && !(lock && lock->locked())) return;
-    const std::string line = swap_recovery_line(recover_table_swap(state.paths.mod_folder));
+platform::SwapRecovery recover_interrupted_swap(AppState& state, const std::optional<platform::FileLock>& lock) {
+    if (state.mode == RunMode::Window && !(lock && lock->locked())) return {};
+    const platform::SwapRecovery recovery = recover_table_swap(state.paths.mod_folder);
+    const std::string line = swap_recovery_line(recovery);
     if (!line.empty()) log_line(state.log, line);
+    return recovery;
 }
 
 SettingsLoad find_paths_and_selection(AppState& state) {
@@ -91,10 +98,17 @@ void read_game_tables_at_start(AppState& state) {
     log_line(state.log, game_tables_line(state.game_tables));
 }
 
-void write_first_start_files(AppState& state, const std::optional<platform::FileLock>& lock) {
+void write_first_start_files(AppState& state, const std::optional<platform::FileLock>& lock,
+                             const platform::SwapRecovery& recovery) {
     // The headless run's apply writes the tables right after; a window that found the folder busy
-    // leaves them to the run applying there.
-    if (!lock || lock->outcome() == platform::FileLock::Outcome::Busy) {
+    // leaves them to the run applying there. A removal the recovery finished stays finished, even
+    // when its record could not say so yet.
+    if (!lock || lock->outcome() == platform::FileLock::Outcome::Busy || removal_finished_by(recovery)) {
+        ensure_manifest(state.paths.mod_folder);
+        return;
+    }
+    if (lock->outcome() == platform::FileLock::Outcome::Failed) {
+        log_line(state.log, lock_failed_status(platform::error_text(lock->error())));
         ensure_manifest(state.paths.mod_folder);
         return;
     }
@@ -119,21 +133,7 @@ void say_how_settings_were_read(AppState& state, const SettingsLoad& settings) {
     }
 }
 
-void read_presets(AppState& state) {
-    PresetsLoad load = load_presets(state.paths.mod_folder);
-    state.presets = std::move(load.store);
-    for (const PresetNote& note : load.notes) log_line(state.log, "presets.json: " + preset_note_phrase(note) + ".");
-    const std::string sentence = presets_load_status(load);
-    if (sentence.empty()) {
-        if (load.outcome == PresetsLoad::Outcome::Read) {
-            log_line(state.log,
-                     "Presets read from presets.json: " + std::to_string(state.presets.presets.size()) + ".");
-        }
-        return;
-    }
-    log_line(state.log, sentence);
-    state.status = state.status == START_STATUS ? sentence : state.status + " " + sentence;
-}
+void read_presets(AppState& state) { take_presets_load(state, load_presets(state.paths.mod_folder)); }
 
 void end_start_up(AppState& state) {
     keep_start_lines(state.log);
@@ -153,14 +153,26 @@ std::chrono::milliseconds headless_lock_wait() {
 }
 
 bool headless_requested(const std::vector<std::string>& arguments) {
-    for (const std::string& argument : arguments) {
-        if (argument == "--apply") return true;
-    }
-    return false;
+    return std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
+        return argument == APPLY_OPTION || argument == REMOVE_OPTION;
+    });
 }
 
 HeadlessRequest headless_request(const std::vector<std::string>& arguments) {
     HeadlessRequest request;
+    const auto given_anywhere = [&](std::string_view option) {
+        return std::find(arguments.begin(), arguments.end(), option) != arguments.end();
+    };
+    if (given_anywhere(REMOVE_OPTION)) {
+        request.command = HeadlessCommand::Remove;
+        if (given_anywhere(APPLY_OPTION)) {
+            request.problem = std::string(APPLY_OR_REMOVE_SENTENCE);
+        } else if (std::any_of(arguments.begin() + 1, arguments.end(),
+                               [](const std::string& a) { return a == "--code" || a == "--preset"; })) {
+            request.problem = std::string(REMOVE_TAKES_NO_SELECTION_SENTENCE);
+        }
+        return request;
+    }
     int given = 0;
     // The program path comes first and is no option.
     for (std::size_t i = 1; i < arguments.size(); ++i) {
@@ -206,6 +218,21 @@ Chosen chosen_selection(const AppState& state, const HeadlessRequest& request) {
     return {preset.selection, {}, "Selection from the preset \"" + preset.name + "\""};
 }
 
+// --remove once start-up has run: the button's removal, in place.
+int remove_headless(AppState& state, bool folder_locked) {
+    start_remove(state, folder_locked);  // in place: done when it returns
+    const int status = state.last_removal && state.last_removal->removed ? 0 : 1;
+    // Like --apply, a plain success says nothing; anything else is said where a script sees it.
+    if (status != 0) {
+        platform::report_fatal_error(state.status, false);
+    } else if (state.status != REMOVED_STATUS) {
+        platform::write_error_line(state.status);
+    }
+    log_line(state.log, exit_status_line(status));
+    flush_log(state.log);
+    return status;
+}
+
 }  // namespace
 
 int run_headless(const HeadlessRequest& request) {
@@ -214,8 +241,9 @@ int run_headless(const HeadlessRequest& request) {
         platform::report_fatal_error(NO_MOD_FOLDER_TEXT, false);
         return 1;
     }
-    // Held from reading the settings to saving them, so what is saved is what was applied. A run
-    // that has to wait says so, as whoever started it may wonder why nothing happens.
+    // Held from reading the settings to saving them, so what is saved is what was applied (or from
+    // reading the record to marking it, for a removal). A run that has to wait says so, as whoever
+    // started it may wonder why nothing happens.
     const std::filesystem::path lock_file = lock_file_path(*mod_folder);
     platform::FileLock lock = platform::FileLock::acquire(lock_file, std::chrono::milliseconds(0));
     if (lock.outcome() == platform::FileLock::Outcome::Busy) {
@@ -225,17 +253,23 @@ int run_headless(const HeadlessRequest& request) {
     }
     if (lock.outcome() == platform::FileLock::Outcome::Busy) {
         // The run log belongs to the run that holds the folder.
-        platform::report_fatal_error(BUSY_STATUS, false);
+        platform::report_fatal_error(request.command == HeadlessCommand::Remove ? REMOVE_BUSY_STATUS : BUSY_STATUS,
+                                     false);
         return 1;
     }
-    AppState state = create(*mod_folder, system_discovery_sources(), RunMode::Headless);
+    if (lock.outcome() == platform::FileLock::Outcome::Failed) {
+        platform::report_fatal_error(lock_failed_status(platform::error_text(lock.error())), false);
+        return 1;
+    }
+    AppState state = create(*mod_folder, system_discovery_sources(), RunMode::Headless, request.command);
     if (!request.problem.empty()) return refuse(state, request.problem);
+    if (request.command == HeadlessCommand::Remove) return remove_headless(state, lock.locked());
     if (request.code || request.preset) {
         const Chosen chosen = chosen_selection(state, request);
         if (!chosen.selection) return refuse(state, chosen.problem);
         log_line(state.log, headless_selection_line(chosen.source, *chosen.selection));
+        // Saved by the apply, once its tables are in place: a refused selection is not saved.
         state.selection = selection_content(*chosen.selection);
-        save_selection(state, lock.locked());  // in place: saved when it returns
     }
     start_apply(state, ApplyCaller::Headless, lock.locked());  // in place: done when it returns
     const int status = state.last_apply && state.last_apply->applied && state.last_apply->saved ? 0 : 1;

@@ -88,7 +88,8 @@ bool reapply_after_game_update(AppState& state) {
     if (state.disk.files != state.disk.record->written_tables) return false;  // not ours as they are: left alone
     const Selection& applied = state.disk.record->selection;
     if (!plan_apply(applied, state.paths.mod_folder, &state.game_tables->result).ok()) return false;
-    if (state.jobs->busy(JobKind::Apply)) return false;
+    // An apply or a removal under way decides the tables; one queued behind it would undo it.
+    if (tables_job_running(state)) return false;
     ApplyRequest request = apply_request(state, ApplyCaller::Reapply);
     request.selection = applied;
     state.status = std::string(APPLYING_STATUS);
@@ -135,15 +136,16 @@ bool tables_job_running(const AppState& state) {
     return state.jobs->busy(JobKind::Apply) || state.jobs->busy(JobKind::Remove);
 }
 
-void start_remove(AppState& state) {
+void start_remove(AppState& state, bool folder_locked) {
     if (tables_job_running(state)) return;
-    RemoveRequest request{state.paths, state.selection, state.disk.record};
+    RemoveRequest request{state.paths, state.selection, state.disk.record, folder_locked};
     if (request.record) request.record->set_aside.clear();  // the player's own removal now
     state.status = std::string(REMOVING_STATUS);
     run_job(state, JobKind::Remove, [request = std::move(request)] {
         return JobFold([outcome = run_remove(request)](AppState& s) mutable {
             if (outcome.disk) s.disk = std::move(*outcome.disk);
             ++s.disk_changes;
+            s.last_removal = RemoveEnd{outcome.removed};
             s.status = std::move(outcome.status);
             for (const std::string& line : outcome.log) log_line(s.log, line);
             flush_log(s.log);
@@ -171,6 +173,8 @@ void save_selection(AppState& state, bool folder_locked) {
         std::string failure;
         if (lock && lock->outcome() == platform::FileLock::Outcome::Busy) {
             failure = FOLDER_BUSY_CLAUSE;
+        } else if (lock && lock->outcome() == platform::FileLock::Outcome::Failed) {
+            failure = lock_failed_clause(platform::error_text(lock->error()));
         } else if (const std::error_code error = save_settings(selection, paths)) {
             failure = platform::error_text(error);
         }
@@ -396,12 +400,21 @@ void remove_preset(AppState& state, std::string_view name) {
 }
 
 void save_presets_file(AppState& state) {
+    if (state.presets.held) {
+        say(state, presets_not_saved_status(PRESETS_HELD_CLAUSE));
+        flush_log(state.log);
+        return;
+    }
     run_job(state, JobKind::SavePresets, [store = state.presets, mod_folder = state.paths.mod_folder]() mutable {
         // An --apply started meanwhile in the same folder finishes first, as for the settings.
         const platform::FileLock lock = platform::FileLock::acquire(lock_file_path(mod_folder), APPLY_LOCK_WAIT);
-        if (lock.outcome() == platform::FileLock::Outcome::Busy) {
-            return JobFold([](AppState& s) {
-                say(s, presets_not_saved_status("another Vantrell is applying in this folder"));
+        if (lock.outcome() == platform::FileLock::Outcome::Busy ||
+            lock.outcome() == platform::FileLock::Outcome::Failed) {
+            const std::string why = lock.outcome() == platform::FileLock::Outcome::Busy
+                                        ? std::string(FOLDER_BUSY_CLAUSE)
+                                        : lock_failed_clause(platform::error_text(lock.error()));
+            return JobFold([why](AppState& s) {
+                say(s, presets_not_saved_status(why));
                 flush_log(s.log);
             });
         }
@@ -438,6 +451,21 @@ void load_pasted_code(AppState& state) {
 }
 
 void say_code_copied(AppState& state) { state.status = std::string(CODE_COPIED_STATUS); }
+
+void take_presets_load(AppState& state, PresetsLoad load) {
+    state.presets = std::move(load.store);
+    for (const PresetNote& note : load.notes) log_line(state.log, "presets.json: " + preset_note_phrase(note) + ".");
+    const std::string sentence = presets_load_status(load);
+    if (sentence.empty()) {
+        if (load.outcome == PresetsLoad::Outcome::Read) {
+            log_line(state.log,
+                     "Presets read from presets.json: " + std::to_string(state.presets.presets.size()) + ".");
+        }
+        return;
+    }
+    log_line(state.log, sentence);
+    state.status = state.status == START_STATUS ? sentence : state.status + " " + sentence;
+}
 
 //-----------------------------------------------------------------------------------------------
 // The requirements check
@@ -494,6 +522,14 @@ void take_requirements_check(AppState& state, CheckResult result) {
     for (const std::string& line : requirements_log_lines(state.requirements, recheck)) log_line(state.log, line);
     if (recheck) state.status = RECHECKED_STATUS;
     if (result.settings_retry && state.settings_held) take_settings_retry(state, std::move(*result.settings_retry));
+    if (result.presets_retry && state.presets.held) {
+        // Still held: the window keeps what it shows; read now: the file's presets are back.
+        if (result.presets_retry->outcome == PresetsLoad::Outcome::Held) {
+            say(state, std::string(PRESETS_HELD_STATUS));
+        } else {
+            take_presets_load(state, std::move(*result.presets_retry));
+        }
+    }
     // The first result belongs with the start-up lines.
     if (first) keep_start_lines(state.log);
     flush_log(state.log);
@@ -508,8 +544,10 @@ void start_requirements_check(AppState& state, bool recheck) {
     // Copies: the work never touches the state.
     run_job(state, JobKind::Check,
             [discovery = state.discovery, paths = state.paths, known = state.game_tables, changes = state.disk_changes,
-             held = state.settings_held && recheck, window = state.mode == RunMode::Window] {
+             held = state.settings_held && recheck, presets_held = state.presets.held && recheck,
+             window = state.mode == RunMode::Window] {
                 CheckResult result;
+                if (presets_held) result.presets_retry = load_presets(paths.mod_folder);
                 result.disk_changes = changes;
                 if (held) {
                     CheckResult::SettingsRetry retry{{}, {}, paths};

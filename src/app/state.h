@@ -89,6 +89,11 @@ struct ApplyEnd {
     bool refused = false;  // the rule refused the selection: nothing was written
 };
 
+// How the last removal taken in ended; the exit status of --remove.
+struct RemoveEnd {
+    bool removed = false;  // no table of ours is in place: the game uses its own
+};
+
 struct AppState {
     RunMode mode = RunMode::Window;
     std::optional<std::uintptr_t> logo;  // GL texture name, registered before the first frame
@@ -106,14 +111,15 @@ struct AppState {
     // picker_settings.json could not be read at start: nothing is saved over it until a
     // "Re-check" reads it.
     bool settings_held = false;
-    std::optional<ApplyEnd> last_apply;  // none until an apply was taken in
-    DiskTables disk;                     // the record of the last write and the tables as last read
-    unsigned disk_changes = 0;           // applies and removals taken in: a read made before one is stale
-    PresetStore presets;                 // presets.json as the window offers it
-    std::string preset_name;             // the preset last loaded or saved: the presets row shows it
-    std::optional<Selection> pasted;     // a pasted code waiting for the player to agree to load it
-    std::optional<OpenEditor> editor;    // one pick's editor at a time
-    std::optional<RemovedPick> removed;  // the last removal, until the next action
+    std::optional<ApplyEnd> last_apply;     // none until an apply was taken in
+    std::optional<RemoveEnd> last_removal;  // none until a removal was taken in
+    DiskTables disk;                        // the record of the last write and the tables as last read
+    unsigned disk_changes = 0;              // applies and removals taken in: a read made before one is stale
+    PresetStore presets;                    // presets.json as the window offers it
+    std::string preset_name;                // the preset last loaded or saved: the presets row shows it
+    std::optional<Selection> pasted;        // a pasted code waiting for the player to agree to load it
+    std::optional<OpenEditor> editor;       // one pick's editor at a time
+    std::optional<RemovedPick> removed;     // the last removal, until the next action
 };
 
 // Submits a job to the state's runner. Run in place, it is done and taken in when this returns.
@@ -127,8 +133,8 @@ void run_action(AppState& state, const UiAction& action);
 void start_apply(AppState& state, ApplyCaller caller, bool folder_locked = false);
 
 // Removes the eight tables off the frame (nothing while an apply or a removal runs); the status
-// line says "Removing…" until it is taken in.
-void start_remove(AppState& state);
+// line says "Removing…" until it is taken in. The headless run already holds the folder's lock.
+void start_remove(AppState& state, bool folder_locked = false);
 
 // An apply or a removal waits or runs: the buttons that start either are disabled.
 bool tables_job_running(const AppState& state);
@@ -212,6 +218,9 @@ void save_presets_file(AppState& state);
 void take_pasted_text(AppState& state, std::string_view text);
 void load_pasted_code(AppState& state);
 void say_code_copied(AppState& state);
+// Takes in a read of presets.json (at start, or a Re-check's while the file was held), its notes
+// and its sentence.
+void take_presets_load(AppState& state, PresetsLoad load);
 
 //-----------------------------------------------------------------------------------------------
 // The requirements check as a job: it reads Reloaded-II's files, the game's executable, the
@@ -237,6 +246,8 @@ struct CheckResult {
         ModPaths paths;
     };
     std::optional<SettingsRetry> settings_retry{};
+    // presets.json read again, when it could not be read before.
+    std::optional<PresetsLoad> presets_retry{};
 };
 
 // Checks the current discovery sources and paths. A check asked for while one runs runs once

@@ -57,16 +57,55 @@ std::string reapplied_status(std::string_view old_version, std::string_view new_
            " since the last apply: your picks were applied again to its new tables.";
 }
 
+namespace {
+
+// Who a swap that was cut off had been, by what its journal says it was for.
+std::string who_was_cut(platform::SwapIntent intent) {
+    switch (intent) {
+    case platform::SwapIntent::NewSet: return "An earlier apply";
+    case platform::SwapIntent::EmptySet: return "An earlier removal of Vantrell's tables";
+    case platform::SwapIntent::Unknown: break;
+    }
+    return "An earlier apply or removal";
+}
+
+// "An earlier apply" inside a sentence.
+std::string lower_first(std::string text) {
+    if (!text.empty() && text.front() >= 'A' && text.front() <= 'Z')
+        text.front() = static_cast<char>(text.front() - 'A' + 'a');
+    return text;
+}
+
+// An earlier swap that left no tables in place, whose tables from before could not be put back.
+std::string tables_waiting_sentence(const platform::SwapRecovery& recovery) {
+    return who_was_cut(recovery.intent) +
+           " was cut off while it swapped the tables, and the tables from before it could not be put back into \"" +
+           platform::path_to_utf8(recovery.unrestored) + "\" (" + platform::error_text(recovery.error) +
+           "): they wait in \"" + platform::path_to_utf8(recovery.waiting_in) + "\".";
+}
+
+bool earlier_left_tables_waiting(const platform::SwapResult& swap) {
+    return swap.problem == platform::SwapProblem::Unrecovered &&
+           swap.earlier.set == platform::SetInPlace::AwaitingRecovery;
+}
+
+}  // namespace
+
 std::string removal_unrecorded_status(std::string_view error) {
-    return "The game now uses its own tables, but Vantrell could not note that you removed them (" +
+    return "The game now uses its own tables, but the note that you removed them could not be saved yet (" +
            std::string(error) +
-           "), so its next start writes them again. Make sure the mod folder can be written to, then remove them "
-           "again.";
+           "). Vantrell saves it when it next starts and does not put the tables back; make sure the mod folder can "
+           "be written to.";
 }
 
 std::string removal_failure_status(const platform::SwapResult& swap, std::string_view error_text) {
     using platform::SwapProblem;
     const std::string error(error_text);
+    if (earlier_left_tables_waiting(swap)) {
+        return "Could not remove the tables: " + lower_first(tables_waiting_sentence(swap.earlier)) +
+               " For now the game uses its own, but Vantrell puts them back when it next starts: make sure the mod "
+               "folder can be written to, then remove them again.";
+    }
     if (swap.set == platform::SetInPlace::AwaitingRecovery) {
         return "Could not remove the tables: " + error +
                ". For now the game uses its own, but Vantrell puts its tables back when it next starts: remove them "
@@ -164,6 +203,16 @@ std::string launch_status(const LaunchResult& result) {
     return "Applied.";
 }
 
+std::string lock_failed_clause(std::string_view error) {
+    return "the lock on Vantrell's folder failed: " + std::string(error);
+}
+
+std::string lock_failed_status(std::string_view error) {
+    return "Vantrell could not lock its folder (" + std::string(error) +
+           "), so it wrote nothing. Check that vantrell.lock in Vantrell's folder is a file you may change, then try "
+           "again.";
+}
+
 std::string unsaved_selection_status(std::string_view error) {
     return "The selection could not be saved: " + std::string(error) +
            ". Make sure the mod folder can be written to; until then Vantrell forgets these picks when it closes.";
@@ -196,7 +245,8 @@ std::string apply_log_line(ApplyCaller caller, std::string_view status) {
 std::string exit_status_line(int status) { return "Exit status " + std::to_string(status); }
 
 std::string record_unsaved_line(std::string_view error) {
-    return "The record of the tables written could not be saved: " + std::string(error);
+    return "The record of the tables written could not be saved yet (" + std::string(error) +
+           "): Vantrell saves it at its next start or apply.";
 }
 
 //-----------------------------------------------------------------------------------------------
@@ -526,6 +576,7 @@ std::string presets_load_status(const PresetsLoad& load) {
         return text + "; the file as it was could not be kept as " + std::string(UNREADABLE_PRESETS_FILE_NAME) + " (" +
                load.keep_error + "), so it is moved aside before presets are saved again.";
     }
+    case PresetsLoad::Outcome::Held: return std::string(PRESETS_HELD_STATUS);
     case PresetsLoad::Outcome::Unreadable:
     case PresetsLoad::Outcome::TooLarge: break;
     }
@@ -986,8 +1037,8 @@ std::string unreadable_settings_status(const SettingsLoad& load) {
            "); Vantrell started from the defaults.";
 }
 
-std::string run_start_line(std::string_view version, bool headless, const std::filesystem::path& mod_folder) {
-    return "Vantrell " + std::string(version) + (headless ? " --apply" : "") + " in " +
+std::string run_start_line(std::string_view version, std::string_view option, const std::filesystem::path& mod_folder) {
+    return "Vantrell " + std::string(version) + (option.empty() ? "" : " " + std::string(option)) + " in " +
            platform::path_to_utf8(mod_folder);
 }
 
@@ -1073,9 +1124,8 @@ std::string old_set_failure(const platform::SwapResult& swap, std::string_view e
                "folder, then apply again" +
                std::string(OLD_SET_UNCHANGED);
     case SwapProblem::Unrecovered:
-        return "Could not write tables: what an earlier apply left in the mod folder's .vantrell-swap could not be "
-               "removed (" +
-               error +
+        return "Could not write tables: what " + lower_first(who_was_cut(swap.earlier.intent)) +
+               " left in the mod folder's .vantrell-swap could not be finished or removed (" + error +
                "). Make sure the mod folder can be written to, then apply again; the tables in place are whole.";
     case SwapProblem::None:
     case SwapProblem::Failed: break;
@@ -1085,22 +1135,66 @@ std::string old_set_failure(const platform::SwapResult& swap, std::string_view e
     return status;
 }
 
-// What a start found of an apply that had been cut off, by where it was cut off.
-std::string_view interruption_sentence(platform::Interruption interruption) {
+// What a recovery found of a swap that had been cut off, by what it was for and where it was cut
+// off; empty when nothing had been.
+std::string interruption_sentence(const platform::SwapRecovery& recovery) {
     using platform::Interruption;
-    switch (interruption) {
+    using platform::SwapIntent;
+    const std::string who = who_was_cut(recovery.intent);
+    const bool removal = recovery.intent == SwapIntent::EmptySet;
+    switch (recovery.interruption) {
     case Interruption::None: return {};
     case Interruption::BeforeSwap:
-        return "An earlier apply was cut off before its tables were in place; the tables from before it are in "
-               "place, whole.";
+        if (removal) {
+            return who +
+                   " was cut off before it took them out; they are still in place, all eight unchanged: remove them "
+                   "again if the game should use its own.";
+        }
+        if (recovery.intent == SwapIntent::Unknown) {
+            return who + " was cut off before it changed the tables; they are in place as they were.";
+        }
+        return who + " was cut off before its tables were in place; the tables from before it are in place, whole.";
     case Interruption::AfterSwap:
-        return "An earlier apply was cut off after its tables were in place; they stay, whole.";
+        if (removal) {
+            return who +
+                   " was cut off after it took them out; the removal was finished, and the game uses its own "
+                   "tables.";
+        }
+        return who + " was cut off after its tables were in place; they stay, whole.";
     case Interruption::PutBack:
-        return "An earlier apply was cut off while it swapped the tables; the tables from before it were put back "
-               "whole.";
+        return who + " was cut off while it swapped the tables; the tables from before it were put back whole.";
     case Interruption::NoSetBefore:
-        return "An earlier apply was cut off before its tables were in place; there were none before it, so the game "
-               "uses its own until the next apply.";
+        if (recovery.intent == SwapIntent::NewSet) {
+            return who +
+                   " was cut off before its tables were in place; there were none before it, so the game uses its "
+                   "own until the next apply.";
+        }
+        return who + " was cut off before it changed anything; no tables of Vantrell's are in place.";
+    }
+    return {};
+}
+
+// What became of the record that goes with the set, when it is not simply in place.
+std::string record_sentence(const platform::SwapRecovery& recovery) {
+    const bool removal = recovery.intent == platform::SwapIntent::EmptySet;
+    switch (recovery.companion) {
+    case platform::CompanionState::NotPlaced:
+        if (removal) {
+            return "The note that you removed them could not be saved yet (" + platform::error_text(recovery.error) +
+                   "): Vantrell saves it at its next start, and does not put the tables back meanwhile.";
+        }
+        return "The record of them could not be saved yet (" + platform::error_text(recovery.error) +
+               "): Vantrell saves it at its next start or apply.";
+    case platform::CompanionState::Lost:
+        if (removal) {
+            return "The note that you removed them was lost with the cut: remove the tables again, or a later start "
+                   "writes them back.";
+        }
+        return "The record of them was lost with the cut, so Vantrell cannot tell which picks they hold: apply "
+               "again.";
+    case platform::CompanionState::None:
+    case platform::CompanionState::InPlace:
+    case platform::CompanionState::Dropped: break;
     }
     return {};
 }
@@ -1108,6 +1202,11 @@ std::string_view interruption_sentence(platform::Interruption interruption) {
 }  // namespace
 
 std::string table_swap_failure_status(const platform::SwapResult& swap, std::string_view error_text, bool and_run) {
+    if (earlier_left_tables_waiting(swap)) {
+        return "Could not write tables: " + lower_first(tables_waiting_sentence(swap.earlier)) +
+               " No tables are in place now, so the game uses its own. Make sure the mod folder can be written to, "
+               "then apply again.";
+    }
     switch (swap.set) {
     case SetInPlace::Old: return old_set_failure(swap, error_text, and_run);
     case SetInPlace::New:
@@ -1123,16 +1222,20 @@ std::string table_swap_failure_status(const platform::SwapResult& swap, std::str
 
 std::string swap_recovery_line(const platform::SwapRecovery& recovery) {
     if (recovery.set == SetInPlace::AwaitingRecovery) {
-        return "An earlier apply was cut off while it swapped the tables, and the tables from before it could not "
-               "be put back: " +
-               platform::error_text(recovery.error) +
-               ". No tables are in place, so the game uses its own; Vantrell tries again at the next start or apply.";
+        const std::string live = platform::path_to_utf8(recovery.unrestored);
+        return tables_waiting_sentence(recovery) +
+               " No tables are in place, so the game uses its own; Vantrell tries again at its next start or apply. "
+               "If it keeps failing, make sure the mod folder can be written to, or move that folder back to \"" +
+               live + "\" yourself.";
     }
-    std::string line(interruption_sentence(recovery.interruption));
+    std::string line = interruption_sentence(recovery);
+    const std::string record = record_sentence(recovery);
+    if (!record.empty()) return line + " " + record;
     if (recovery.error) {
-        line += line.empty() ? "What an earlier apply left" : " What it left";
-        line += " in the mod folder's .vantrell-swap could not be removed (" + platform::error_text(recovery.error) +
-                "); the next apply tries again.";
+        line += line.empty() ? "What an earlier apply or removal left in the mod folder's .vantrell-swap could not be "
+                               "read or removed ("
+                             : " What it left in the mod folder's .vantrell-swap could not be removed (";
+        line += platform::error_text(recovery.error) + "); Vantrell tries again at its next start or apply.";
     }
     return line;
 }
@@ -1263,7 +1366,8 @@ std::string blocked_pools_sentence(const std::vector<std::int32_t>& blocked_roll
 namespace {
 
 constexpr std::string_view NO_WINDOW_ADVICE =
-    "Start Vantrell from the desktop, or run \"Vantrell --apply\" to apply the saved picks without a window.";
+    "Start Vantrell from the desktop, or run \"Vantrell --apply\" to apply the saved picks without a window "
+    "(\"Vantrell --remove\" takes its tables out).";
 constexpr std::string_view DRIVER_ADVICE = "Install or update the graphics driver of this computer.";
 
 // The system's words in brackets, without the full stop they may end with.

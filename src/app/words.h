@@ -47,12 +47,17 @@ inline constexpr std::string_view REMOVE_TABLES_LABEL = "Remove Vantrell's table
 inline constexpr std::string_view REMOVING_STATUS = "Removing Vantrell's tables\u2026";
 inline constexpr std::string_view REMOVED_STATUS =
     "The game now uses its own tables. Your picks stay saved: apply to use them again.";
+// A removal that found none of the eight in place: the record now says the player removed them.
+inline constexpr std::string_view NOTHING_TO_REMOVE_STATUS =
+    "There were no tables of Vantrell's to remove: the game already uses its own. Vantrell will not write "
+    "them when it starts; apply to use your picks.";
 inline constexpr std::string_view REMOVE_BUSY_STATUS =
     "Another Vantrell is applying in this folder. Wait until it has finished, then remove the tables again.";
-// The tables are gone but the mark that keeps the next start from writing them back is not
-// saved; the system's message.
+// The tables are gone but the record that says so is not in place yet (it waits for the next
+// start); the system's message.
 std::string removal_unrecorded_status(std::string_view error);
-// The removal failed; which set is in place, and the system's message.
+// The removal failed; which set is in place (and, when an earlier swap left the tables out, where
+// they wait), and the system's message.
 std::string removal_failure_status(const platform::SwapResult& swap, std::string_view error_text);
 // "Remove Vantrell's tables: <status>": the run log's line.
 std::string removal_log_line(std::string_view status);
@@ -106,6 +111,11 @@ inline constexpr std::string_view FOLDER_BUSY_CLAUSE = "another Vantrell is appl
 // or FOLDER_BUSY_CLAUSE.
 std::string unsaved_selection_status(std::string_view error);
 
+// The folder's lock call itself failed (the system's message): nothing is written unlocked, as two
+// runs could then write over each other. The status line, and the clause for a save's sentence.
+std::string lock_failed_status(std::string_view error);
+std::string lock_failed_clause(std::string_view error);
+
 // What a job that ended with an exception says of it when the exception says nothing.
 inline constexpr std::string_view UNKNOWN_ERROR_CLAUSE = "an unknown error";
 // An apply that ended with an exception (what() of it): nothing is known of the tables.
@@ -117,7 +127,8 @@ std::string apply_log_line(ApplyCaller caller, std::string_view status);
 // "Exit status 1": the headless run's last line.
 std::string exit_status_line(int status);
 
-// The tables were written, the record of them (beside the manifest) was not; the system's message.
+// The tables were written, the record of them (beside the manifest) is not in place yet: it waits
+// for the next start or apply. The system's message.
 std::string record_unsaved_line(std::string_view error);
 
 //-----------------------------------------------------------------------------------------------
@@ -166,6 +177,14 @@ std::string save_as_sentence(const SaveAsResult& result);
 
 // Empty when the save succeeded.
 std::string presets_save_sentence(const PresetsSave& save);
+// presets.json could not be read for now, and stays as it is.
+inline constexpr std::string_view PRESETS_HELD_STATUS =
+    "Your presets.json could not be read for now (another program may hold it, or its permissions keep Vantrell "
+    "out). It stays as it is and no preset is saved over it: close that program or fix its permissions, then "
+    "press \"Re-check\" in \"Requirement details\".";
+// A save of the presets refused while presets.json is held.
+inline constexpr std::string_view PRESETS_HELD_CLAUSE =
+    "presets.json could not be read; press \"Re-check\" once it can be";
 
 // The status line after loading the presets file; empty when there is nothing to say.
 std::string presets_load_status(const PresetsLoad& load);
@@ -206,6 +225,11 @@ inline constexpr std::string_view CODE_LOADED_STATUS = "Loaded the pasted code; 
 std::string missing_option_value_sentence(std::string_view option);
 inline constexpr std::string_view ONE_SELECTION_OPTION_SENTENCE =
     "Give --code or --preset once, not both and not twice: Vantrell applies one selection per run.";
+inline constexpr std::string_view APPLY_OR_REMOVE_SENTENCE =
+    "Give --apply or --remove, not both: Vantrell either applies your picks or removes its tables; nothing was "
+    "changed.";
+inline constexpr std::string_view REMOVE_TAKES_NO_SELECTION_SENTENCE =
+    "--code and --preset choose what --apply applies; --remove takes neither. Nothing was removed.";
 // The run log's line about the selection a headless run loaded.
 std::string headless_selection_line(std::string_view source, const Selection& selection);
 
@@ -299,7 +323,8 @@ inline constexpr std::string_view SETTINGS_READ_AGAIN_STATUS =
 std::string unreadable_settings_status(const SettingsLoad& load);
 
 // The run log's start-up lines.
-std::string run_start_line(std::string_view version, bool headless, const std::filesystem::path& mod_folder);
+// `option`: the one that made the run headless ("--apply", "--remove"); empty for the window.
+std::string run_start_line(std::string_view version, std::string_view option, const std::filesystem::path& mod_folder);
 // The run log's lines for the two paths at start-up, with where each came from.
 std::string reloaded_path_line(const ModPaths& paths);
 std::string game_path_line(const ModPaths& paths);
@@ -318,8 +343,10 @@ std::string found_game_line(PathSource source, const std::string& game_path);
 // error in words: error_text) and which set is in place. and_run: "Apply & Run Game" was pressed.
 std::string table_swap_failure_status(const platform::SwapResult& swap, std::string_view error_text, bool and_run);
 
-// The run log's line about an apply that a kill or a power cut had cut off, found at start-up;
-// empty when nothing had been cut off and nothing was left over.
+// The run log's line about an apply or a removal that a kill or a power cut had cut off, found by
+// a start or by the next swap: what it had been doing, what is in place now, what became of the
+// record that goes with the tables, and what the player can do where something is left undone.
+// Empty when nothing had been cut off and nothing was left over.
 std::string swap_recovery_line(const platform::SwapRecovery& recovery);
 
 // What a headless run says on standard error when another run holds the folder and it waits.

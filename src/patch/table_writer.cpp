@@ -60,6 +60,8 @@ platform::SwapResult stage_and_swap(const platform::SwapFolders& folders, const 
     platform::SwapResult begun = platform::begin_staged_set(folders, staged);
     if (!begun.ok()) {
         begun.companion = not_in_place;
+        // A "new" set is that of the earlier swap: for this call it is the set from before.
+        if (begun.set == platform::SetInPlace::New) begun.set = platform::SetInPlace::Old;
         return begun;
     }
     std::error_code error;

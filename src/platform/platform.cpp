@@ -141,10 +141,18 @@ FileLock FileLock::acquire(const std::filesystem::path& lock_file, std::chrono::
     lock.handle_ = detail::open_lock_file(lock_file, lock.error_);
     if (lock.handle_ == -1) return lock;
     const auto deadline = std::chrono::steady_clock::now() + wait;
+    if ((lock.error_ = detail::injected_fault(FileStep::Lock, lock_file))) {
+        lock.outcome_ = Outcome::Failed;
+        lock.release();
+        return lock;
+    }
     for (;;) {
         switch (detail::try_lock(lock.handle_, lock.error_)) {
         case detail::LockTry::Locked: lock.outcome_ = Outcome::Locked; return lock;
-        case detail::LockTry::Failed: lock.release(); return lock;
+        case detail::LockTry::Failed:
+            lock.outcome_ = Outcome::Failed;
+            lock.release();
+            return lock;
         case detail::LockTry::Held: break;
         }
         if (std::chrono::steady_clock::now() >= deadline) {

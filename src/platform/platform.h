@@ -115,6 +115,7 @@ public:
         Locked,
         Busy,        // someone else held it for the whole wait
         NoLockFile,  // the lock file could not be created or opened (a read-only folder, ...)
+        Failed,      // the lock file is there but the system refused the lock call: nothing is excluded
     };
 
     // Creates the lock file when missing and waits up to `wait` for the lock.
@@ -128,7 +129,7 @@ public:
 
     Outcome outcome() const { return outcome_; }
     bool locked() const { return outcome_ == Outcome::Locked; }
-    std::error_code error() const { return error_; }  // why NoLockFile
+    std::error_code error() const { return error_; }  // why NoLockFile or Failed
 
 private:
     FileLock() = default;
@@ -151,6 +152,7 @@ enum class FileStep : std::uint8_t {
                  // std::errc::function_not_supported stands for a system without it
     Remove,      // a file or an empty folder is removed (target: it)
     Read,        // a whole file is read, once opened (target: the file)
+    Lock,        // the lock call of a FileLock, its file open (target: the lock file)
 };
 using FileStepHook = std::error_code (*)(FileStep step, const std::filesystem::path& target);
 void set_file_step_hook(FileStepHook hook);

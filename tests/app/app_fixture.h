@@ -53,6 +53,9 @@ struct AppFolders {
     void unblock_table_folder() const { std::filesystem::remove(mod / "GBFR" / "data" / "system"); }
 };
 
+// What the runs so far wrote to the run log.
+inline std::string log_text(const AppFolders& f) { return file_content(f.mod / "Vantrell.log").value_or(""); }
+
 // A selection of one exact pick of that catalogue entry, sigils only: a different table set for
 // each entry.
 inline Selection one_pick(std::size_t entry) {

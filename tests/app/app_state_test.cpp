@@ -6,6 +6,7 @@
 #include "app/state.h"
 #include "app/words.h"
 #include "app_fixture.h"
+#include "fixtures/file_faults.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -17,7 +18,7 @@ using test::AppFolders;
 using test::read_table_set;
 using Kind = UiAction::Kind;
 
-std::string utf8(const std::filesystem::path& p) { return platform::path_to_utf8(p); }
+using test::utf8;
 
 // A Reloaded-II configuration under a fake APPDATA: the loader at `launcher`, one registered
 // application (the game) and a Mods folder with the loader mod and its one dependency.
@@ -255,7 +256,7 @@ TEST(RunAction, UnreadableGameTablesSayWhyForBothApplyButtons) {
 
 // --- run mode ---
 
-TEST(RunMode, OnlyAnExactApplyArgumentMeansHeadless) {
+TEST(RunMode, OnlyAnExactApplyOrRemoveArgumentMeansHeadless) {
     struct Case {
         std::vector<std::string> arguments;
         bool headless;
@@ -271,6 +272,11 @@ TEST(RunMode, OnlyAnExactApplyArgumentMeansHeadless) {
         {{"Vantrell.exe", "--apply=1"}, false},
         {{"Vantrell.exe", "-apply"}, false},
         {{"Vantrell.exe", "/apply"}, false},
+        {{"Vantrell.exe", "--remove"}, true},
+        {{"Vantrell.exe", "x", "--remove"}, true},
+        {{"Vantrell.exe", "--Remove"}, false},
+        {{"Vantrell.exe", "--remove=1"}, false},
+        {{"Vantrell.exe", "remove"}, false},
         {{}, false},
     };
     for (const Case& c : cases) {
@@ -278,16 +284,27 @@ TEST(RunMode, OnlyAnExactApplyArgumentMeansHeadless) {
     }
 }
 
-// --code and --preset take the argument after them, whatever it is; one of them, once.
-TEST(RunMode, TheSelectionOptionsOfAHeadlessRun) {
+// --code and --preset take the argument after them, whatever it is; one of them, once, and only
+// for an apply. --remove removes, and goes with neither --apply nor a selection.
+TEST(RunMode, TheOptionsOfAHeadlessRun) {
     const std::string one = std::string(ONE_SELECTION_OPTION_SENTENCE);
+    const std::string both = std::string(APPLY_OR_REMOVE_SENTENCE);
+    const std::string no_selection = std::string(REMOVE_TAKES_NO_SELECTION_SENTENCE);
     struct Case {
         std::vector<std::string> arguments;
         std::optional<std::string> code;
         std::optional<std::string> preset;
         std::string problem;
+        HeadlessCommand command = HeadlessCommand::Apply;
     };
     const Case cases[] = {
+        {{"Vantrell.exe", "--remove"}, {}, {}, "", HeadlessCommand::Remove},
+        {{"Vantrell.exe", "x", "--remove", "y"}, {}, {}, "", HeadlessCommand::Remove},
+        {{"Vantrell.exe", "--remove", "--apply"}, {}, {}, both, HeadlessCommand::Remove},
+        {{"Vantrell.exe", "--apply", "--remove"}, {}, {}, both, HeadlessCommand::Remove},
+        {{"Vantrell.exe", "--remove", "--code", "VT1-abc"}, {}, {}, no_selection, HeadlessCommand::Remove},
+        {{"Vantrell.exe", "--preset", "--remove"}, {}, {}, no_selection, HeadlessCommand::Remove},
+        {{"--code", "--remove"}, {}, {}, "", HeadlessCommand::Remove},  // the program path is no option
         {{"Vantrell.exe", "--apply"}, {}, {}, ""},
         {{"Vantrell.exe", "--apply", "--code", "VT1-abc"}, "VT1-abc", {}, ""},
         {{"Vantrell.exe", "--preset", "Aegis farm", "--apply"}, {}, "Aegis farm", ""},
@@ -308,11 +325,47 @@ TEST(RunMode, TheSelectionOptionsOfAHeadlessRun) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
         const HeadlessRequest request = headless_request(c.arguments);
+        EXPECT_EQ(request.command, c.command);
         EXPECT_EQ(request.problem, c.problem);
         if (!c.problem.empty()) continue;
         EXPECT_EQ(request.code, c.code);
         EXPECT_EQ(request.preset, c.preset);
     }
+}
+
+// presets.json that cannot be read for now (another program holds it) is neither moved nor saved
+// over; a Re-check that reads it brings its presets back.
+TEST(AppState, PresetsThatCannotBeReadForNowStayInPlaceUntilARecheckReadsThem) {
+    AppFolders f;
+    const std::string presets = R"({"presets": [{"name": "Farm", "picks": [{"sigil": "Aegis V+"}]}]})";
+    f.root.write("mod/presets.json", presets);
+    const auto held_file = [](platform::FileStep step, const std::filesystem::path& target) {
+        return step == platform::FileStep::Read && target.filename() == "presets.json"
+                   ? std::make_error_code(std::errc::permission_denied)
+                   : std::error_code();
+    };
+    std::optional<AppState> state;
+    {
+        test::StepHookScope held(held_file);
+        state.emplace(create(f.mod, test::no_discovery()));
+        state->jobs->settle(*state);
+        EXPECT_TRUE(state->presets.held);
+        EXPECT_TRUE(state->presets.presets.empty());
+        EXPECT_NE(state->status.find(PRESETS_HELD_STATUS), std::string::npos) << state->status;
+
+        ASSERT_EQ(save_preset_as(state->presets, "Mine", test::one_pick(22), false).outcome, SaveAsOutcome::Added);
+        save_presets_file(*state);
+        state->jobs->settle(*state);
+        EXPECT_EQ(state->status, presets_not_saved_status(PRESETS_HELD_CLAUSE));
+    }
+    EXPECT_EQ(test::file_content(f.mod / "presets.json"), presets);
+    EXPECT_FALSE(std::filesystem::exists(f.mod / "presets.unreadable.json"));
+
+    run_action(*state, {UiAction::Kind::RecheckRequirements});
+    state->jobs->settle(*state);
+    EXPECT_FALSE(state->presets.held);
+    ASSERT_EQ(state->presets.presets.size(), 1u);
+    EXPECT_EQ(state->presets.presets[0].name, "Farm");
 }
 
 }  // namespace

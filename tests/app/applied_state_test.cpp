@@ -6,10 +6,15 @@
 #include "app/state.h"
 #include "app/words.h"
 #include "app_fixture.h"
+#include "fixtures/gate.h"
 #include "fixtures/pe_image.h"
+#include "patch/table_writer.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <thread>
 
 namespace vantrell {
 namespace {
@@ -18,21 +23,14 @@ using test::AppFolders;
 using test::read_table_set;
 using Kind = UiAction::Kind;
 
-std::string utf8(const std::filesystem::path& p) { return platform::path_to_utf8(p); }
+using test::utf8;
 
-std::string log_text(const AppFolders& f) { return test::file_content(f.mod / "Vantrell.log").value_or(""); }
-
-// gem.tbl of a later game: the same layout, one byte of its first row's first column changed.
-Bytes updated_gem() {
-    Bytes gem = synthetic_gem_table();
-    gem[8] ^= 0x01;
-    return gem;
-}
+using test::log_text;
 
 // The synthetic game, optionally as a later version, with an executable that says its version.
 void write_game(const AppFolders& f, bool updated, std::uint8_t patch) {
     test::GameArchiveOptions options;
-    if (updated) options.gem = updated_gem();
+    if (updated) options.gem = updated_gem_table();
     test::write_game_folder(f.root / "game", test::standard_game_archive(options));
     const auto exe = test::build_pe_image({.params = test::version_params(2, 0, patch)});
     f.root.write("game/granblue_fantasy_relink.exe", std::string(exe.begin(), exe.end()));
@@ -110,6 +108,72 @@ TEST(AppliedState, AWindowStartAfterAGameUpdateAppliesThePicksAgain) {
     ASSERT_TRUE(apply(picks, fresh.paths()).ok());
     EXPECT_EQ(read_table_set(w.f.tables()), read_table_set(fresh.tables()));
     EXPECT_NE(read_table_set(w.f.tables())["gem.tbl"], std::nullopt);
+}
+
+// The picks re-applied after an update are the applied ones; the selection the player saved
+// since (not applied) stays as saved, in the file and in the window.
+TEST(AppliedState, AReapplyAfterAGameUpdateLeavesTheSavedSelectionAlone) {
+    Window w;
+    Selection changed;
+    {
+        AppState state = start_window(w.f);
+        state.selection.sigil_only = false;
+        run_action(state, {Kind::Apply});
+        state.jobs->settle(state);
+        ASSERT_EQ(current_applied_state(state), AppliedState::Applied);
+        state.selection = test::one_pick(22);
+        changed = state.selection;
+        save_selection(state);
+        state.jobs->settle(state);
+    }
+    const std::optional<std::string> saved = w.f.settings_file();
+    ASSERT_TRUE(saved);
+    write_game(w.f, true, 6);
+
+    AppState state = start_window(w.f);
+    ASSERT_TRUE(state.disk.record.has_value());
+    EXPECT_EQ(state.disk.record->game_version, "2.0.6");
+    EXPECT_EQ(w.f.settings_file(), saved);
+    EXPECT_TRUE(same_tables(state.selection, changed));
+    AppFolders fresh;
+    write_game(fresh, true, 6);
+    Selection applied;
+    applied.sigil_only = false;
+    ASSERT_TRUE(apply(applied, fresh.paths()).ok());
+    EXPECT_EQ(read_table_set(w.f.tables()), read_table_set(fresh.tables()));
+}
+
+// The first check after an update finds the picks to apply again, but the player has pressed
+// "Remove Vantrell's tables" meanwhile: the removal stands.
+TEST(AppliedState, ARemovalUnderWayIsNotUndoneByTheReapplyOfAStartCheck) {
+    Window w;
+    {
+        AppState state = start_window(w.f);
+        run_action(state, {Kind::Apply});
+        state.jobs->settle(state);
+    }
+    write_game(w.f, true, 6);
+
+    AppState state = create(w.f.mod, test::no_discovery());
+    test::Gate removal;
+    state.jobs->set_gate([&](JobKind kind) {
+        if (kind == JobKind::Remove) removal.pass();
+    });
+    run_action(state, {Kind::RemoveTables});
+    removal.arrived();
+    // The check, which read the disk before the removal, is taken in while the removal runs.
+    for (int i = 0; i < 2000 && state.requirements.required_mods.empty(); ++i) {
+        state.jobs->take_finished(state);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_FALSE(state.requirements.required_mods.empty());
+    removal.open();
+    state.jobs->settle(state);
+
+    EXPECT_FALSE(table_set_present(w.f.tables()));
+    const std::optional<AppliedRecord> record = read_applied_record(w.f.mod);
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(record->removed);
 }
 
 TEST(AppliedState, ByTheRecordTheFilesTheGameAndTheSelection) {

@@ -5,9 +5,13 @@
 #include "app/start_up.h"
 #include "app/words.h"
 #include "app_fixture.h"
+#include "fixtures/file_faults.h"
 #include "gamedata/game_tables.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 namespace vantrell {
 namespace {
@@ -150,6 +154,64 @@ TEST(RunApply, WaitsForAnotherRunInTheFolderAndThenSaysSo) {
     EXPECT_EQ(outcome.status,
               "Another Vantrell is applying in this folder. Wait until it has finished, then apply again.");
     EXPECT_FALSE(std::filesystem::exists(f.tables() / "gacha_lot.tbl"));
+}
+
+// A lock call that fails excludes nobody: the apply, the removal and the save of the selection
+// each write nothing and say why, in the same words.
+TEST(FolderLock, ALockCallThatFailsWritesNothing) {
+    const std::error_code refused = std::make_error_code(std::errc::no_lock_available);
+    const std::string sentence = "Vantrell could not lock its folder (" + platform::error_text(refused) +
+                                 "), so it wrote nothing. Check that vantrell.lock in Vantrell's folder is a file "
+                                 "you may change, then try again.";
+    const Selection applied = test::one_pick(0);
+    struct Case {
+        const char* name;
+        std::function<std::string(AppState&)> run;  // the status it ends with
+    };
+    const Case cases[] = {
+        {"apply",
+         [](AppState& state) {
+             state.selection = test::one_pick(22);
+             return run_apply(apply_request(state, ApplyCaller::ApplyButton)).status;
+         }},
+        {"remove",
+         [](AppState& state) {
+             return run_remove({state.paths, state.selection, state.disk.record}).status;
+         }},
+        {"save",
+         [](AppState& state) {
+             state.selection = test::one_pick(22);
+             save_selection(state);
+             state.jobs->settle(state);
+             return state.status;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppFolders f;
+        ASSERT_TRUE(apply(applied, f.paths()).ok());
+        const test::TableSet tables = read_table_set(f.tables());
+        const std::optional<std::string> settings = f.settings_file();
+        const std::optional<std::string> record = test::file_content(applied_record_path(f.mod));
+        AppState state = create(f.mod, test::no_discovery());
+        state.jobs->settle(state);
+
+        test::InjectedFault fault(platform::FileStep::Lock, 0);
+        fault.error = refused;
+        std::string status;
+        {
+            test::FaultScope scope(fault);
+            status = c.run(state);
+        }
+        EXPECT_NE(status.find(std::string_view(c.name) == "save"
+                                  ? "the lock on Vantrell's folder failed: " + platform::error_text(refused)
+                                  : sentence),
+                  std::string::npos)
+            << status;
+        EXPECT_EQ(read_table_set(f.tables()), tables);
+        EXPECT_EQ(f.settings_file(), settings);
+        EXPECT_EQ(test::file_content(applied_record_path(f.mod)), record);
+    }
 }
 
 // --- first_run_setup ---

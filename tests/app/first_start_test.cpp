@@ -21,9 +21,9 @@ namespace {
 using test::AppFolders;
 using Kind = UiAction::Kind;
 
-std::string utf8(const std::filesystem::path& p) { return platform::path_to_utf8(p); }
+using test::utf8;
 
-std::string log_text(const AppFolders& f) { return test::file_content(f.mod / "Vantrell.log").value_or(""); }
+using test::log_text;
 
 // Reloaded-II's configuration under a fake APPDATA, with an applications folder that registers
 // the game only when asked to.

@@ -27,18 +27,10 @@ using test::AppFolders;
 using test::read_table_set;
 using Finding = GameStartFinding;
 
-std::string utf8(const std::filesystem::path& p) { return platform::path_to_utf8(p); }
+using test::utf8;
 
 using test::folder_snapshot;
 using Snapshot = test::FolderSnapshot;
-
-// The synthetic game's gem.tbl as a later game has it: the same layout, one byte of its first
-// row's first column changed (a column no pick writes).
-Bytes updated_gem() {
-    Bytes gem = synthetic_gem_table();
-    gem[8] ^= 0x01;
-    return gem;
-}
 
 // gacha_lot.tbl with the 24-byte rows of the 1.x games: a layout this release does not know.
 Bytes old_layout_lot() {
@@ -114,7 +106,7 @@ void drop_stamps(const AppFolders& f) {
 // Cases where nothing is brought up to date: nothing is written, and only what went wrong is said.
 TEST(GameStart, WritesNothingWhenThereIsNothingToBringUpToDate) {
     test::GameArchiveOptions update;
-    update.gem = updated_gem();
+    update.gem = updated_gem_table();
     struct Case {
         const char* name;
         std::function<void(const AppFolders&)> before;
@@ -178,7 +170,7 @@ TEST(GameStart, WritesNothingWhenThereIsNothingToBringUpToDate) {
 
 TEST(GameStart, AfterAGameUpdateTheRecordedPicksAreAppliedToTheNewTables) {
     test::GameArchiveOptions update;
-    update.gem = updated_gem();
+    update.gem = updated_gem_table();
     for (const bool stamped : {true, false}) {
         SCOPED_TRACE(stamped ? "a record with stamps" : "a record of an earlier release");
         AppFolders f;
@@ -248,7 +240,7 @@ TEST(GameStart, ALockHeldForTheWholeWaitLooksAtNothing) {
     AppFolders f;
     applied(f);
     test::GameArchiveOptions update;
-    update.gem = updated_gem();
+    update.gem = updated_gem_table();
     write_game(f, update);
     const test::TableSet tables = read_table_set(f.tables());
     {

@@ -138,8 +138,9 @@ TEST(JobRunner, AResultWaitsForTheLoopToTakeItInAndWakesItOnce) {
     state.jobs->set_wake([&] { ++wakes; });
     state.status = "before";
     for (int n = 0; n < 3; ++n) {
-        ASSERT_TRUE(state.jobs->submit(
-            JobKind::Check, [n] { return JobFold([n](AppState& s) { s.status += " " + std::to_string(n); }); }));
+        ASSERT_TRUE(state.jobs->submit(JobKind::Check, [n] {
+            return JobFold([n](AppState& s) { s.status.append(1, ' ').append(std::to_string(n)); });
+        }));
         while (wakes.load() < n + 1) std::this_thread::yield();
         // Finished, woken, and still not in the state: it is busy until taken in.
         EXPECT_EQ(state.status, "before") << n;

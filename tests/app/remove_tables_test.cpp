@@ -92,6 +92,62 @@ TEST(RemoveTables, WithoutARecordOneIsMadeThatKeepsThemRemoved) {
     EXPECT_TRUE(no_tables(f));
 }
 
+bool logged(const AppState& state, std::string_view text) {
+    return std::any_of(state.log.lines.begin(), state.log.lines.end(),
+                       [&](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
+// A removal whose empty set is in place but whose record, the mark that keeps the tables out,
+// could not be put beside it: the tables are gone and stay gone at the next start, which puts the
+// waiting record in place; or, when the waiting record was lost (cut short by a power cut), at
+// least that start leaves them out and says what to do.
+TEST(RemoveTables, ATakenOutSetStaysOutWhileItsRecordWaits) {
+    struct Case {
+        const char* name;
+        bool record_lost;
+        bool removed_on_disk;     // the record says so after the start
+        std::string_view logged;  // by the start
+    };
+    const Case cases[] = {
+        {"record put in place by the start", false, true,
+         "An earlier removal of Vantrell's tables was cut off after it took them out; the removal was finished"},
+        {"record lost", true, false, "The note that you removed them was lost with the cut: remove the tables again"},
+    };
+    const Selection picks = one_pick(22);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppFolders f;
+        AppState state = started(f, picks);
+        ASSERT_FALSE(no_tables(f));
+        const std::optional<std::string> record_before = test::file_content(applied_record_path(f.mod));
+        {
+            test::StepHookScope scope([](platform::FileStep step, const std::filesystem::path& target) {
+                const bool record = target.filename() == platform::path_from_utf8(APPLIED_RECORD_FILE_NAME);
+                return step == platform::FileStep::Rename && record ? std::make_error_code(std::errc::io_error)
+                                                                    : std::error_code();
+            });
+            run_action(state, {UiAction::Kind::RemoveTables});
+            state.jobs->settle(state);
+        }
+        EXPECT_EQ(state.status,
+                  removal_unrecorded_status(platform::error_text(std::make_error_code(std::errc::io_error))));
+        EXPECT_TRUE(no_tables(f));
+        EXPECT_EQ(current_applied_state(state), AppliedState::NotApplied);
+        EXPECT_EQ(test::file_content(applied_record_path(f.mod)), record_before);
+        if (c.record_lost) {
+            ASSERT_FALSE(platform::write_file(table_swap_dir(f.mod) / "companion", "{\"applied"));
+        }
+
+        const AppState next = create(f.mod, test::no_discovery());
+        EXPECT_TRUE(no_tables(f)) << "the start wrote the removed tables back";
+        EXPECT_TRUE(logged(next, c.logged));
+        const std::optional<AppliedRecord> record = read_applied_record(f.mod);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->removed, c.removed_on_disk);
+        EXPECT_FALSE(std::filesystem::exists(table_swap_dir(f.mod)));
+    }
+}
+
 // Each file step of a removal failing in turn: the status line says what is in place, which is
 // the eight tables unchanged or none, never some of them.
 TEST(RemoveTables, AFailingStepLeavesAllEightOrNoneAndSaysWhich) {

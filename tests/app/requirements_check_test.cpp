@@ -27,7 +27,7 @@ namespace {
 using nlohmann::json;
 using test::AppFolders;
 
-std::string utf8(const std::filesystem::path& p) { return platform::path_to_utf8(p); }
+using test::utf8;
 
 // Everything a finding can complain of: game 1.3.2, loader 1.3.0, and an enabled mod that ships
 // gem.tbl. The game's tables themselves can be read.

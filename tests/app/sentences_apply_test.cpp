@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <system_error>
+#include <vector>
 
 namespace vantrell {
 namespace {
@@ -126,6 +129,91 @@ TEST(ApplySentences, StatusLinesAndLogLines) {
     EXPECT_EQ(apply_log_line(ApplyCaller::ApplyAndRunButton, "x"), "Apply & Run Game: x");
     EXPECT_EQ(apply_log_line(ApplyCaller::Headless, "x"), "--apply: x");
     EXPECT_EQ(exit_status_line(1), "Exit status 1");
+}
+
+// What a start (or the next swap) found of an apply or a removal cut off: the run it was, what is
+// in place, the record's fate and, where something is left undone, the folders and what to do.
+TEST(SwapSentences, WhatARecoveryFoundSaysWhichRunItWasAndWhatIsLeftToDo) {
+    using platform::CompanionState;
+    using platform::Interruption;
+    using platform::SetInPlace;
+    using platform::SwapIntent;
+    const std::error_code denied = std::make_error_code(std::errc::permission_denied);
+    const std::string denied_text = platform::error_text(denied);
+    const auto found = [](Interruption interruption, SetInPlace set, SwapIntent intent,
+                          CompanionState companion = CompanionState::None, std::error_code error = {}) {
+        platform::SwapRecovery recovery;
+        recovery.interruption = interruption;
+        recovery.set = set;
+        recovery.intent = intent;
+        recovery.companion = companion;
+        recovery.error = error;
+        return recovery;
+    };
+    platform::SwapRecovery stuck =
+        found(Interruption::PutBack, SetInPlace::AwaitingRecovery, SwapIntent::NewSet, CompanionState::Dropped, denied);
+    stuck.unrestored = std::filesystem::path("mod") / "GBFR" / "data" / "system" / "table";
+    stuck.waiting_in = std::filesystem::path("mod") / ".vantrell-swap" / "replaced";
+    struct Case {
+        const char* name;
+        platform::SwapRecovery recovery;
+        std::vector<std::string> said;  // each part of the line, in this order
+        std::string not_said{};
+    };
+    const Case cases[] = {
+        {"nothing cut off", {}, {}},
+        {"removal finished",
+         found(Interruption::AfterSwap, SetInPlace::New, SwapIntent::EmptySet, CompanionState::InPlace),
+         {"An earlier removal of Vantrell's tables", "the removal was finished, and the game uses its own tables."},
+         "apply"},
+        {"removal undone",
+         found(Interruption::BeforeSwap, SetInPlace::Old, SwapIntent::EmptySet, CompanionState::Dropped),
+         {"An earlier removal", "they are still in place, all eight unchanged", "remove them again"}},
+        {"removal finished, its record waits",
+         found(Interruption::AfterSwap, SetInPlace::New, SwapIntent::EmptySet, CompanionState::NotPlaced, denied),
+         {"the removal was finished", denied_text, "does not put the tables back"}},
+        {"apply finished, its record lost",
+         found(Interruption::AfterSwap, SetInPlace::New, SwapIntent::NewSet, CompanionState::Lost, denied),
+         {"An earlier apply", "they stay, whole.", "lost", "apply again."}},
+        {"no journal",
+         found(Interruption::BeforeSwap, SetInPlace::Old, SwapIntent::Unknown),
+         {"An earlier apply or removal"}},
+        {"old set not put back",
+         stuck,
+         {"An earlier apply", "could not be put back into \"" + platform::path_to_utf8(stuck.unrestored) + "\"",
+          denied_text, "they wait in \"" + platform::path_to_utf8(stuck.waiting_in) + "\"",
+          "make sure the mod folder can be written to"}},
+        {"nothing decided",
+         found(Interruption::None, SetInPlace::Old, SwapIntent::Unknown, CompanionState::None, denied),
+         {".vantrell-swap could not be read or removed (" + denied_text + ")", "tries again"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string line = swap_recovery_line(c.recovery);
+        EXPECT_EQ(line.empty(), c.said.empty()) << line;
+        std::size_t at = 0;
+        for (const std::string& part : c.said) {
+            at = line.find(part, at);
+            EXPECT_NE(at, std::string::npos) << "\"" << part << "\" in: " << line;
+            if (at == std::string::npos) break;
+        }
+        if (!c.not_said.empty()) {
+            EXPECT_EQ(line.find(c.not_said), std::string::npos) << line;
+        }
+    }
+
+    // An apply or a removal refused because that earlier swap is still stuck names the folders too.
+    platform::SwapResult refused;
+    refused.error = denied;
+    refused.problem = platform::SwapProblem::Unrecovered;
+    refused.set = SetInPlace::AwaitingRecovery;
+    refused.earlier = stuck;
+    for (const std::string& status :
+         {table_swap_failure_status(refused, denied_text, false), removal_failure_status(refused, denied_text)}) {
+        EXPECT_NE(status.find(platform::path_to_utf8(stuck.unrestored)), std::string::npos) << status;
+        EXPECT_NE(status.find(platform::path_to_utf8(stuck.waiting_in)), std::string::npos) << status;
+        EXPECT_NE(status.find("ake sure the mod folder can be written to"), std::string::npos) << status;
+    }
 }
 
 }  // namespace

@@ -148,9 +148,9 @@ TEST(StartSentences, RunLogLines) {
     EXPECT_EQ(game_tables_line(unreadable),
               "The game's tables could not be read: The game's archive file data.3 is missing. Verify the game files "
               "in Steam.");
-    EXPECT_EQ(run_start_line("1.0.0", true, std::filesystem::path("mods") / "gbfr.vantrell"),
+    EXPECT_EQ(run_start_line("1.0.0", "--apply", std::filesystem::path("mods") / "gbfr.vantrell"),
               "Vantrell 1.0.0 --apply in " + (std::filesystem::path("mods") / "gbfr.vantrell").string());
-    EXPECT_EQ(run_start_line("1.0.0", false, "mod"), "Vantrell 1.0.0 in mod");
+    EXPECT_EQ(run_start_line("1.0.0", "", "mod"), "Vantrell 1.0.0 in mod");
 }
 
 TEST(StartSentences, WhichPrefixReloadedIIsSettingsCameFrom) {

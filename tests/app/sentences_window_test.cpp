@@ -17,7 +17,7 @@ TEST(WindowSentences, SayWhatIsMissingAndWhatToDo) {
         {WindowFailure::NoDesktop, "X11: The DISPLAY environment variable is missing",
          "Vantrell could not open a window: no desktop to show it on was found (X11: The DISPLAY environment "
          "variable is missing). Start Vantrell from the desktop, or run \"Vantrell --apply\" to apply the saved picks "
-         "without a window."},
+         "without a window (\"Vantrell --remove\" takes its tables out)."},
         {WindowFailure::NoOpenGl3, "WGL: OpenGL version 3.0 is not available.",
          "Vantrell needs OpenGL 3.0, which the graphics driver does not provide (WGL: OpenGL version 3.0 is not "
          "available). Install or update the graphics driver of this computer."},

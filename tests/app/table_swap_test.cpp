@@ -1,6 +1,8 @@
-// An apply whose table swap fails at one of its steps, then the next start: the status line says
-// which set is in place, the settings file goes with that set, and the start's recovery leaves a
+// An apply whose table swap fails, then the next start: the status line says which set is in
+// place, the settings file and the record go with that set, and the start's recovery leaves a
 // whole set with nothing but the eight tables under GBFR/data, saying in the run log what it did.
+// One case for each thing the player is told; the swap itself, at each of its steps and on both
+// ways of swapping, is tested in tests/platform/folder_swap_test.cpp.
 
 #include "app/apply.h"
 #include "app/start_up.h"
@@ -11,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantrell {
@@ -60,130 +62,166 @@ std::vector<std::string> strays(const AppFolders& f) {
     return found;
 }
 
-bool logged(const AppState& state, std::string_view text) {
-    return std::any_of(state.log.lines.begin(), state.log.lines.end(),
+// A file step that fails while an apply runs: the `times` steps of that kind, from the `from`-th
+// on (0 for the first), whose target is named `target`.
+struct Fault {
+    platform::FileStep step;
+    std::string_view target;
+    int from = 0;
+    int times = 1;
+    bool renames = false;  // the two renames instead of the exchange, as on Windows
+};
+
+const std::error_code NO_SPACE = std::make_error_code(std::errc::no_space_on_device);
+
+// Fails the fault's steps while it lives; every other step happens.
+class Failing {
+public:
+    explicit Failing(const Fault& fault)
+        : scope_([this, fault](platform::FileStep step, const std::filesystem::path& target) {
+              if (fault.renames && step == platform::FileStep::Exchange) return test::refuse_exchange(step);
+              if (step != fault.step || target.filename() != platform::path_from_utf8(fault.target))
+                  return std::error_code();
+              const int n = seen_++;
+              return n >= fault.from && n < fault.from + fault.times ? NO_SPACE : std::error_code();
+          }) {}
+
+private:
+    int seen_ = 0;
+    test::StepHookScope scope_;
+};
+
+// What the player is shown after an apply whose swap met a fault, what is on disk then, and what
+// the next start finds and says. One case for each thing the app says.
+struct SwapCase {
+    const char* name;
+    Fault fault;
+    bool earlier_left_undone;  // an apply of the same set under the same fault came first
+    std::string status;        // the apply's status line starts with it
+    Disk right_after;
+    bool settings_saved;    // the settings file holds the new selection
+    std::string apply_log;  // a line of the apply's log holds it; empty: none expected
+    Disk after_next_start;
+    std::string start_log;  // a line of the next start's log holds it; empty: none expected
+};
+
+std::vector<SwapCase> swap_cases() {
+    const std::string no_space = platform::error_text(NO_SPACE);
+    std::vector<SwapCase> cases{
+        {"a table cannot be staged",
+         {platform::FileStep::Write, "gem.tbl"},
+         false,
+         "Could not write tables: " + no_space + ". Is the game running / folder read-only?",
+         Disk::Old,
+         false,
+         "",
+         Disk::Old,
+         ""},
+        {"neither set can be put in place",
+         {platform::FileStep::Rename, "table", 0, 2, true},
+         false,
+         "Could not write tables: " + no_space +
+             ". No tables are in place now, so the game uses its own; Vantrell puts the tables from before back "
+             "when it next starts or applies.",
+         Disk::None,
+         false,
+         "",
+         Disk::Old,
+         "An earlier apply was cut off while it swapped the tables; the tables from before it were put back whole."},
+        {"the record cannot be put beside the new set",
+         {platform::FileStep::Rename, "vantrell_applied.json"},
+         false,
+         std::string(APPLIED_STATUS),
+         Disk::New,
+         true,
+         "The record of the tables written could not be saved yet (" + no_space + ")",
+         Disk::New,
+         "An earlier apply was cut off after its tables were in place; they stay, whole."},
+        {"an earlier apply's record still cannot be put in place",
+         {platform::FileStep::Rename, "vantrell_applied.json", 0, 100},
+         true,
+         "Could not write tables: what an earlier apply left in the mod folder's .vantrell-swap could not be finished "
+         "or removed (" +
+             no_space +
+             "). Make sure the mod folder can be written to, then apply again; the tables in "
+             "place are whole.",
+         Disk::Old,
+         false,
+         "",
+         Disk::Old,
+         "An earlier apply was cut off after its tables were in place; they stay, whole."},
+        {"the settings cannot be saved",
+         {platform::FileStep::Write, "picker_settings.json"},
+         false,
+         "Applied, but the selection could not be saved: " + no_space,
+         Disk::New,
+         false,
+         "",
+         Disk::New,
+         ""},
+    };
+#ifndef _WIN32
+    // The flush of the whole swap once it is in place (Windows writes each file and rename through
+    // as it goes, and has none).
+    cases.push_back({"the new set is in place but not surely kept",
+                     {platform::FileStep::Flush, ".vantrell-swap", 1},
+                     false,
+                     "The new tables are in place, but the disk reported an error while keeping them: " + no_space +
+                         ". Apply again before starting the game",
+                     Disk::New,
+                     true,
+                     "",
+                     Disk::New,
+                     "An earlier apply was cut off after its tables were in place; they stay, whole."});
+#endif
+    return cases;
+}
+
+bool contains(const std::vector<std::string>& lines, std::string_view text) {
+    return std::any_of(lines.begin(), lines.end(),
                        [&](const std::string& line) { return line.find(text) != std::string::npos; });
 }
 
-bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
-
-struct Mode {
-    const char* name;
-    bool without_exchange;  // the two renames, as on Windows
-};
-
-TEST(ApplySwapFailing, AtEachStepTheStatusNamesTheSetInPlaceAndTheNextStartKeepsItWhole) {
-    for (const Mode mode : {Mode{"Exchange", false}, Mode{"Renames", true}}) {
-        std::vector<test::RecordedStep> steps;
+TEST(ApplySwapFailing, TheStatusSaysWhatIsInPlaceTheSettingsAndRecordGoWithItAndTheNextStartSaysWhatItFound) {
+    for (const SwapCase& c : swap_cases()) {
+        SCOPED_TRACE(c.name);
+        AppFolders f;
+        ASSERT_TRUE(apply(BEFORE, f.paths()).ok());
+        const std::string settings_before = settings_text(BEFORE, f.paths());
+        ApplyOutcome outcome;
         {
-            AppFolders f;
-            ASSERT_TRUE(apply(BEFORE, f.paths()).ok());
-            test::StepRecorder recorder(mode.without_exchange);
-            ASSERT_TRUE(apply(AFTER, f.paths()).ok());
-            steps = recorder.steps();
+            Failing failing(c.fault);
+            if (c.earlier_left_undone) {
+                ASSERT_TRUE(apply(BEFORE, f.paths()).ok());
+            }
+            ApplyRequest request{ApplyCaller::ApplyButton, AFTER,   f.paths(),
+                                 test::no_discovery(),     nullptr, read_applied_record(f.mod)};
+            outcome = run_apply(request);
         }
-        std::map<platform::FileStep, int> seen;
-        for (const test::RecordedStep& step : steps) {
-            const int at = seen[step.step]++;
-            if (mode.without_exchange && step.step == platform::FileStep::Exchange) continue;
-            SCOPED_TRACE(std::string(mode.name) + ": step " + std::to_string(static_cast<int>(step.step)) + " #" +
-                         std::to_string(at) + " on " + platform::path_to_utf8(step.target.filename()));
-            AppFolders f;
-            ASSERT_TRUE(apply(BEFORE, f.paths()).ok());
-            const std::string settings_before = settings_text(BEFORE, f.paths());
-            const std::string settings_after = settings_text(AFTER, f.paths());
-
-            test::InjectedFault fault(step.step, at);
-            fault.without_exchange = mode.without_exchange;
-            ApplyResult result;
-            {
-                test::FaultScope scope(fault);
-                result = apply(AFTER, f.paths());
-            }
-            const std::string status =
-                result.ok() ? std::string(APPLIED_STATUS) : apply_failure_status(*result.error, false);
-            SCOPED_TRACE(status);
-
-            // What the status says is what is on disk, and the settings go with it.
-            Disk expected_after_start = Disk::New;
-            if (result.ok()) {
-                EXPECT_EQ(disk_state(f), Disk::New);
-                EXPECT_EQ(f.settings_file(), settings_after);
-            } else if (result.error->kind == ApplyError::Kind::SaveSettings) {
-                EXPECT_EQ(disk_state(f), Disk::New);
-                EXPECT_EQ(f.settings_file(), settings_before);
-                EXPECT_TRUE(status.starts_with("Applied, but the selection could not be saved: "));
-            } else {
-                ASSERT_EQ(result.error->kind, ApplyError::Kind::WriteTables);
-                switch (result.error->swap.set) {
-                case platform::SetInPlace::Old:
-                    expected_after_start = Disk::Old;
-                    EXPECT_EQ(disk_state(f), Disk::Old);
-                    EXPECT_EQ(f.settings_file(), settings_before);
-                    EXPECT_TRUE(contains(status, "Is the game running") ||
-                                contains(status, "the tables from before are unchanged"));
-                    break;
-                case platform::SetInPlace::New:
-                    EXPECT_EQ(disk_state(f), Disk::New);
-                    EXPECT_EQ(f.settings_file(), settings_after);
-                    EXPECT_TRUE(status.starts_with("The new tables are in place, but "));
-                    break;
-                case platform::SetInPlace::AwaitingRecovery:
-                    expected_after_start = Disk::Old;
-                    EXPECT_EQ(disk_state(f), Disk::None);
-                    EXPECT_EQ(f.settings_file(), settings_before);
-                    EXPECT_TRUE(contains(status, "No tables are in place now"));
-                    break;
-                }
-            }
-            EXPECT_EQ(strays(f), std::vector<std::string>{});
-
-            const bool work_left = std::filesystem::exists(table_swap_dir(f.mod));
-            const AppState state = create(f.mod, test::no_discovery());
-            EXPECT_EQ(disk_state(f), expected_after_start);
-            EXPECT_EQ(strays(f), std::vector<std::string>{});
-            EXPECT_FALSE(std::filesystem::exists(table_swap_dir(f.mod)));
-            // A new set whose last flush failed was kept with the old one beside it: the start says it stays.
-            if (!result.ok() && result.error->swap.set == platform::SetInPlace::New) {
-                EXPECT_TRUE(work_left);
-                EXPECT_TRUE(logged(state, "An earlier apply was cut off after its tables were in place")) << work_left;
-            }
+        EXPECT_TRUE(outcome.status.starts_with(c.status)) << outcome.status;
+        EXPECT_EQ(disk_state(f), c.right_after);
+        EXPECT_EQ(f.settings_file(), c.settings_saved ? settings_text(AFTER, f.paths()) : settings_before);
+        EXPECT_EQ(outcome.applied, c.right_after == Disk::New);
+        if (!c.apply_log.empty()) {
+            EXPECT_TRUE(contains(outcome.log, c.apply_log)) << testing::PrintToString(outcome.log);
         }
-    }
-}
+        EXPECT_EQ(strays(f), std::vector<std::string>{});
 
-// Neither the new set into place nor the old one back: no tables, and the next start puts the old
-// ones back and says so.
-TEST(ApplySwapFailing, WithNoSetInPlaceTheNextStartPutsTheOldOneBack) {
-    AppFolders f;
-    ASSERT_TRUE(apply(BEFORE, f.paths()).ok());
-    int renames = 0;
-    ApplyResult result;
-    {
-        test::StepHookScope scope([&](platform::FileStep step, const std::filesystem::path&) {
-            if (step == platform::FileStep::Rename && renames++ >= 1) {
-                return std::make_error_code(std::errc::permission_denied);
-            }
-            return test::refuse_exchange(step);
-        });
-        result = apply(AFTER, f.paths());
+        const AppState state = create(f.mod, test::no_discovery());
+        EXPECT_EQ(disk_state(f), c.after_next_start);
+        EXPECT_EQ(strays(f), std::vector<std::string>{});
+        EXPECT_FALSE(std::filesystem::exists(table_swap_dir(f.mod)));
+        if (!c.start_log.empty()) {
+            EXPECT_TRUE(contains(state.log.lines, c.start_log)) << testing::PrintToString(state.log.lines);
+        }
+        // Whatever happened, the record speaks of the tables in place.
+        const std::optional<AppliedRecord> record = read_applied_record(f.mod);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->written_tables, hash_table_files(f.mod));
+        // The window says the picks shown are applied when the saved selection is that of the set.
+        EXPECT_EQ(current_applied_state(state) == AppliedState::Applied,
+                  c.after_next_start == (c.settings_saved ? Disk::New : Disk::Old));
     }
-    ASSERT_TRUE(result.error);
-    EXPECT_EQ(result.error->swap.set, platform::SetInPlace::AwaitingRecovery);
-    EXPECT_FALSE(result.tables_written());
-    EXPECT_EQ(apply_failure_status(*result.error, false),
-              "Could not write tables: " + platform::error_text(std::make_error_code(std::errc::permission_denied)) +
-                  ". No tables are in place now, so the game uses its own; Vantrell puts the tables from before back "
-                  "when it next starts or applies.");
-    EXPECT_EQ(disk_state(f), Disk::None);
-    EXPECT_EQ(f.settings_file(), settings_text(BEFORE, f.paths()));
-
-    const AppState state = create(f.mod, test::no_discovery());
-    EXPECT_EQ(disk_state(f), Disk::Old);
-    EXPECT_TRUE(logged(state,
-                       "An earlier apply was cut off while it swapped the tables; the tables from before it "
-                       "were put back whole."));
-    EXPECT_EQ(strays(f), std::vector<std::string>{});
 }
 
 // A window that finds another run holding the folder leaves what that run may be in the middle

@@ -66,12 +66,6 @@ void expect_whole(const test::RunFolder& folder, const std::vector<test::TableSe
     EXPECT_TRUE(manifest.holds(test::file_content(folder.manifest())));
 }
 
-// The program takes the headless removal (--remove) once it is built; its cases run from then on.
-constexpr bool HEADLESS_REMOVAL_BUILT = false;
-// The record of the tables is swapped in with them once the program stages it with the set; from
-// then on a start finds the record agreeing with the tables after every kill.
-constexpr bool RECORD_GOES_WITH_THE_SET = false;
-
 // A run killed, as the table of cases has it.
 struct KillCase {
     const char* name;
@@ -111,10 +105,6 @@ TEST(KillDuringRun, AtEachFileChangeTheNextStartFindsTheRunWholeOrUndone) {
     for (const KillCase& c : KILL_CASES) {
         SCOPED_TRACE(c.name);
         const bool removal = std::string_view(c.command) == "--remove";
-        if (removal && !HEADLESS_REMOVAL_BUILT) {
-            std::printf("[ kills    ] %s: not run, the program has no --remove yet\n", c.name);
-            continue;
-        }
         const auto prepare = [&] {
             if (c.first_set) {
                 std::filesystem::remove_all(folder.mod / "GBFR");
@@ -175,9 +165,8 @@ TEST(KillDuringRun, AtEachFileChangeTheNextStartFindsTheRunWholeOrUndone) {
             if (test::file_content(folder.settings()) == folder.settings_for(after)) {
                 EXPECT_EQ(found, set_after);
             }
-            if (RECORD_GOES_WITH_THE_SET) {
-                EXPECT_TRUE(record && !record->removed && record->written_tables == hash_table_files(folder.mod));
-            }
+            // The record is swapped in with the set: it speaks of the tables in place.
+            EXPECT_TRUE(record && !record->removed && record->written_tables == hash_table_files(folder.mod));
         }
     }
 }

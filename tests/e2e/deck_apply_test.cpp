@@ -14,7 +14,7 @@
 namespace vantrell {
 namespace {
 
-std::string utf8(const std::filesystem::path& p) { return platform::path_to_utf8(p); }
+using test::utf8;
 
 std::string on_z(const std::filesystem::path& path) {
     std::string text = "Z:" + utf8(path);

@@ -30,15 +30,7 @@ using test::built_executable;
 using test::folder_snapshot;
 using test::read_table_set;
 
-std::string utf8(const std::filesystem::path& p) { return platform::path_to_utf8(p); }
-
-// The synthetic game's gem.tbl as a later game has it: one byte of its first row's first column
-// changed, a column no pick writes.
-Bytes updated_gem() {
-    Bytes gem = synthetic_gem_table();
-    gem[8] ^= 0x01;
-    return gem;
-}
+using test::utf8;
 
 // What the game gets from the applied picks (Aegis V+ and Stronghold V+, wrightstones too), on
 // the first game or on the updated one.
@@ -63,7 +55,7 @@ constexpr std::string_view SAVED_SETTINGS =
 
 // A player's machine in miniature: the game in a folder with spaces, Vantrell in a mod folder with
 // its settings naming the game, no Reloaded-II to find.
-struct Machine {
+struct LaunchMachine {
     test::TempDir root;
     std::filesystem::path appdata = root.make_dir("AppData/Roaming");
     std::filesystem::path game_folder = root / "Steam/steamapps/common/Granblue Fantasy Relink";
@@ -72,7 +64,7 @@ struct Machine {
     std::filesystem::path exe = mod / built_executable().filename();
     std::filesystem::path game_record = root / "stand_in_game.json";
 
-    Machine() {
+    LaunchMachine() {
         std::filesystem::copy_file(built_executable(), exe);
         write_settings(APPLIED_SETTINGS);
     }
@@ -90,7 +82,7 @@ struct Machine {
     }
     void update_game() const {
         test::GameArchiveOptions update;
-        update.gem = updated_gem();
+        update.gem = updated_gem_table();
         write_game(update);
     }
 
@@ -138,19 +130,19 @@ TEST(GameStart, BringsTheTablesUpToDateOrLeavesThemAndTheGameAlwaysRuns) {
     struct Case {
         const char* name;
         bool apply_first;
-        std::function<void(const Machine&)> before;
+        std::function<void(const LaunchMachine&)> before;
         test::TableSet seen;  // by the game
         Written written;
         std::string logged;  // in Vantrell.log after the run; empty: no log written
     };
     const Case cases[] = {
-        {"the game updated since the apply", true, [](const Machine& m) { m.update_game(); }, applied_tables(true),
-         Written::Tables,
+        {"the game updated since the apply", true, [](const LaunchMachine& m) { m.update_game(); },
+         applied_tables(true), Written::Tables,
          "--run: The game was updated since the last apply: your picks were applied again to its new tables."},
-        {"nothing changed", true, [](const Machine&) {}, applied_tables(false), Written::Nothing, ""},
-        {"no record", false, [](const Machine& m) { m.update_game(); }, no_tables(), Written::Nothing, ""},
+        {"nothing changed", true, [](const LaunchMachine&) {}, applied_tables(false), Written::Nothing, ""},
+        {"no record", false, [](const LaunchMachine& m) { m.update_game(); }, no_tables(), Written::Nothing, ""},
         {"tables removed by the player", true,
-         [](const Machine& m) {
+         [](const LaunchMachine& m) {
              RemoveRequest removal;
              removal.paths.game_path = utf8(m.game_exe);
              removal.paths.mod_folder = m.mod;
@@ -160,7 +152,7 @@ TEST(GameStart, BringsTheTablesUpToDateOrLeavesThemAndTheGameAlwaysRuns) {
          },
          no_tables(), Written::Nothing, ""},
         {"tables changed outside Vantrell", true,
-         [](const Machine& m) {
+         [](const LaunchMachine& m) {
              m.root.write("Reloaded-II/Mods/gbfr.vantrell/GBFR/data/system/table/gem.tbl", "someone else's gem.tbl");
              m.update_game();
          },
@@ -171,7 +163,7 @@ TEST(GameStart, BringsTheTablesUpToDateOrLeavesThemAndTheGameAlwaysRuns) {
          }(),
          Written::NothingButTheLog, std::string(GAME_START_CHANGED_OUTSIDE_LINE)},
         {"a table layout this release does not know", true,
-         [](const Machine& m) {
+         [](const LaunchMachine& m) {
              // gacha_lot.tbl with the 24-byte rows of the 1.x games.
              const Bytes lot = synthetic_gacha_lot_table();
              Bytes old(lot.begin(), lot.begin() + 8);
@@ -187,7 +179,7 @@ TEST(GameStart, BringsTheTablesUpToDateOrLeavesThemAndTheGameAlwaysRuns) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Machine m;
+        LaunchMachine m;
         if (c.apply_first) {
             ASSERT_EQ(m.run({"--apply"}).exit_code, 0);
         }
@@ -268,7 +260,7 @@ TEST(GameStart, BringsTheTablesUpToDateOrLeavesThemAndTheGameAlwaysRuns) {
 // The game's command line arrives as it was given, however it is quoted, and its exit status
 // comes back; on Windows, as the rest of Vantrell's own command line.
 TEST(GameStart, HandsTheCommandLineOverUntouchedAndPassesTheExitStatusBack) {
-    Machine m;
+    LaunchMachine m;
     ASSERT_EQ(m.run({"--apply"}).exit_code, 0);
     struct Case {
         std::vector<std::string> arguments;
@@ -303,7 +295,7 @@ TEST(GameStart, HandsTheCommandLineOverUntouchedAndPassesTheExitStatusBack) {
 }
 
 TEST(GameStart, WithoutACommandOrWithOneThatCannotStartItSaysSo) {
-    Machine m;
+    LaunchMachine m;
     ASSERT_EQ(m.run({"--apply"}).exit_code, 0);
     const test::ChildRun alone = m.run({"--run"});
     ASSERT_TRUE(alone.started);
@@ -323,7 +315,7 @@ TEST(GameStart, WithoutACommandOrWithOneThatCannotStartItSaysSo) {
 // Another Vantrell applying in the folder: a bounded wait, then the game runs with the tables as
 // they are, and the log says why they were not brought up to date.
 TEST(GameStart, ALockHeldByAnotherRunDelaysTheGameOnlyForTheWait) {
-    Machine m;
+    LaunchMachine m;
     ASSERT_EQ(m.run({"--apply"}).exit_code, 0);
     m.update_game();
     const test::TableSet tables = read_table_set(table_dir(m.mod));

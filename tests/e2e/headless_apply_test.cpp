@@ -24,7 +24,7 @@ using test::read_table_set;
 
 using test::built_executable;
 
-std::string utf8(const std::filesystem::path& p) { return platform::path_to_utf8(p); }
+using test::utf8;
 std::string json_string(const std::string& text) { return nlohmann::json(text).dump(); }
 
 std::string replace_all(std::string text, const std::string& from, const std::string& to) {
@@ -374,6 +374,40 @@ TEST(HeadlessApply, ACodeOrAPresetThatCannotBeLoadedWritesNothingAndSaysWhy) {
         const std::string log = test::file_content(m.mod / "Vantrell.log").value_or("");
         EXPECT_NE(log.find(c.sentence), std::string::npos) << log;
         EXPECT_NE(log.find("Exit status 1"), std::string::npos);
+    }
+}
+
+// A code or a preset that reads well but may not be applied (gacha mode with an empty pool) is
+// refused like any selection, and the saved selection stays the player's own.
+TEST(HeadlessApply, ARefusedCodeOrPresetLeavesTheSavedSelection) {
+    Selection empty_pool;
+    empty_pool.gacha_mode = true;
+    const std::string sentence =
+        "Nothing to apply: gacha mode is on and no sigil of the pool is checked. Check at least one sigil.";
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {
+        {"code", {"--apply", "--code", encode_share_code(empty_pool)}},
+        {"preset", {"--apply", "--preset", "Empty pool"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Machine m;
+        m.root.write("Reloaded-II/Mods/gbfr.vantrell/presets.json",
+                     R"({"presets": [{"name": "Empty pool", "gacha_mode": true, "gacha_pool": []}]})");
+        ASSERT_EQ(m.run({"--apply"}).exit_code, 0);
+        const test::TableSet tables = read_table_set(m.tables());
+        const std::optional<std::string> settings = m.settings_file();
+        ASSERT_TRUE(settings);
+
+        const test::ChildRun run = m.run(c.arguments);
+        ASSERT_TRUE(run.started);
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.output, sentence + "\n");
+        EXPECT_EQ(read_table_set(m.tables()), tables);
+        EXPECT_EQ(m.settings_file(), settings);
     }
 }
 

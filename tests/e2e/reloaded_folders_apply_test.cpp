@@ -23,7 +23,7 @@ using test::TreeLayout;
 
 using test::built_executable;
 
-std::string utf8(const std::filesystem::path& p) { return platform::path_to_utf8(p); }
+using test::utf8;
 
 std::filesystem::path on_disk(const std::filesystem::path& path) { return std::filesystem::weakly_canonical(path); }
 

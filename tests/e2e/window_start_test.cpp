@@ -21,7 +21,9 @@ TEST(WindowStart, WithoutADisplayItSaysWhyAndEndsWithAFailure) {
     EXPECT_NE(run.output.find("Vantrell could not open a window: no desktop to show it on was found (X11: "),
               std::string::npos)
         << run.output;
-    EXPECT_NE(run.output.find("run \"Vantrell --apply\" to apply the saved picks without a window."), std::string::npos)
+    EXPECT_NE(run.output.find("run \"Vantrell --apply\" to apply the saved picks without a window "
+                              "(\"Vantrell --remove\" takes its tables out)."),
+              std::string::npos)
         << run.output;
 }
 

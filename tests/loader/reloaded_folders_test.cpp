@@ -18,9 +18,7 @@ using test::ReloadedTree;
 using test::TreeKind;
 using test::TreeLayout;
 
-std::optional<std::filesystem::path> resolved(const std::filesystem::path& path) {
-    return platform::resolved_path(path);
-}
+using test::resolved;
 
 TEST(BesideLauncher, NamesTheFolderBesideReloadedIIInItsOwnKindOfPath) {
     struct Case {
@@ -56,19 +54,11 @@ const TreeCase TREE_CASES[] = {
      FolderChoice::Configured},
 };
 
-std::vector<TreeLayout> layouts() {
-#ifdef _WIN32
-    return {TreeLayout::Native};
-#else
-    return {TreeLayout::Native, TreeLayout::Proton};
-#endif
-}
-
 // Each tree, on this system and in a Proton prefix: discovery finds the game and Reloaded-II, and
 // the check reads the Mods and Apps folders Reloaded-II uses: the loader with its version, this
 // folder seen, the game's application with what it enables, and the mod whose tables win.
 TEST(ReloadedFolders, EveryCheckReadsTheFoldersReloadedIIUses) {
-    for (const TreeLayout layout : layouts()) {
+    for (const TreeLayout layout : test::tree_layouts()) {
         for (const TreeCase& c : TREE_CASES) {
             SCOPED_TRACE(std::string(c.name) + (layout == TreeLayout::Proton ? " (Proton)" : ""));
             test::TempDir dir;

@@ -12,12 +12,29 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantrell::test {
 
 enum class TreeLayout { Native, Proton };
+
+// The layouts this system can have: a Proton prefix only outside Windows.
+inline std::vector<TreeLayout> tree_layouts() {
+#ifdef _WIN32
+    return {TreeLayout::Native};
+#else
+    return {TreeLayout::Native, TreeLayout::Proton};
+#endif
+}
+
+// A path with links and dots resolved, for comparing where two paths lead.
+inline std::optional<std::filesystem::path> resolved(const std::filesystem::path& path) {
+    return platform::resolved_path(path);
+}
 
 enum class TreeKind {
     PortableStaleKeys,    // portable.txt beside Reloaded-II.exe; the settings name other folders that exist

@@ -19,17 +19,7 @@ using test::ReloadedTree;
 using test::TreeKind;
 using test::TreeLayout;
 
-std::optional<std::filesystem::path> resolved(const std::filesystem::path& path) {
-    return platform::resolved_path(path);
-}
-
-std::vector<TreeLayout> layouts() {
-#ifdef _WIN32
-    return {TreeLayout::Native};
-#else
-    return {TreeLayout::Native, TreeLayout::Proton};
-#endif
-}
+using test::resolved;
 
 const char* layout_name(TreeLayout layout) { return layout == TreeLayout::Native ? "this system" : "Proton prefix"; }
 
@@ -76,7 +66,7 @@ Broken broken_at(std::string_view marked) {
 // Every one of Reloaded-II's three files, saved by an editor in another encoding, is read as
 // Reloaded-II reads it: the same folders, loader and registration as in UTF-8.
 TEST(ReloadedEncodings, EveryFileInEveryEncodingIsRead) {
-    for (const TreeLayout layout : layouts()) {
+    for (const TreeLayout layout : test::tree_layouts()) {
         for (const test::Saved saved : test::ALL_SAVED) {
             SCOPED_TRACE(std::string(layout_name(layout)) + ", " + test::saved_name(saved));
             const Installation installation(layout);
@@ -105,7 +95,7 @@ TEST(UnreadableSettings, TheFoldersBesideTheLauncherAreUsedAndTheFileNamed) {
         broken_at("{\n  @// the launcher\n  \"LauncherPath\": \"C:\\\\R2\\\\Reloaded-II.exe\"\n}"),
         broken_at("{\n  \"LauncherPath\": \"C:\\\\R2\\\\Rel@"),
     };
-    for (const TreeLayout layout : layouts()) {
+    for (const TreeLayout layout : test::tree_layouts()) {
         for (const Broken& form : forms) {
             for (const test::Saved saved : {test::Saved::Utf8, test::Saved::Utf16LeMarked}) {
                 SCOPED_TRACE(std::string(layout_name(layout)) + ", " + test::saved_name(saved) + ": " + form.text);
@@ -174,7 +164,7 @@ TEST(SettingsWithoutFolders, TheModsFolderHoldingThisModIsUsed) {
         {{"LoaderPath64", "C:\\R2\\Loader\\x64\\Reloaded.Mod.Loader.dll"}},
         {{"LauncherPath", ""}, {"ApplicationConfigDirectory", ""}, {"ModConfigDirectory", ""}},
     };
-    for (const TreeLayout layout : layouts()) {
+    for (const TreeLayout layout : test::tree_layouts()) {
         for (const nlohmann::json& written : settings) {
             SCOPED_TRACE(std::string(layout_name(layout)) + ": " + written.dump());
             const Installation installation(layout);
@@ -200,7 +190,7 @@ TEST(UnreadableRegistration, TheGamesBrokenAppConfigIsNamed) {
         broken_at("{\n  \"AppId\": \"granblue_fantasy_relink.exe\",\n  \"EnabledMods\": [\"gbfr.vantrell\",@]\n}"),
         broken_at("{\n  \"AppId\": \"granblue_fantasy_relink.exe\",\n  \"AppLoc@"),
     };
-    for (const TreeLayout layout : layouts()) {
+    for (const TreeLayout layout : test::tree_layouts()) {
         for (const Broken& form : forms) {
             SCOPED_TRACE(std::string(layout_name(layout)) + ": " + form.text);
             const Installation installation(layout);

@@ -29,9 +29,7 @@ using test::file_content;
 using test::InjectedFault;
 using test::TempDir;
 
-std::span<const std::uint8_t> bytes_of(std::string_view text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
+using test::bytes_of;
 
 std::vector<std::string> names_in(const std::filesystem::path& folder) {
     std::vector<std::string> names;
@@ -213,6 +211,19 @@ TEST(FileLock, AWaiterGetsTheLockWhenAnotherThreadReleasesIt) {
     const FileLock waiter = FileLock::acquire(lock_file, std::chrono::seconds(30));
     releaser.join();
     EXPECT_TRUE(waiter.locked());
+}
+
+// A lock call the system refuses is neither "held by another run" nor "no lock file": the caller
+// must not go on as if it held the lock.
+TEST(FileLock, ALockCallThatFailsIsItsOwnOutcome) {
+    TempDir dir;
+    InjectedFault fault(FileStep::Lock, 0);
+    fault.error = std::make_error_code(std::errc::no_lock_available);
+    FaultScope scope(fault);
+    const FileLock lock = FileLock::acquire(dir / "vantrell.lock", NO_WAIT);
+    EXPECT_EQ(lock.outcome(), FileLock::Outcome::Failed);
+    EXPECT_FALSE(lock.locked());
+    EXPECT_EQ(lock.error(), fault.error);
 }
 
 TEST(FileLock, AFolderThatCannotHoldTheLockFileIsSaidSo) {

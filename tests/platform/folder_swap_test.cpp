@@ -48,9 +48,7 @@ constexpr const char* COMPANION = "record.json";
 constexpr const char* OLD_RECORD = "the record of the old set";
 constexpr const char* NEW_RECORD = "the record of the new set";
 
-std::span<const std::uint8_t> bytes_of(const std::string& text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
+using test::bytes_of;
 
 // How a swap is tried: the set in the live folder before it (none: no live folder), the set
 // swapped in (empty: the live folder is emptied), and how.

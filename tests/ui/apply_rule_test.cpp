@@ -15,7 +15,7 @@
 namespace vantrell::ui::testing {
 namespace {
 
-std::string utf8(const std::filesystem::path& p) { return platform::path_to_utf8(p); }
+using test::utf8;
 
 using test::built_executable;
 

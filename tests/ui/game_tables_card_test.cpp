@@ -21,18 +21,18 @@ using testing::PrintTo;  // cases print as their name
 constexpr std::string_view WARNING = "Nothing can be applied yet: Vantrell could not read the game's own tables.";
 constexpr ImU32 WARNING_FILL = IM_COL32(64, 54, 28, 255);
 
-std::string utf8(const std::filesystem::path& p) { return platform::path_to_utf8(p); }
+using test::utf8;
 
-struct CardCase {
+struct TablesCardCase {
     const char* name;
     std::function<std::string(const test::TempDir&)> game;  // writes what it needs, gives the game path
     const char* reason;                                     // the start of the sentence under the title
 };
 
-class GameTablesCardTest : public UiTest, public ::testing::WithParamInterface<CardCase> {};
+class GameTablesCardTest : public UiTest, public ::testing::WithParamInterface<TablesCardCase> {};
 
 TEST_P(GameTablesCardTest, ShowsTheWarningToneAndItsReasonUntilThePathIsFixedAndRechecked) {
-    const CardCase& c = GetParam();
+    const TablesCardCase& c = GetParam();
     ui.state.paths.game_path = c.game(dir);
     ui.state.game_tables = load_game_tables(ui.state.paths.game_path);
     ui.frame();
@@ -59,27 +59,26 @@ TEST_P(GameTablesCardTest, ShowsTheWarningToneAndItsReasonUntilThePathIsFixedAnd
     EXPECT_EQ(ui.text(reason_text), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Reasons, GameTablesCardTest,
-                         ::testing::Values(CardCase{"no_game_path", [](const test::TempDir&) { return std::string(); },
-                                                    "The game path is not set"},
-                                           CardCase{"damaged_index",
-                                                    [](const test::TempDir& d) {
-                                                        const auto exe = test::write_game_folder(
-                                                            d / "broken", test::standard_game_archive());
-                                                        std::filesystem::resize_file(exe.parent_path() / "data.i", 40);
-                                                        return utf8(exe);
-                                                    },
-                                                    "The game's archive index data.i is damaged."},
-                                           CardCase{"unexpected_layout",
-                                                    [](const test::TempDir& d) {
-                                                        test::GameArchiveOptions options;
-                                                        options.gem = synthetic_gem_table();
-                                                        options.gem.resize(options.gem.size() - 10);  // rows cut short
-                                                        return utf8(test::write_game_folder(
-                                                            d / "other", test::standard_game_archive(options)));
-                                                    },
-                                                    "The game's gem.tbl does not have the layout"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, GameTablesCardTest,
+    ::testing::Values(
+        TablesCardCase{"no_game_path", [](const test::TempDir&) { return std::string(); }, "The game path is not set"},
+        TablesCardCase{"damaged_index",
+                       [](const test::TempDir& d) {
+                           const auto exe = test::write_game_folder(d / "broken", test::standard_game_archive());
+                           std::filesystem::resize_file(exe.parent_path() / "data.i", 40);
+                           return utf8(exe);
+                       },
+                       "The game's archive index data.i is damaged."},
+        TablesCardCase{"unexpected_layout",
+                       [](const test::TempDir& d) {
+                           test::GameArchiveOptions options;
+                           options.gem = synthetic_gem_table();
+                           options.gem.resize(options.gem.size() - 10);  // rows cut short
+                           return utf8(test::write_game_folder(d / "other", test::standard_game_archive(options)));
+                       },
+                       "The game's gem.tbl does not have the layout"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiTest, NoWarningCardWhenTheTablesAreReadable) {
     ui.state.paths.game_path = utf8(test::write_game_folder(dir / "game", test::standard_game_archive()));

@@ -8,7 +8,6 @@
 namespace vantrell::ui::testing {
 namespace {
 
-constexpr const char* ADD_UNIQUE = "  +  Add unique sigils  ";
 constexpr const char* ADD_CHARACTER = "  +  Add character sigils  ";
 constexpr const char* ADD_TRANSMARVEL = "  +  Add Transmarvel sigils  ";
 

@@ -11,8 +11,6 @@
 namespace vantrell::ui::testing {
 namespace {
 
-constexpr const char* ADD_UNIQUE = "  +  Add unique sigils  ";
-
 std::string_view name_of(std::size_t index) { return SIGIL_CATALOGUE[index].name; }
 
 // The card holding a text, or none.

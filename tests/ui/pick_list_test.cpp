@@ -10,7 +10,6 @@ namespace {
 
 using testing::PrintTo;  // cases print as their name
 
-constexpr const char* ADD_UNIQUE = "  +  Add unique sigils  ";
 constexpr const char* ADD_CHARACTER = "  +  Add character sigils  ";
 constexpr const char* ADD_TRANSMARVEL = "  +  Add Transmarvel sigils  ";
 constexpr const char* ALL_TAKEN = "every sigil is already picked";
@@ -164,7 +163,7 @@ TEST_F(UiTest, ClosedCardPutsRemoveAtTheRightEdgeWithEditBeforeIt) {
     EXPECT_FLOAT_EQ(remove->rect.Max.x, 660.0f - 18.0f - 11.0f);
 }
 
-struct CardCase {
+struct PickCardCase {
     const char* name;
     Pick pick;
     std::string line;  // the summary when closed, the 2nd-trait text when open
@@ -178,7 +177,7 @@ const std::string LEVEL_20 =
     "You can't upgrade using azurite while this is on, and Sigil Synthesis can't grand succeed (results stay at the "
     "default level).";
 
-class PickCardTest : public UiTest, public ::testing::WithParamInterface<CardCase> {};
+class PickCardTest : public UiTest, public ::testing::WithParamInterface<PickCardCase> {};
 
 // The notes drawn inside the card that holds a given text, in order.
 std::vector<std::string> notes_in_card_of(const UiDriver& ui, const ShownText& anchor) {
@@ -193,7 +192,7 @@ std::vector<std::string> notes_in_card_of(const UiDriver& ui, const ShownText& a
 }
 
 TEST_P(PickCardTest, ShowsItsLineAndNotes) {
-    const CardCase& c = GetParam();
+    const PickCardCase& c = GetParam();
     ui.state.selection.picks = {c.pick};
     ui.frame();
     const ShownText* line = ui.text(c.line);
@@ -207,30 +206,30 @@ TEST_P(PickCardTest, ShowsItsLineAndNotes) {
 INSTANTIATE_TEST_SUITE_P(
     Entries, PickCardTest,
     ::testing::Values(
-        CardCase{"pinned", Pick{22, 1, false}, "Aegis Lv15   +   Cascade Lv15", {}},
-        CardCase{"random", Pick{42, 0, false}, "Improved Dodge Lv15   +   random 2nd trait", {}},
-        CardCase{"beyond_pool_is_random", Pick{22, 17, false}, "Aegis Lv15   +   random 2nd trait", {}},
-        CardCase{"character", Pick{56, 63, false}, "Fearless Drive (Protagonist) Lv15   +   Steady Focus Lv15", {}},
-        CardCase{"fixed", Pick{11, 0, false}, "Alpha Lv15   +   DMG Cap Lv15 (fixed)", {NOT_VANILLA}},
-        CardCase{"single_trait", Pick{6, 0, false}, "Natural Defenses Lv15   (single trait)", {NOT_VANILLA}},
-        CardCase{"removed",
-                 Pick{15, 0, false},
-                 "Immortal Shell Lv20   (leftover 2nd trait removed)",
-                 {NOT_VANILLA, LEVEL_20, "Considered a cheat sigil, but it has the same stats as vanilla."}},
-        CardCase{"level_zero",
-                 Pick{20, 0, false},
-                 "Crabs Are Forever   +   Crabby Resonance + Crabmiration (fixed)",
-                 {NOT_VANILLA, ONE_OF_A_KIND}},
-        CardCase{"open_removed",
-                 Pick{15, 0, true},
-                 "removed by this mod (leftover data pairs it with Crabvestment Returns)",
-                 {NOT_VANILLA, LEVEL_20, "Considered a cheat sigil, but it has the same stats as vanilla."}},
-        CardCase{"open_single_trait", Pick{6, 0, true}, "none (single-trait sigil)", {NOT_VANILLA}},
-        CardCase{"open_fixed",
-                 Pick{16, 0, true},
-                 "Crabvestment Returns (fixed on this sigil)",
-                 {NOT_VANILLA, LEVEL_20, "Cheat sigil: this combination and its stats do not exist in vanilla."}},
-        CardCase{"open_awakening", Pick{63, 0, true}, "Conviction + Honor (fixed on this sigil)", {ONE_OF_A_KIND}}),
+        PickCardCase{"pinned", Pick{22, 1, false}, "Aegis Lv15   +   Cascade Lv15", {}},
+        PickCardCase{"random", Pick{42, 0, false}, "Improved Dodge Lv15   +   random 2nd trait", {}},
+        PickCardCase{"beyond_pool_is_random", Pick{22, 17, false}, "Aegis Lv15   +   random 2nd trait", {}},
+        PickCardCase{"character", Pick{56, 63, false}, "Fearless Drive (Protagonist) Lv15   +   Steady Focus Lv15", {}},
+        PickCardCase{"fixed", Pick{11, 0, false}, "Alpha Lv15   +   DMG Cap Lv15 (fixed)", {NOT_VANILLA}},
+        PickCardCase{"single_trait", Pick{6, 0, false}, "Natural Defenses Lv15   (single trait)", {NOT_VANILLA}},
+        PickCardCase{"removed",
+                     Pick{15, 0, false},
+                     "Immortal Shell Lv20   (leftover 2nd trait removed)",
+                     {NOT_VANILLA, LEVEL_20, "Considered a cheat sigil, but it has the same stats as vanilla."}},
+        PickCardCase{"level_zero",
+                     Pick{20, 0, false},
+                     "Crabs Are Forever   +   Crabby Resonance + Crabmiration (fixed)",
+                     {NOT_VANILLA, ONE_OF_A_KIND}},
+        PickCardCase{"open_removed",
+                     Pick{15, 0, true},
+                     "removed by this mod (leftover data pairs it with Crabvestment Returns)",
+                     {NOT_VANILLA, LEVEL_20, "Considered a cheat sigil, but it has the same stats as vanilla."}},
+        PickCardCase{"open_single_trait", Pick{6, 0, true}, "none (single-trait sigil)", {NOT_VANILLA}},
+        PickCardCase{"open_fixed",
+                     Pick{16, 0, true},
+                     "Crabvestment Returns (fixed on this sigil)",
+                     {NOT_VANILLA, LEVEL_20, "Cheat sigil: this combination and its stats do not exist in vanilla."}},
+        PickCardCase{"open_awakening", Pick{63, 0, true}, "Conviction + Honor (fixed on this sigil)", {ONE_OF_A_KIND}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -24,7 +24,7 @@ const std::string TO_GIVE_YOUR_PICKS =
     ". To give the game your picks, untick it for the game in Reloaded-II, or drag Vantrell below it in the game's "
     "mod list.";
 
-std::string utf8(const std::filesystem::path& p) { return platform::path_to_utf8(p); }
+using test::utf8;
 
 struct OtherMod {
     std::string folder;
@@ -33,7 +33,7 @@ struct OtherMod {
     bool enabled = true;
 };
 
-struct CardCase {
+struct RequirementsCardCase {
     const char* name;
     std::vector<std::uint8_t> exe;  // the game's executable
     std::string loader_version;
@@ -46,10 +46,10 @@ std::vector<std::uint8_t> game(std::uint8_t major, std::uint8_t minor, std::uint
     return test::build_pe_image({.params = test::version_params(major, minor, patch)});
 }
 
-class RequirementsCardTest : public UiTest, public ::testing::WithParamInterface<CardCase> {
+class RequirementsCardTest : public UiTest, public ::testing::WithParamInterface<RequirementsCardCase> {
 protected:
     // Reloaded-II with the loader mod and the game's application, the game, and the other mods.
-    void set_up_machine(const CardCase& c) {
+    void set_up_machine(const RequirementsCardCase& c) {
         const auto exe = dir.write("Game/granblue_fantasy_relink.exe",
                                    std::string(reinterpret_cast<const char*>(c.exe.data()), c.exe.size()));
         dir.write("Roaming/Reloaded-Mod-Loader-II/ReloadedII.json",
@@ -74,7 +74,7 @@ protected:
 };
 
 TEST_P(RequirementsCardTest, FindingsUnderTheSummaryInTheirTones) {
-    const CardCase& c = GetParam();
+    const RequirementsCardCase& c = GetParam();
     set_up_machine(c);
     ui.frame();
     ui.click("Requirement details");
@@ -106,37 +106,41 @@ TEST_P(RequirementsCardTest, FindingsUnderTheSummaryInTheirTones) {
 INSTANTIATE_TEST_SUITE_P(
     Cards, RequirementsCardTest,
     ::testing::Values(
-        CardCase{"all_good", game(2, 0, 3), "2.0.1", {}, READY_FILL, {{"Game 2.0.3 found.", COLOR_INSTALLED}}},
-        CardCase{"version_unsupported",
-                 game(1, 3, 2),
-                 "2.0.1",
-                 {},
-                 WARNING_FILL,
-                 {{"Game 1.3.2 found, but this Vantrell is made for 2.0.x: update the game, or use a Vantrell release "
-                   "made for 1.3.2.",
-                   COLOR_WARNING}}},
-        CardCase{"version_unknown",
-                 [] {
-                     auto exe = game(2, 0, 3);
-                     test::put_u32(exe, test::PeLayout::IDS + 24, 109);  // the resource's id is not 108
-                     return exe;
-                 }(),
-                 "2.0.1",
-                 {},
-                 READY_FILL,
-                 {{"Game found, but its version cannot be read (it has no version resource). Vantrell can still use "
-                   "it if it can read the game's tables; if it cannot, it says so on this page.",
-                   COLOR_TEXT}}},
-        CardCase{"loader_older",
-                 game(2, 0, 3),
-                 "1.3.0",
-                 {},
-                 WARNING_FILL,
-                 {{"Game 2.0.3 found.", COLOR_INSTALLED},
-                  {"Loader gbfrelink.utility.manager 1.3.0 is older than 2.0.1, the first that serves game 2.0.x: "
-                   "update it in Reloaded-II.",
-                   COLOR_WARNING}}},
-        CardCase{
+        RequirementsCardCase{
+            "all_good", game(2, 0, 3), "2.0.1", {}, READY_FILL, {{"Game 2.0.3 found.", COLOR_INSTALLED}}},
+        RequirementsCardCase{
+            "version_unsupported",
+            game(1, 3, 2),
+            "2.0.1",
+            {},
+            WARNING_FILL,
+            {{"Game 1.3.2 found, but this Vantrell is made for 2.0.x: update the game, or use a Vantrell release "
+              "made for 1.3.2.",
+              COLOR_WARNING}}},
+        RequirementsCardCase{
+            "version_unknown",
+            [] {
+                auto exe = game(2, 0, 3);
+                test::put_u32(exe, test::PeLayout::IDS + 24, 109);  // the resource's id is not 108
+                return exe;
+            }(),
+            "2.0.1",
+            {},
+            READY_FILL,
+            {{"Game found, but its version cannot be read (it has no version resource). Vantrell can still use "
+              "it if it can read the game's tables; if it cannot, it says so on this page.",
+              COLOR_TEXT}}},
+        RequirementsCardCase{
+            "loader_older",
+            game(2, 0, 3),
+            "1.3.0",
+            {},
+            WARNING_FILL,
+            {{"Game 2.0.3 found.", COLOR_INSTALLED},
+             {"Loader gbfrelink.utility.manager 1.3.0 is older than 2.0.1, the first that serves game 2.0.x: "
+              "update it in Reloaded-II.",
+              COLOR_WARNING}}},
+        RequirementsCardCase{
             "two_conflicting_mods",
             game(2, 0, 3),
             "2.0.1",
@@ -147,12 +151,13 @@ INSTANTIATE_TEST_SUITE_P(
              {"Some Other Mod (other.mod.id) loads after Vantrell: its gem.tbl, gacha_lot.tbl win" + TO_GIVE_YOUR_PICKS,
               COLOR_WARNING},
              {"Second (second.mod) loads after Vantrell: its skill_lot.tbl wins" + TO_GIVE_YOUR_PICKS, COLOR_WARNING}}},
-        CardCase{"conflicting_but_disabled",
-                 game(2, 0, 3),
-                 "2.0.1",
-                 {{"other.mod.id", {{"ModId", "other.mod.id"}, {"ModName", "Some Other Mod"}}, {"gem.tbl"}, false}},
-                 READY_FILL,
-                 {{"Game 2.0.3 found.", COLOR_INSTALLED}}}),
+        RequirementsCardCase{
+            "conflicting_but_disabled",
+            game(2, 0, 3),
+            "2.0.1",
+            {{"other.mod.id", {{"ModId", "other.mod.id"}, {"ModName", "Some Other Mod"}}, {"gem.tbl"}, false}},
+            READY_FILL,
+            {{"Game 2.0.3 found.", COLOR_INSTALLED}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiTest, TheCardSaysItIsCheckingUntilTheFirstResult) {

@@ -19,6 +19,9 @@
 
 namespace vantrell::ui::testing {
 
+// The label of the button that opens the unique sigils' list.
+inline constexpr const char* ADD_UNIQUE = "  +  Add unique sigils  ";
+
 struct ShownItem {
     ImGuiID id = 0;
     std::string label;
