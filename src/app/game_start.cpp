@@ -40,9 +40,10 @@ void take_lines(GameStartCheck& check, std::vector<std::string>& lines) {
 
 GameStartCheck check_in_folder(const std::filesystem::path& mod_folder, const DiscoverySources& discovery) {
     GameStartCheck check;
-    if (std::string line = swap_recovery_line(recover_table_swap(mod_folder)); !line.empty()) {
-        check.log.push_back(std::move(line));
-    }
+    const platform::SwapRecovery recovery = recover_table_swap(mod_folder);
+    if (std::string line = swap_recovery_line(recovery); !line.empty()) check.log.push_back(std::move(line));
+    // A removal the recovery finished stays finished, even while its record cannot say so yet.
+    if (removal_finished_by(recovery)) return check;
     const std::optional<AppliedRecord> record = read_applied_record(mod_folder);
     if (!record || record->removed) return check;
 

@@ -10,6 +10,7 @@
 #include "app/state.h"
 #include "app/words.h"
 #include "app_fixture.h"
+#include "fixtures/file_faults.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -234,6 +235,32 @@ TEST(GameStart, TablesThatCannotBeAppliedAreSetAsideAndTheNextStartSaysWhy) {
     EXPECT_TRUE(read_applied_record(f.mod)->removed);
     EXPECT_EQ(read_applied_record(f.mod)->set_aside, "");
     EXPECT_EQ(create(f.mod, test::no_discovery()).status, START_STATUS);
+}
+
+// A removal cut off once its empty set was in place, the record saying so lost with the cut: the
+// game start that finishes it must not take the old record's word and write the tables back.
+TEST(GameStart, ARemovalTheRecoveryFinishesStaysARemoval) {
+    AppFolders f;
+    applied(f);
+    {
+        test::StepHookScope scope([](platform::FileStep step, const std::filesystem::path& target) {
+            const bool record = target.filename() == platform::path_from_utf8(APPLIED_RECORD_FILE_NAME);
+            return step == platform::FileStep::Rename && record ? std::make_error_code(std::errc::io_error)
+                                                                : std::error_code();
+        });
+        RemoveRequest removal{f.paths(), applied_picks(), read_applied_record(f.mod)};
+        ASSERT_TRUE(run_remove(removal).removed);
+    }
+    ASSERT_FALSE(platform::write_file(table_swap_dir(f.mod) / "companion", "{\"applied"));
+    ASSERT_FALSE(read_applied_record(f.mod)->removed);
+    test::GameArchiveOptions update;
+    update.gem = updated_gem_table();
+    write_game(f, update);
+
+    const GameStartCheck result = check(f);
+    EXPECT_EQ(result.finding, Finding::NoTables);
+    EXPECT_TRUE(no_tables(f));
+    EXPECT_TRUE(logged(result, "An earlier removal of Vantrell's tables was cut off")) << joined(result);
 }
 
 TEST(GameStart, ALockHeldForTheWholeWaitLooksAtNothing) {
