@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
     Masks, TraitGroupTest,
     ::testing::Values(GroupCase{"none_checked",
                                 {},
-                                "all allowed (the game's own rolls)",
+                                "none checked (the game's own rolls)",
                                 {"all 16 allowed", "all 59 allowed", "all 38 allowed", "all 55 allowed",
                                  "all 55 allowed", "all 63 allowed", "all 72 allowed"},
                                 {false, false, false, false, false, false, false}},

@@ -120,6 +120,8 @@ TEST_F(StatusLineTest, TheAppliedLineNamesTheFilterWhileTheGameGetsOne) {
     for (const bool filter : {false, true}) {
         SCOPED_TRACE(filter);
         ui.state.selection.gacha_mode = true;
+        ui.state.selection.gacha_pool = {};
+        ui.state.selection.gacha_pool[find_sigil("Aegis V+").value()] = true;
         ui.state.selection.trait_allowed.fill(1);
         if (filter) ui.state.selection.trait_allowed[0] = 0;
         ui.frame();
