@@ -123,7 +123,9 @@ void apply_row(const AppState& state, bool allowed, UiAction& action) {
     const float spacing = ImGui::GetStyle().ItemSpacing.x;
     const float available = content_right() - ImGui::GetCursorScreenPos().x;
     const bool one_row = apply_size.x + run_size.x + remove_size.x + 2.0f * spacing + px(10.0f) <= available;
-    const bool remove_enabled = tables_on_disk(state) && !tables_job_running(state);
+    // Tables deleted outside Vantrell can be "removed" too: the record then keeps them out.
+    const bool removable = tables_on_disk(state) || current_applied_state(state) == AppliedState::TablesMissing;
+    const bool remove_enabled = removable && !tables_job_running(state);
     Row row(std::max(apply_size.y, run_size.y));
     row.next(apply_size);
     if (button("Apply Picks", ButtonKind::Plain, ImVec2(150, 34), enabled)) action = UiAction{UiAction::Kind::Apply};

@@ -113,6 +113,21 @@ TEST_F(StatusLineTest, RemoveBesideTheApplyButtonsAsksFirstAndTheLineThenSaysRem
     EXPECT_TRUE(ui.item("Remove Vantrell's tables")->disabled);
 }
 
+// Tables deleted outside Vantrell: the line offers Remove to keep it so, and the button can do it.
+TEST_F(StatusLineTest, DeletedTablesCanBeKeptOutWithRemove) {
+    ui.click("Apply Picks");
+    ui.frame();
+    std::filesystem::remove_all(dir.path() / "GBFR/data/system/table");
+    start_requirements_check(ui.state, false);
+    ui.frame();
+    ASSERT_NE(ui.text_starting("The mod's tables are missing"), nullptr);
+    EXPECT_FALSE(ui.item("Remove Vantrell's tables")->disabled);
+    ui.open("Remove Vantrell's tables");
+    ui.click_in_popup("Remove");
+    ui.frame();
+    EXPECT_NE(ui.text_starting("Vantrell's tables were removed"), nullptr);
+}
+
 //-----------------------------------------------------------------------------------------------
 // The 2nd-trait filter's reach on the line that says what the game gets
 
