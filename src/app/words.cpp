@@ -1289,7 +1289,8 @@ struct PoolName {
 };
 
 // Pools players know by the sigils that roll from them.
-constexpr std::array<PoolName, 6> POOL_NAMES{{
+constexpr std::array<PoolName, 7> POOL_NAMES{{
+    {5, "Attack Power / Critical Hit Rate pool"},
     {6, "echo / Celestial pool"},
     {7, "Untouchable / Flight over Fight pool"},
     {15, "character pool"},
@@ -1302,16 +1303,6 @@ std::optional<std::string_view> own_name(std::int32_t roll_type) {
     for (const PoolName& entry : POOL_NAMES)
         if (entry.roll_type == roll_type) return entry.name;
     return std::nullopt;
-}
-
-// Sigils of the catalogue rolling from exactly these lists.
-std::vector<std::string_view> sigils_rolling_from(const std::vector<std::uint8_t>& lists) {
-    std::vector<std::string_view> names;
-    for (const SigilDef& sigil : SIGIL_CATALOGUE) {
-        if (sigil.second_trait != SecondTraitKind::Random) continue;
-        if (std::equal(sigil.pool.begin(), sigil.pool.end(), lists.begin(), lists.end())) names.push_back(sigil.name);
-    }
-    return names;
 }
 
 }  // namespace
@@ -1327,32 +1318,24 @@ std::string names_and_more(std::span<const std::string_view> names) {
     return out;
 }
 
-std::string roll_type_name(std::int32_t roll_type) {
-    if (const auto name = own_name(roll_type)) return std::string(*name);
-    const std::vector<std::uint8_t> lists = roll_type_lists(roll_type);
-    if (lists.empty()) return std::string(OTHER_RANDOM_SIGILS);
-    // The sigils of lists a named pool also rolls from are known by that pool's name.
+std::string pool_name(std::span<const std::uint8_t> lists) {
+    // Every roll type drawing from the same lists goes by the one of them that has a name.
     for (const TraitGroup& group : trait_groups()) {
-        if (group.lists != lists) continue;
-        for (std::int32_t other : group.roll_types)
-            if (own_name(other)) return std::string(OTHER_RANDOM_SIGILS);
+        if (!std::equal(group.lists.begin(), group.lists.end(), lists.begin(), lists.end())) continue;
+        for (std::int32_t roll_type : group.roll_types)
+            if (const auto name = own_name(roll_type)) return std::string(*name);
     }
-    const std::vector<std::string_view> sigils = sigils_rolling_from(lists);
-    if (sigils.empty()) return std::string(OTHER_RANDOM_SIGILS);
-    return names_and_more(sigils);
+    return std::string(OTHER_RANDOM_SIGILS);
 }
 
-std::string trait_group_name(const TraitGroup& group) {
-    // The pools with a name of their own first: "Untouchable / Flight over Fight pool and other ...".
-    std::string name;
-    for (const bool named : {true, false}) {
-        for (std::int32_t roll_type : group.roll_types) {
-            if (own_name(roll_type).has_value() != named) continue;
-            if (!name.empty()) name += " and ";
-            name += roll_type_name(roll_type);
-        }
-    }
-    return name;
+std::string roll_type_name(std::int32_t roll_type) { return pool_name(roll_type_lists(roll_type)); }
+
+std::string trait_group_name(const TraitGroup& group) { return pool_name(group.lists); }
+
+std::string pick_pool_text(const SigilDef& sigil) {
+    if (sigil.second_trait != SecondTraitKind::Random) return {};
+    return "Rolled from the " + pool_name(std::span<const std::uint8_t>(sigil.pool.begin(), sigil.pool.end())) +
+           " (its heading under \"2nd traits\" in gacha mode).";
 }
 
 std::string group_allowed_text(const TraitGroup& group, const TraitMask& mask) {
@@ -1396,11 +1379,16 @@ std::string group_button_text(const TraitGroup& group) {
 
 std::string blocked_pools_sentence(const std::vector<std::int32_t>& blocked_roll_types) {
     if (blocked_roll_types.empty()) return {};
-    // Names may hold commas themselves ("A, B and 2 more"), so the pools are set apart by semicolons.
-    std::string names;
+    // Roll types sharing their lists share a name: each pool is named once.
+    std::vector<std::string> pools;
     for (std::int32_t roll_type : blocked_roll_types) {
+        std::string name = roll_type_name(roll_type);
+        if (std::find(pools.begin(), pools.end(), name) == pools.end()) pools.push_back(std::move(name));
+    }
+    std::string names;
+    for (const std::string& name : pools) {
         if (!names.empty()) names += "; ";
-        names += roll_type_name(roll_type);
+        names += name;
     }
     return "No allowed 2nd trait left for: " + names +
            ". Allow at least one trait from each of these pools (their groups under \"2nd traits\").";

@@ -397,12 +397,20 @@ inline constexpr std::string_view OTHER_RANDOM_SIGILS = "other sigils with a ran
 // "Aegis V+", "Aegis V+ and Alpha+", "Aegis V+, Alpha+ and Cascade V+", "Aegis V+, Alpha+ and 8 more".
 std::string names_and_more(std::span<const std::string_view> names);
 
-// The name a player knows a filtered roll type by: the pool's own name, the sigils rolling from
-// its lists, or OTHER_RANDOM_SIGILS.
+// The one name of the pool a sigil's random 2nd trait rolls from, given by its lists, used in the
+// filter's headings, its warning and the pick card alike; OTHER_RANDOM_SIGILS for lists the
+// filter does not govern.
+std::string pool_name(std::span<const std::uint8_t> lists);
+
+// The name of the pool a filtered roll type draws from: pool_name of its lists.
 std::string roll_type_name(std::int32_t roll_type);
 
-// The heading of a group: its roll types' names joined.
+// The heading of a group: pool_name of its lists.
 std::string trait_group_name(const TraitGroup& group);
+
+// On the card of a pick with a random 2nd trait: "Rolled from the Divergence pool (its heading
+// under "2nd traits" in gacha mode)."; empty for other sigils.
+std::string pick_pool_text(const SigilDef& sigil);
 
 // "3 of 59 allowed"; "all 59 allowed" while the filter leaves the game's rolls alone.
 std::string group_allowed_text(const TraitGroup& group, const TraitMask& mask);

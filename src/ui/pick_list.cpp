@@ -1,6 +1,7 @@
 #include "ui/pick_list.h"
 
 #include "app/apply.h"
+#include "app/words.h"
 #include "ui/combo.h"
 #include "ui/keyboard_focus.h"
 #include "ui/theme.h"
@@ -259,6 +260,10 @@ ImRect open_card(AppState& state, std::size_t position, bool open_list, UiAction
 void reveal_card(const ImRect& card, const ImRect& sigil_button) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     const ImRect wanted(card.Min, ImVec2(card.Max.x, std::max(card.Max.y, sigil_button.Max.y + px(SIGIL_LIST_ROOM))));
+    if (const std::string pool = pick_pool_text(entry); !pool.empty()) {
+        space(2);
+        muted_label(pool);
+    }
     if (!window->InnerRect.Contains(wanted)) ImGui::ScrollToRectEx(window, wanted, ImGuiScrollFlags_KeepVisibleEdgeY);
 }
 

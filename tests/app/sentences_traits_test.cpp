@@ -35,9 +35,9 @@ TEST(TraitSentences, EveryFilteredRollTypeHasANameAPlayerKnows) {
         {26, "Divergence pool"},
         {27, "Fatebreaker pool"},
         // Rolls from lists 1 to 4, as only these four Transmarvel sigils of the catalogue do.
-        {5, "Attack Power V+, Critical Hit Rate V+ and 2 more"},
-        // Rolls from the lists of the Untouchable pool, whose sigils go by that pool's name.
-        {4, "other sigils with a random 2nd trait"},
+        {5, "Attack Power / Critical Hit Rate pool"},
+        // Rolls from the lists of the Untouchable pool: the same pool, the same name.
+        {4, "Untouchable / Flight over Fight pool"},
         // Not governed by the filter at all.
         {2, "other sigils with a random 2nd trait"},
         {-1, "other sigils with a random 2nd trait"},
@@ -52,8 +52,8 @@ TEST(TraitSentences, GroupsJoinTheRollTypesOfTheSameLists) {
         std::size_t traits;
         const char* name;
     } expected[] = {
-        {{4, 7}, 16, "Untouchable / Flight over Fight pool and other sigils with a random 2nd trait"},
-        {{5}, 59, "Attack Power V+, Critical Hit Rate V+ and 2 more"},
+        {{4, 7}, 16, "Untouchable / Flight over Fight pool"},
+        {{5}, 59, "Attack Power / Critical Hit Rate pool"},
         {{6}, 38, "echo / Celestial pool"},
         {{26}, 55, "Divergence pool"},
         {{27}, 55, "Fatebreaker pool"},
@@ -94,10 +94,11 @@ TEST(TraitSentences, TheWarningNamesEveryBlockedPool) {
     EXPECT_EQ(blocked_pools_sentence({26}),
               "No allowed 2nd trait left for: Divergence pool. Allow at least one trait from each of these pools "
               "(their groups under \"2nd traits\").");
-    EXPECT_EQ(blocked_pools_sentence({4, 5, 6}),
-              "No allowed 2nd trait left for: other sigils with a random 2nd trait; Attack Power V+, Critical Hit "
-              "Rate V+ and 2 more; echo / Celestial pool. Allow at least one trait from each of these pools (their "
-              "groups under \"2nd traits\").");
+    // Roll types 4 and 7 draw from the same pool: it is named once.
+    EXPECT_EQ(blocked_pools_sentence({4, 5, 6, 7}),
+              "No allowed 2nd trait left for: Untouchable / Flight over Fight pool; Attack Power / Critical Hit Rate "
+              "pool; echo / Celestial pool. Allow at least one trait from each of these pools (their groups under "
+              "\"2nd traits\").");
 }
 
 }  // namespace

@@ -120,10 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
             "groups under \"2nd traits\")."},
         WarningCase{"supplementary_dmg_only",
                     {71},
-                    "No allowed 2nd trait left for: other sigils with a random 2nd trait; Attack Power V+, "
-                    "Critical Hit Rate V+ and 2 more; echo / Celestial pool; Untouchable / Flight over Fight pool; "
-                    "Divergence pool; Fatebreaker pool; character pool. Allow at least one trait from each of these "
-                    "pools (their groups under \"2nd traits\")."},
+                    // Roll types 4 and 7 share the Untouchable pool's lists: it is named once.
+                    "No allowed 2nd trait left for: Untouchable / Flight over Fight pool; Attack Power / Critical "
+                    "Hit Rate pool; echo / Celestial pool; Divergence pool; Fatebreaker pool; character pool. Allow "
+                    "at least one trait from each of these pools (their groups under \"2nd traits\")."},
         WarningCase{"one_per_list", {0, 4, 25, 47, 55}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -171,14 +171,13 @@ struct GroupCase {
 class TraitGroupTest : public GachaTest, public ::testing::WithParamInterface<GroupCase> {};
 
 // The groups' names in the card's order, and their sizes from the list sizes 4, 21, 22, 8, 8, 9.
-const std::vector<std::string> GROUP_NAMES{
-    "Untouchable / Flight over Fight pool and other sigils with a random 2nd trait",
-    "Attack Power V+, Critical Hit Rate V+ and 2 more",
-    "echo / Celestial pool",
-    "Divergence pool",
-    "Fatebreaker pool",
-    "character pool",
-    "special pool"};
+const std::vector<std::string> GROUP_NAMES{"Untouchable / Flight over Fight pool",
+                                           "Attack Power / Critical Hit Rate pool",
+                                           "echo / Celestial pool",
+                                           "Divergence pool",
+                                           "Fatebreaker pool",
+                                           "character pool",
+                                           "special pool"};
 
 TEST_P(TraitGroupTest, EachPoolShowsItsNameAndCount) {
     const GroupCase& c = GetParam();
@@ -265,6 +264,51 @@ TEST_F(GachaTest, EachGroupNamesThePlayersPoolSigilsItRollsFor) {
     EXPECT_TRUE(ui.texts()[static_cast<std::size_t>(at - 1)].text.starts_with("Untouchable / Flight over Fight pool"))
         << ui.texts()[static_cast<std::size_t>(at - 1)].text;
     EXPECT_EQ(ui.text_starting("Rolls the 2nd trait of your pool's War"), nullptr);  // unchecked: not named
+}
+
+// A pool goes by one name wherever the window speaks of it: the pick card of a sigil rolling from
+// it, the heading of its group in the trait card, and the warning when the filter leaves it empty.
+TEST_F(GachaTest, APoolHasOneNameOnTheCardTheHeadingAndTheWarning) {
+    const struct {
+        const char* sigil;
+        const char* pool;
+        bool blocked;  // with only Supplementary DMG (list 5) allowed
+    } cases[] = {
+        {"Aegis V+", "Untouchable / Flight over Fight pool", true},
+        {"Attack Power V+", "Attack Power / Critical Hit Rate pool", true},
+        {"Damage Cap V+", "echo / Celestial pool", true},
+        {"Drain V+", "Divergence pool", true},
+        {"Guts V+", "Fatebreaker pool", true},
+        {"Fearless Drive+ (Protagonist)", "character pool", true},
+        {"War Elemental+", "special pool", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sigil);
+        const std::size_t index = find_sigil(c.sigil).value();
+        const std::string pool = c.pool;
+
+        ui.state.selection.gacha_mode = false;
+        ui.state.selection.picks = {Pick{index, 0, true}};
+        ui.frame();
+        EXPECT_NE(ui.text_starting("Rolled from the " + pool + " ("), nullptr);
+
+        ui.state.selection.gacha_mode = true;
+        ui.state.selection.gacha_pool = {};
+        ui.state.selection.gacha_pool[index] = true;
+        ui.state.selection.trait_allowed = only({71});
+        ui.frame();
+        const ShownText* heading = ui.text_starting(pool + " \u2014 ");
+        ASSERT_NE(heading, nullptr);
+        const int own = ui.text_order("Rolls the 2nd trait of your pool's " + std::string(c.sigil) + ".");
+        EXPECT_EQ(own, ui.text_order(heading->text) + 1);
+        const ShownText* warning = ui.text_starting(TRAIT_WARNING_START);
+        ASSERT_NE(warning, nullptr);
+        const std::size_t at = warning->text.find(pool);
+        EXPECT_EQ(at != std::string::npos, c.blocked) << warning->text;
+        if (at != std::string::npos) EXPECT_EQ(warning->text.find(pool, at + 1), std::string::npos) << warning->text;
+        // No other name is left over for a pool: the warning lists the six pools by theirs only.
+        EXPECT_EQ(warning->text.find(OTHER_RANDOM_SIGILS), std::string::npos) << warning->text;
+    }
 }
 
 }  // namespace
