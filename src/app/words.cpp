@@ -509,16 +509,23 @@ std::string selection_summary(const Selection& selection) {
         for (std::size_t i = 0; i < SIGIL_COUNT; ++i)
             if (selection.gacha_pool[i] && SIGIL_CATALOGUE[i].gacha_eligible)
                 pool.push_back(std::string(SIGIL_CATALOGUE[i].name));
+        // The shorter of the two lists says the same: a narrow filter is told by what it allows.
+        std::vector<std::string> allowed;
         std::vector<std::string> excluded;
         for (std::size_t i = 0; i < TRAIT_COUNT; ++i)
-            if (selection.trait_allowed[i] == 0) excluded.push_back(std::string(ALL_TRAITS[i].name));
+            (selection.trait_allowed[i] != 0 ? allowed : excluded).push_back(std::string(ALL_TRAITS[i].name));
         text = "Gacha mode: ";
         text += pool.empty() ? "an empty pool"
                              : counted(pool.size(), "sigil", "sigils") + " in the pool (" +
                                    listed(pool, SUMMARY_POOL_NAMED) + ")";
-        text += excluded.empty() ? ", no second trait excluded"
-                                 : ", " + counted(excluded.size(), "second trait", "second traits") + " excluded (" +
-                                       listed(excluded, SUMMARY_TRAITS_NAMED) + ")";
+        if (allowed.empty() || excluded.empty()) {
+            text += ", no second trait excluded";  // none checked leaves the game's rolls alone too
+        } else {
+            const bool by_allowed = allowed.size() < excluded.size();
+            const std::vector<std::string>& shown = by_allowed ? allowed : excluded;
+            text += ", " + counted(shown.size(), "second trait", "second traits") +
+                    (by_allowed ? " allowed (" : " excluded (") + listed(shown, SUMMARY_TRAITS_NAMED) + ")";
+        }
     }
     return text + (selection.sigil_only ? "; sigils only" : "; wrightstones too");
 }

@@ -194,7 +194,8 @@ std::string share_code_problem_sentence(const ShareCodeFailure& failure);
 // What a selection gives, in one line without a closing full stop, for the confirmation before a
 // pasted code is loaded: "3 exact picks: Aegis V+ (Random), Guts V+ (Drain), Alpha+; sigils only"
 // or "Gacha mode: 12 sigils in the pool (War Elemental+, ...), 2 second traits excluded (ATK, HP);
-// wrightstones too". Long lists name their first items and count the rest.
+// wrightstones too", or "2 second traits allowed (...)" when fewer are allowed than excluded. Long
+// lists name their first items and count the rest.
 std::string selection_summary(const Selection& selection);
 
 std::string preset_name_problem_sentence(PresetNameProblem problem);

@@ -62,6 +62,20 @@ TEST(SelectionSummary, NamesWhatTheActiveModeGives) {
          "only"},
         {"gacha, one of each", gacha({22}, {71}),
          "Gacha mode: 1 sigil in the pool (Aegis V+), 1 second trait excluded (Supplementary DMG); sigils only"},
+        {"gacha names the allowed traits when they are fewer",
+         [] {
+             Selection s = gacha({22}, {});
+             for (std::size_t t = 2; t < TRAIT_COUNT; ++t) s.trait_allowed[t] = 0;
+             return s;
+         }(),
+         "Gacha mode: 1 sigil in the pool (Aegis V+), 2 second traits allowed (ATK, Critical Hit Rate); sigils only"},
+        {"gacha with none checked leaves the rolls alone",
+         [] {
+             Selection s = gacha({22}, {});
+             s.trait_allowed = TraitMask{};
+             return s;
+         }(),
+         "Gacha mode: 1 sigil in the pool (Aegis V+), no second trait excluded; sigils only"},
         {"gacha counts only entries it rolls", gacha({6, 15, 16}, {}),
          "Gacha mode: an empty pool, no second trait excluded; sigils only"},
         {"gacha does not speak of the picks", gacha_with_picks,

@@ -440,6 +440,44 @@ INSTANTIATE_TEST_SUITE_P(
                       PasteCase{"chat_text", std::string("gg, see you tomorrow"), "This is not a Vantrell code"},
                       PasteCase{"damaged", damaged_code(), "This code is damaged"},
                       PasteCase{"newer", std::string("VT2-AAAA"), "This code was made by a newer Vantrell"},
+// The preview names the shorter list of second traits, and says whether it lists the allowed or
+// the excluded ones; a filter with every trait or none checked leaves the game's rolls alone.
+TEST_F(PresetsRowTest, APastedGachaCodeNamesTheShorterListOfSecondTraits) {
+    const struct {
+        const char* name;
+        std::vector<std::size_t> allowed;  // trait indices; all others excluded
+        std::string traits;
+    } cases[] = {
+        {"two allowed", {0, 2}, "2 second traits allowed (ATK, HP)"},
+        {"two excluded", {}, "2 second traits excluded (ATK, HP)"},  // every trait but 0 and 2, below
+        {"everything", {}, "no second trait excluded"},
+        {"half and half", {}, "36 second traits excluded ("},
+    };
+    ui.frame();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Selection pasted;
+        pasted.gacha_mode = true;
+        pasted.gacha_pool[find_sigil("Aegis V+").value()] = true;
+        const std::string name = c.name;
+        if (name == "two allowed") {
+            pasted.trait_allowed = TraitMask{};
+            for (std::size_t t : c.allowed) pasted.trait_allowed[t] = 1;
+        } else if (name == "two excluded") {
+            pasted.trait_allowed[0] = pasted.trait_allowed[2] = 0;
+        } else if (name == "half and half") {
+            for (std::size_t t = 36; t < TRAIT_COUNT; ++t) pasted.trait_allowed[t] = 0;
+        }
+        ui.clipboard = encode_share_code(pasted);
+        open_dialog("Paste code");
+        const ShownText* summary = ui.text_starting("Gacha mode: 1 sigil in the pool (Aegis V+), ");
+        ASSERT_NE(summary, nullptr);
+        EXPECT_NE(summary->text.find(", " + c.traits), std::string::npos) << summary->text;
+        ui.click_in_popup("Cancel");
+        ui.frame();
+    }
+}
+
                       // Only the first 4 KB are looked at: a code followed by that much space is refused.
                       PasteCase{"too_long", encode_share_code(exact_selection()) + std::string(4096, ' '),
                                 "The pasted text is longer than 4 KB"}),
