@@ -329,8 +329,10 @@ std::string game_data_sentence(const GameDataError& error) {
         return "The game path \"" + s + "\" is a folder: choose the game's .exe inside the folder (" +
                std::string(GAME_EXE_NAME) + ") under \"Reloaded-II / game paths\".";
     case GameDataFailure::IndexMissing:
+        // A wrapped line may break right after a closing quote: a blank follows it, so that no
+        // line starts with the full stop.
         return "There is no data.i beside the game's executable in \"" + s +
-               "\". Check the game path in the paths section.";
+               "\" as set in the paths section: check the game path there.";
     case GameDataFailure::IndexUnreadable:
         return "The game's archive index data.i could not be read." + std::string(VERIFY);
     case GameDataFailure::IndexInvalid: return "The game's archive index data.i is damaged." + std::string(VERIFY);

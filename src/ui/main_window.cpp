@@ -6,6 +6,7 @@
 #include "patch/trait_roll_tables.h"
 #include "platform/clock.h"
 #include "ui/gacha_section.h"
+#include "ui/keyboard_focus.h"
 #include "ui/paths_panel.h"
 #include "ui/pick_list.h"
 #include "ui/presets_row.h"
@@ -234,7 +235,11 @@ void draw_apply_and_status(AppState& state, UiAction& action) {
     ImGui::SameLine();
     colored_label(UNDO_SEPARATOR, fonts.strong, COLOR_MUTED, false);
     ImGui::SameLine();
-    if (link_button(UNDO_LINK, fonts.strong)) action = UiAction{UiAction::Kind::UndoRemove};
+    if (link_button(UNDO_LINK, fonts.strong)) {
+        action = UiAction{UiAction::Kind::UndoRemove};
+        // The link goes with the last undo: the focus moves to the pick brought back.
+        if (keyboard_focus_shown() && !state.removed.empty()) keep_focus_at_pick(state.removed.back().position);
+    }
 }
 
 }  // namespace vantrell::ui

@@ -32,6 +32,9 @@ constexpr int REVEAL_FRAMES = 4;
 // Room kept below a new pick's sigil button for its list, which opens there.
 constexpr float SIGIL_LIST_ROOM = 330.0f;
 
+// Closes the editor: its changes are live already, so it saves nothing of its own.
+constexpr std::string_view DONE_LABEL = "Done";
+
 constexpr std::string_view NOT_VANILLA_NOTE =
     "Not a vanilla Transmarvel roll - this sigil is added to the Transmarvel pool.";
 constexpr std::string_view ONE_OF_A_KIND_NOTE =
@@ -42,10 +45,28 @@ constexpr std::string_view LEVEL_20_NOTE =
 
 // "Remove", which the second click of a double click does not press: after the first removed a
 // pick, the next card's button may have moved under the pointer.
-bool remove_button() {
+bool remove_button(std::size_t position) {
     const bool pressed = button("Remove", ButtonKind::Plain);
     const ImGuiIO& io = ImGui::GetIO();
-    return pressed && !(ImGui::IsMouseReleased(ImGuiMouseButton_Left) && io.MouseClickedLastCount[0] >= 2);
+    const bool removes =
+        pressed && !(ImGui::IsMouseReleased(ImGuiMouseButton_Left) && io.MouseClickedLastCount[0] >= 2);
+    if (removes && keyboard_focus_shown()) keep_focus_at_pick(position);
+    return removes;
+}
+
+// The focus asked for after a removal or an undo, on the card now at that position.
+void focus_kept_remove(std::size_t count) {
+    std::optional<UiResources::RemoveFocus>& kept = resources().remove_focus;
+    if (!kept || kept->frame == ImGui::GetFrameCount()) return;
+    if (count > 0) {
+        ImGui::PushID(static_cast<int>(std::min(kept->position, count - 1)));
+        request_focus(ImGui::GetID("Remove"));
+        ImGui::PopID();
+    } else {
+        request_focus(ImGui::GetID(ADD_BUTTONS.front().text.data(),
+                                   ADD_BUTTONS.front().text.data() + ADD_BUTTONS.front().text.size()));
+    }
+    kept.reset();
 }
 
 void draw_add_row(AppState& state, UiAction& action) {
@@ -102,7 +123,7 @@ void closed_header(const SigilDef& entry, std::size_t position, UiAction& action
     row.next_from_right(edit_size);
     if (button("Edit", ButtonKind::Plain)) action = UiAction{UiAction::Kind::EditPick, SigilGroup::Unique, position};
     ImGui::SetCursorScreenPos(remove_pos);
-    if (remove_button()) action = UiAction{UiAction::Kind::RemovePick, SigilGroup::Unique, position};
+    if (remove_button(position)) action = UiAction{UiAction::Kind::RemovePick, SigilGroup::Unique, position};
     row.end();
 }
 
@@ -239,18 +260,22 @@ ImRect open_card(AppState& state, std::size_t position, bool open_list, UiAction
     }
     grid.end();
     ImGui::PopID();
+    if (const std::string pool = pick_pool_text(entry); !pool.empty()) {
+        space(2);
+        muted_label(pool);
+    }
 
     space(8);
-    const ImVec2 save_size = button_size("Save", ButtonKind::Strong, ImVec2(90, 30));
+    const ImVec2 done_size = button_size(DONE_LABEL, ButtonKind::Strong, ImVec2(90, 30));
     const ImVec2 remove_size = button_size("Remove", ButtonKind::Plain);
-    Row row(std::max(save_size.y, remove_size.y));
-    row.next(save_size);
-    if (button("Save", ButtonKind::Strong, ImVec2(90, 30))) {
+    Row row(std::max(done_size.y, remove_size.y));
+    row.next(done_size);
+    if (button(DONE_LABEL, ButtonKind::Strong, ImVec2(90, 30))) {
         action = UiAction{UiAction::Kind::SavePick, SigilGroup::Unique, position};
         if (keyboard_focus_shown()) request_focus(edit_id);
     }
     row.next(remove_size);
-    if (remove_button()) action = UiAction{UiAction::Kind::RemovePick, SigilGroup::Unique, position};
+    if (remove_button(position)) action = UiAction{UiAction::Kind::RemovePick, SigilGroup::Unique, position};
     row.end();
     return sigil_button;
 }
@@ -260,10 +285,6 @@ ImRect open_card(AppState& state, std::size_t position, bool open_list, UiAction
 void reveal_card(const ImRect& card, const ImRect& sigil_button) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     const ImRect wanted(card.Min, ImVec2(card.Max.x, std::max(card.Max.y, sigil_button.Max.y + px(SIGIL_LIST_ROOM))));
-    if (const std::string pool = pick_pool_text(entry); !pool.empty()) {
-        space(2);
-        muted_label(pool);
-    }
     if (!window->InnerRect.Contains(wanted)) ImGui::ScrollToRectEx(window, wanted, ImGuiScrollFlags_KeepVisibleEdgeY);
 }
 
@@ -306,6 +327,10 @@ std::string short_name(std::string_view name) {
 
 }  // namespace
 
+void keep_focus_at_pick(std::size_t position) {
+    resources().remove_focus = UiResources::RemoveFocus{position, ImGui::GetFrameCount()};
+}
+
 std::string pick_summary(const Pick& pick) {
     const SigilDef& entry = SIGIL_CATALOGUE[pick.index];
     const std::string name = short_name(entry.name);
@@ -330,6 +355,7 @@ void draw_pick_list(AppState& state, UiAction& action) {
                    !state.selection.picks[reveal->position].editing || reveal->frames_left <= 0)) {
         reveal.reset();
     }
+    focus_kept_remove(state.selection.picks.size());
     draw_add_row(state, action);
     space(8);
     for (std::size_t i = 0; i < state.selection.picks.size(); ++i) {

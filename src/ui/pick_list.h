@@ -12,6 +12,10 @@ inline constexpr std::string_view RANDOM_TRAIT_TEXT = "Random (rolls from its no
 
 void draw_pick_list(AppState& state, UiAction& action);
 
+// After "Remove" or "Undo" from the keyboard: the focus goes to the Remove button of the card at
+// this position once the picks have changed (the last card's when it is past the end).
+void keep_focus_at_pick(std::size_t position);
+
 // One line saying what the Transmarvel gives for a pick, e.g. "Aegis Lv15   +   Cascade Lv15".
 std::string pick_summary(const Pick& pick);
 

@@ -117,7 +117,7 @@ void save_dialog(const AppState& state, UiAction& action, const SaveDialogIds& i
         // The preset as its name is written, whatever case the player typed.
         const std::optional<std::size_t> taken = find_preset(state.presets, check.name);
         body_label(overwrite_preset_question(taken ? state.presets.presets[*taken].name : check.name));
-        const Answer answer = answer_row("Save over it", "Cancel");
+        const Answer answer = answer_row("Save over it", "Cancel", true, Answer::No);
         if (answer == Answer::Yes) {
             action = UiAction{.kind = UiAction::Kind::SavePresetAs, .text = check.name, .overwrite = true};
         }
@@ -194,7 +194,7 @@ void delete_dialog(const Preset* shown, UiAction& action) {
         return;
     }
     body_label(delete_preset_question(shown->name));
-    const Answer answer = answer_row("Delete", "Cancel");
+    const Answer answer = answer_row("Delete", "Cancel", true, Answer::No);
     if (answer == Answer::Yes) action = UiAction{.kind = UiAction::Kind::DeletePreset, .text = shown->name};
     if (answer != Answer::None) ImGui::CloseCurrentPopup();
     ImGui::EndPopup();

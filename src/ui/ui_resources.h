@@ -92,6 +92,14 @@ struct UiResources {
         bool list_opened = false;
     };
     std::optional<PickReveal> pick_reveal;
+    // After "Remove" or "Undo" pressed from the keyboard, the focus goes to the Remove button of
+    // the card now at this position (the last card when it is past the end), once the action has
+    // been taken in: the player stays where they were.
+    struct RemoveFocus {
+        std::size_t position = 0;
+        int frame = 0;  // the frame it was asked in: the picks change only after it
+    };
+    std::optional<RemoveFocus> remove_focus;
 };
 
 // Theme (scaled) and fonts for the current context; the resources must outlive the context.

@@ -437,20 +437,27 @@ bool begin_dialog(const char* id) {
     return open;
 }
 
-Answer answer_row(std::string_view yes, std::string_view no, bool yes_enabled) {
+Answer answer_row(std::string_view yes, std::string_view no, bool yes_enabled, Answer by_default) {
     space(4.0f);
-    const ImVec2 yes_size = button_size(yes, ButtonKind::Accent);
-    const ImVec2 no_size = button_size(no, ButtonKind::Plain);
+    // The default answer is the accented button, the one Enter gives.
+    const bool no_default = by_default == Answer::No;
+    const ButtonKind yes_kind = no_default ? ButtonKind::Plain : ButtonKind::Accent;
+    const ButtonKind no_kind = no_default ? ButtonKind::Accent : ButtonKind::Plain;
+    const ImVec2 yes_size = button_size(yes, yes_kind);
+    const ImVec2 no_size = button_size(no, no_kind);
     Row row(std::max(yes_size.y, no_size.y));
     row.next(yes_size);
-    const bool yes_clicked = button(yes, ButtonKind::Accent, ImVec2(0, 0), yes_enabled);
+    const bool yes_clicked = button(yes, yes_kind, ImVec2(0, 0), yes_enabled);
     row.next(no_size);
-    const bool no_clicked = button(no, ButtonKind::Plain);
+    const bool no_clicked = button(no, no_kind);
     row.end();
     // A button pressed (also by Enter while it has the focus) answers before the keys do.
     if (yes_clicked) return Answer::Yes;
     if (no_clicked) return Answer::No;
-    if (yes_enabled && confirm_key()) return Answer::Yes;
+    if (confirm_key()) {
+        if (no_default) return Answer::No;
+        if (yes_enabled) return Answer::Yes;
+    }
     if (cancel_key()) return Answer::No;
     return Answer::None;
 }

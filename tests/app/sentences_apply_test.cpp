@@ -25,8 +25,8 @@ TEST(ApplyFailureStatus, TextsByCauseAndCaller) {
             ApplyRefusal::Kind::TablesUnreadable, {}, GameDataError{GameDataFailure::IndexMissing, "C:/Games/GBFR"}}};
     const ApplyError no_picks{ApplyError::Kind::Refused, {}, ApplyRefusal{ApplyRefusal::Kind::NoPicks}};
     const char* const no_index_status =
-        "Could not read the game's tables: There is no data.i beside the game's executable in \"C:/Games/GBFR\". "
-        "Check the game path in the paths section.";
+        "Could not read the game's tables: There is no data.i beside the game's executable in \"C:/Games/GBFR\" "
+        "as set in the paths section: check the game path there.";
     const Case cases[] = {
         {{ApplyError::Kind::WriteTables, "Access is denied"},
          false,

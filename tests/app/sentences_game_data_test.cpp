@@ -36,7 +36,7 @@ TEST(GameDataSentences, EverySentenceNamesItsSubjectAndSaysWhatToDo) {
     } cases[] = {
         {{GameDataFailure::IndexMissing, "C:/Games/GBFR"},
          "There is no data.i beside the game's executable",
-         "Check the game path in the paths section."},
+         "check the game path there."},
         {{GameDataFailure::IndexUnreadable, "data.i"}, "data.i could not be read", VERIFY},
         {{GameDataFailure::IndexInvalid, "data.i"}, "data.i is damaged", VERIFY},
         {{GameDataFailure::TableMissing, "system/table/skill_lot.tbl"},

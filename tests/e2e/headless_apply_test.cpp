@@ -271,7 +271,7 @@ TEST(HeadlessApply, MissingGameFolderExitsOneAndWritesNothing) {
     EXPECT_EQ(run.exit_code, 1);
     // Nothing can be applied without the game's tables: the one who ran it is told why.
     EXPECT_EQ(run.output, "Could not read the game's tables: There is no data.i beside the game's executable in \"" +
-                              utf8(m.root / "Gone") + "\". Check the game path in the paths section.\n");
+                              utf8(m.root / "Gone") + "\" as set in the paths section: check the game path there.\n");
     EXPECT_EQ(m.settings_file(), settings);
     EXPECT_EQ(m.manifest_file(), "{}");
     EXPECT_EQ(m.mod_entries(), (std::vector<std::string>{"ModConfig.json", utf8(m.exe.filename()), "Vantrell.log",
@@ -286,7 +286,7 @@ TEST(HeadlessApply, FirstStartWithoutTheGameWritesOnlyTheManifestAndTheLog) {
     ASSERT_TRUE(run.started);
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.output, "Could not read the game's tables: There is no data.i beside the game's executable in \"" +
-                              utf8(m.root / "Gone") + "\". Check the game path in the paths section.\n");
+                              utf8(m.root / "Gone") + "\" as set in the paths section: check the game path there.\n");
     EXPECT_EQ(m.manifest_file(), std::string(manifest_text()));
     EXPECT_EQ(m.mod_entries(),
               (std::vector<std::string>{"ModConfig.json", utf8(m.exe.filename()), "Vantrell.log", "vantrell.lock"}));

@@ -3,6 +3,8 @@
 
 #include "ui/ui_driver.h"
 
+#include "catalogue/sigil_catalogue.h"
+
 #include <algorithm>
 
 namespace vantrell::ui::testing {
@@ -117,6 +119,45 @@ TEST_F(UiTest, EnterOnAComboOpensItsListWithTheFilterFocused) {
     ui.frame();
     ASSERT_NE(ui.focused(), nullptr);
     EXPECT_EQ(ui.focused()->label, "Guts V+");
+}
+
+// Remove and Undo by keyboard leave the focus where the player was, not at the top of the page:
+// on the card that took the removed one's place (the one before it at the end of the list), and
+// after Undo on the pick brought back.
+TEST_F(UiTest, RemoveAndUndoByKeyboardKeepTheFocusInPlace) {
+    const struct {
+        const char* name;
+        int removed;           // which card's Remove
+        std::size_t focus_on;  // the pick whose card has the focus afterwards
+    } cases[] = {{"first", 0, 23}, {"middle", 1, 24}, {"last", 2, 23}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.state.selection.picks = closed_picks({22, 23, 24});
+        ui.state.status.clear();
+        ui.frame();
+        ui.key(KEY_ESCAPE);
+        ASSERT_TRUE(tab_to(ui, "Remove", c.removed));
+        ui.key(KEY_ENTER);
+        ui.frame();
+        ui.frame();
+        ASSERT_EQ(ui.state.selection.picks.size(), 2u);
+        const ShownItem* focused = ui.focused();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused->label, "Remove");
+        const ShownText* title = ui.text(SIGIL_CATALOGUE[c.focus_on].name);
+        ASSERT_NE(title, nullptr);
+        EXPECT_NEAR(focused->rect.GetCenter().y, title->rect.GetCenter().y, title->rect.GetHeight());
+
+        ASSERT_TRUE(tab_to(ui, "Undo"));
+        ui.key(KEY_ENTER);
+        ui.frame();
+        ui.frame();
+        ASSERT_EQ(ui.state.selection.picks.size(), 3u);
+        focused = ui.focused();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused->label, "Remove");
+        EXPECT_EQ(focused->id, ui.item("Remove", c.removed)->id);
+    }
 }
 
 TEST(Keyboard, EscapeInTheScrollingColumnDrawsNoFrameAroundIt) {

@@ -95,7 +95,7 @@ TEST_F(UiTest, OpeningAnEditorClosesTheOtherOne) {
     ui.click("Edit");  // the second card's
     EXPECT_EQ(ui.state.selection.picks, (std::vector<Pick>{Pick{22, 0, false}, Pick{23, 0, true}}));
     ui.frame();
-    EXPECT_EQ(ui.items("Save").size(), 1u);
+    EXPECT_EQ(ui.items("Done").size(), 1u);
 }
 
 TEST_F(UiTest, EscapeClosesTheListThenTheEditorWithTheValuesItHadWhenOpened) {

@@ -112,7 +112,9 @@ TEST_F(UiTest, PinningATraitChangesThePickWithoutSaving) {
     EXPECT_EQ(ui.state.selection.picks[0].sub, 16u);
     EXPECT_FALSE(settings_saved());
 
-    EXPECT_EQ(ui.click("Save").kind, UiAction::Kind::SavePick);
+    // The change is live already: the card's button closes it, and says no more than that.
+    EXPECT_EQ(ui.item("Save"), nullptr);
+    EXPECT_EQ(ui.click("Done").kind, UiAction::Kind::SavePick);
     EXPECT_FALSE(ui.state.selection.picks[0].editing);
     EXPECT_TRUE(settings_saved());
     ui.frame();

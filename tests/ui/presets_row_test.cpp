@@ -10,9 +10,11 @@
 #include "catalogue/share_code.h"
 #include "fixtures/game_folder_fixture.h"
 #include "platform/platform.h"
+#include "ui/theme.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -367,6 +369,40 @@ TEST_F(PresetsRowTest, DeleteAsksFirstAndIsOnlyOfferedForThePresetShown) {
     EXPECT_TRUE(ui.item("Delete")->disabled);
 }
 
+// In a question whose Yes destroys a preset, Enter keeps it: the accented default is "Cancel".
+TEST_F(PresetsRowTest, EnterInTheDeleteAndOverwriteQuestionsKeepsThePreset) {
+    const struct {
+        const char* name;
+        const char* destroys;  // the destructive button
+    } cases[] = {{"delete", "Delete"}, {"overwrite", "Save over it"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        have_presets({EXACT_PRESET, GACHA_PRESET});
+        ui.state.preset_name = "Aegis farm";
+        ui.state.selection = Selection{};
+        ui.frame();
+        const std::optional<std::string> before = test::file_content(dir.path() / "presets.json");
+        if (std::string_view(c.name) == "delete") {
+            open_dialog("Delete");
+        } else {
+            open_dialog("Save as\u2026");
+            ui.key(KEY_ENTER);  // the name shown is taken: the question comes
+        }
+        ASSERT_NE(ui.popup_item(c.destroys), nullptr);
+        const ShownItem* cancel = ui.popup_item("Cancel");
+        ASSERT_NE(cancel, nullptr);
+        const std::vector<ImU32> cancel_colours = ui.colours_drawn(*cancel);
+        EXPECT_NE(std::find(cancel_colours.begin(), cancel_colours.end(), COLOR_ACCENT), cancel_colours.end());
+        const std::vector<ImU32> yes_colours = ui.colours_drawn(*ui.popup_item(c.destroys));
+        EXPECT_EQ(std::find(yes_colours.begin(), yes_colours.end(), COLOR_ACCENT), yes_colours.end());
+        ui.key(KEY_ENTER);
+        ui.frame();
+        EXPECT_FALSE(ui.popup_open());
+        EXPECT_EQ(test::file_content(dir.path() / "presets.json"), before);
+        EXPECT_EQ(ui.state.presets.presets.size(), 2u);
+    }
+}
+
 //-----------------------------------------------------------------------------------------------
 // Share codes
 
@@ -404,42 +440,6 @@ TEST_F(PresetsRowTest, APastedCodeIsSummedUpAndLoadedOnlyWhenThePlayerAgrees) {
     EXPECT_TRUE(settings_saved());
 }
 
-struct PasteCase {
-    const char* name;
-    std::optional<std::string> clipboard;
-    std::string sentence_start;
-};
-
-class PasteProblemTest : public PresetsRowTest, public ::testing::WithParamInterface<PasteCase> {};
-
-TEST_P(PasteProblemTest, TextThatIsNoValidCodeGetsOneSentenceAndChangesNothing) {
-    const PasteCase& c = GetParam();
-    ui.state.selection = gacha_selection();
-    ui.frame();
-    ui.clipboard = c.clipboard;
-    ui.click("Paste code");
-    ui.frame();
-    ui.frame();
-    EXPECT_FALSE(ui.popup_open());
-    EXPECT_TRUE(ui.state.status.starts_with(c.sentence_start)) << ui.state.status;
-    EXPECT_EQ(ui.state.status.find('\n'), std::string::npos);
-    EXPECT_EQ(ui.state.selection, gacha_selection());
-    EXPECT_FALSE(settings_saved());
-}
-
-std::string damaged_code() {
-    std::string code = encode_share_code(exact_selection());
-    code[8] = code[8] == 'A' ? 'B' : 'A';
-    return code;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, PasteProblemTest,
-    ::testing::Values(PasteCase{"nothing", std::nullopt, "The clipboard holds no text."},
-                      PasteCase{"empty", std::string(), "The clipboard holds no text."},
-                      PasteCase{"chat_text", std::string("gg, see you tomorrow"), "This is not a Vantrell code"},
-                      PasteCase{"damaged", damaged_code(), "This code is damaged"},
-                      PasteCase{"newer", std::string("VT2-AAAA"), "This code was made by a newer Vantrell"},
 // The preview names the shorter list of second traits, and says whether it lists the allowed or
 // the excluded ones; a filter with every trait or none checked leaves the game's rolls alone.
 TEST_F(PresetsRowTest, APastedGachaCodeNamesTheShorterListOfSecondTraits) {
@@ -478,6 +478,42 @@ TEST_F(PresetsRowTest, APastedGachaCodeNamesTheShorterListOfSecondTraits) {
     }
 }
 
+struct PasteCase {
+    const char* name;
+    std::optional<std::string> clipboard;
+    std::string sentence_start;
+};
+
+class PasteProblemTest : public PresetsRowTest, public ::testing::WithParamInterface<PasteCase> {};
+
+TEST_P(PasteProblemTest, TextThatIsNoValidCodeGetsOneSentenceAndChangesNothing) {
+    const PasteCase& c = GetParam();
+    ui.state.selection = gacha_selection();
+    ui.frame();
+    ui.clipboard = c.clipboard;
+    ui.click("Paste code");
+    ui.frame();
+    ui.frame();
+    EXPECT_FALSE(ui.popup_open());
+    EXPECT_TRUE(ui.state.status.starts_with(c.sentence_start)) << ui.state.status;
+    EXPECT_EQ(ui.state.status.find('\n'), std::string::npos);
+    EXPECT_EQ(ui.state.selection, gacha_selection());
+    EXPECT_FALSE(settings_saved());
+}
+
+std::string damaged_code() {
+    std::string code = encode_share_code(exact_selection());
+    code[8] = code[8] == 'A' ? 'B' : 'A';
+    return code;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PasteProblemTest,
+    ::testing::Values(PasteCase{"nothing", std::nullopt, "The clipboard holds no text."},
+                      PasteCase{"empty", std::string(), "The clipboard holds no text."},
+                      PasteCase{"chat_text", std::string("gg, see you tomorrow"), "This is not a Vantrell code"},
+                      PasteCase{"damaged", damaged_code(), "This code is damaged"},
+                      PasteCase{"newer", std::string("VT2-AAAA"), "This code was made by a newer Vantrell"},
                       // Only the first 4 KB are looked at: a code followed by that much space is refused.
                       PasteCase{"too_long", encode_share_code(exact_selection()) + std::string(4096, ' '),
                                 "The pasted text is longer than 4 KB"}),

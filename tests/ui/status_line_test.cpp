@@ -3,6 +3,7 @@
 
 #include "ui/ui_driver.h"
 
+#include "app/words.h"
 #include "fixtures/game_folder_fixture.h"
 #include "fixtures/temp_dir.h"
 #include "platform/platform.h"
@@ -146,6 +147,28 @@ TEST_F(StatusLineTest, TheAppliedLineNamesTheFilterWhileTheGameGetsOne) {
         ASSERT_NE(line, nullptr);
         EXPECT_EQ(line->text.find("2nd-trait filter is on") != std::string::npos, filter) << line->text;
         EXPECT_EQ(line->text.find("every sigil in the game") != std::string::npos, filter) << line->text;
+    }
+}
+
+// ImGui may break a line right after a closing quote: the sentence about a game folder without
+// data.i keeps its advice together at every width, no line of it starting with punctuation.
+TEST(SentenceWrap, TheGameFolderSentenceStartsNoLineWithPunctuation) {
+    UiDriver ui;
+    ui.frame();
+    ImFont* font = resources().fonts.body;
+    const std::string text = game_data_sentence(
+        {GameDataFailure::IndexMissing, "C:/Program Files (x86)/Steam/steamapps/common/Granblue Fantasy Relink"});
+    const char* const end = text.data() + text.size();
+    for (float width = 120.0f; width < 900.0f; width += 1.0f) {
+        const char* line = text.data();
+        while (line < end) {
+            const char* cut = font->CalcWordWrapPositionA(1.0f, line, end, width);
+            if (cut == line) cut = line + 1;
+            ASSERT_EQ(std::string_view(".,;:").find(*line), std::string_view::npos)
+                << "at " << width << ": " << std::string(line, cut);
+            line = cut;
+            while (line < end && (*line == ' ' || *line == '\n')) ++line;  // as ImGui skips them
+        }
     }
 }
 
