@@ -6,6 +6,7 @@
 #include "catalogue/share_code.h"
 #include "gamedata/game_tables.h"
 #include "loader/mod_folder.h"
+#include "loader/mod_ids.h"
 #include "loader/steam_launch_options.h"
 #include "patch/gacha_tables.h"
 #include "platform/platform.h"
@@ -65,6 +66,13 @@ void take_game_tables(AppState& state, SharedGameTables tables) {
 }
 
 void game_path_set_by_player(ModPaths& paths) {
+    // The game's folder typed where its executable is asked for stands for the executable in it.
+    if (!paths.game_path.empty()) {
+        const std::filesystem::path typed = platform::path_from_utf8(paths.game_path);
+        const std::filesystem::path exe = typed / platform::path_from_utf8(GAME_EXE_NAME);
+        if (platform::folder_exists(typed) && platform::entry_exists(exe))
+            paths.game_path = platform::path_to_utf8(exe);
+    }
     paths.game_source = paths.game_path.empty() ? PathSource::None : PathSource::Typed;
     paths.game_search = {};
     paths.game_saved_gone.clear();
@@ -214,6 +222,7 @@ void run_action_unguarded(AppState& state, const UiAction& action) {
     case Kind::UndoRemove: undo_remove(state); break;
     case Kind::GamePathChanged:
         game_path_set_by_player(state.paths);
+        state.game_path_emptied = state.paths.game_path.empty();
         start_requirements_check(state, false);
         break;
     case Kind::LoadPreset:
@@ -546,12 +555,17 @@ void take_settings_retry(AppState& state, CheckResult::SettingsRetry retry) {
 
 void take_requirements_check(AppState& state, CheckResult result) {
     const bool first = state.requirements.required_mods.empty();
+    const bool emptied = std::exchange(state.game_path_emptied, false);
     // The player may have typed a path meanwhile; that one wins.
     if (result.found_game_path && state.paths.game_path.empty()) {
         state.paths.game_path = *result.found_game_path;
         state.paths.game_source = result.found_game_source;
         state.paths.game_search = {};
         log_line(state.log, found_game_line(result.found_game_source, state.paths.game_path));
+        // The player emptied the field to have the game found again: the window says where.
+        if (emptied) state.status = found_game_line(result.found_game_source, state.paths.game_path) + ".";
+    } else if (emptied && state.paths.game_path.empty()) {
+        state.status = game_source_text(state.paths);
     }
     take_game_tables(state, std::move(result.game_tables));
     // An apply taken in since the check read the disk knows better.

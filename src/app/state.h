@@ -137,6 +137,7 @@ struct AppState {
     std::optional<Selection> pasted;        // a pasted code waiting for the player to agree to load it
     std::optional<OpenEditor> editor;       // one pick's editor at a time
     std::vector<RemovedPick> removed;       // the removals in a row "Undo" can put back, the last last
+    bool game_path_emptied = false;         // the player emptied the game path: the next find is said
     std::string status_said;                // the status line as keep_status_true last saw it
     StatusBasis status_basis;               // and what it was said about
 };
@@ -172,7 +173,8 @@ bool tables_on_disk(const AppState& state);
 // to the status line and the run log. The headless run already holds the folder's lock.
 void save_selection(AppState& state, bool folder_locked = false);
 
-// The player's own choice of game path; an emptied one is nobody's.
+// The player's own choice of game path; an emptied one is nobody's. A folder holding the game's
+// executable is taken as that executable.
 void game_path_set_by_player(ModPaths& paths);
 
 // An apply of the current selection and paths, to run with run_apply (on any thread).

@@ -23,12 +23,14 @@ struct FileDialogResult {
 };
 
 // Modal to the owner: returns when the player has chosen a file of the one type "exe" or
-// cancelled. On Linux it runs zenity, else kdialog; Unavailable when neither can be started.
-FileDialogResult open_file_dialog(OwnerWindow owner);
+// cancelled. It opens in `folder` (UTF-8) when one is given, else where the system likes. On
+// Linux it runs zenity, else kdialog; Unavailable when neither can be started.
+FileDialogResult open_file_dialog(OwnerWindow owner, std::string_view folder = {});
 
 // The helper programs tried in order, with their arguments, each attached to the owner (its
-// transient child) when there is one. Linux only: Windows has the shell's own dialog.
-std::vector<std::vector<std::string>> file_dialog_programs(OwnerWindow owner);
+// transient child) when there is one and opening in the folder. Linux only: Windows has the
+// shell's own dialog.
+std::vector<std::vector<std::string>> file_dialog_programs(OwnerWindow owner, std::string_view folder = {});
 
 // Tells the player why the program cannot go on: a message box on Windows, where the program
 // has no console, and a line on standard error elsewhere.

@@ -70,24 +70,27 @@ constexpr int ZENITY_USAGE_ERROR = 255;
 
 }  // namespace
 
-std::vector<std::vector<std::string>> file_dialog_programs(OwnerWindow owner) {
+std::vector<std::vector<std::string>> file_dialog_programs(OwnerWindow owner, std::string_view folder) {
     std::vector<std::string> zenity{"zenity", "--file-selection", "--file-filter=exe | *.exe"};
+    // zenity opens in a folder named with its closing slash; kdialog takes the folder as is.
+    std::string start(folder);
+    if (!start.empty()) zenity.push_back("--filename=" + start + (start.back() == '/' ? "" : "/"));
     std::vector<std::string> kdialog{"kdialog"};
     if (owner.handle != 0) {
         const std::string id = std::to_string(owner.handle);
         zenity.insert(zenity.end(), {"--modal", "--attach=" + id});
         kdialog.insert(kdialog.end(), {"--attach", id});
     }
-    kdialog.insert(kdialog.end(), {"--getopenfilename", "", "exe (*.exe)"});
+    kdialog.insert(kdialog.end(), {"--getopenfilename", start, "exe (*.exe)"});
     return {zenity, kdialog};
 }
 
-FileDialogResult open_file_dialog(OwnerWindow owner) {
-    for (const std::vector<std::string>& program : file_dialog_programs(owner)) {
+FileDialogResult open_file_dialog(OwnerWindow owner, std::string_view folder) {
+    for (const std::vector<std::string>& program : file_dialog_programs(owner, folder)) {
         Attempt attempt = run_dialog(program);
         if (attempt.started && attempt.exit_status == ZENITY_USAGE_ERROR && attempt.output.empty() &&
             program.front() == "zenity" && owner.handle != 0) {
-            attempt = run_dialog(file_dialog_programs(OwnerWindow{}).front());
+            attempt = run_dialog(file_dialog_programs(OwnerWindow{}, folder).front());
         }
         if (!attempt.started) continue;
         if (attempt.exit_status != 0) return {FileDialogResult::Outcome::Cancelled, {}};

@@ -9,9 +9,11 @@
 #include <shobjidl.h>
 
 namespace vantrell::platform {
-std::vector<std::vector<std::string>> file_dialog_programs(OwnerWindow) { return {}; }  // the shell's dialog
+std::vector<std::vector<std::string>> file_dialog_programs(OwnerWindow, std::string_view) {
+    return {};  // the shell's dialog
+}
 
-FileDialogResult open_file_dialog(OwnerWindow owner) {
+FileDialogResult open_file_dialog(OwnerWindow owner, std::string_view folder) {
     const HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     FileDialogResult result{FileDialogResult::Outcome::Unavailable, {}};
     IFileOpenDialog* dialog = nullptr;
@@ -19,6 +21,13 @@ FileDialogResult open_file_dialog(OwnerWindow owner) {
         const COMDLG_FILTERSPEC filter{L"exe", L"*.exe"};
         dialog->SetFileTypes(1, &filter);
         dialog->SetDefaultExtension(L"exe");
+        // In the folder asked for rather than the last one used (or an empty "Recent").
+        IShellItem* start = nullptr;
+        if (!folder.empty() &&
+            SUCCEEDED(SHCreateItemFromParsingName(wide_from_utf8(folder).c_str(), nullptr, IID_PPV_ARGS(&start)))) {
+            dialog->SetFolder(start);
+            start->Release();
+        }
         result.outcome = FileDialogResult::Outcome::Cancelled;
         IShellItem* item = nullptr;
         // With an owner the dialog is modal to it: the window takes no input until it closes.

@@ -2,6 +2,7 @@
 
 #include "app/words.h"
 #include "catalogue/share_code.h"
+#include "platform/platform.h"
 #include "ui/keyboard_focus.h"
 #include "ui/logo.h"
 #include "ui/main_window.h"
@@ -10,15 +11,28 @@
 #include "ui/widgets.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <utility>
 
 namespace vantrell::ui {
 namespace {
 
+// Where "Browse" opens: the folder of the program the path names (found or typed), or the path
+// itself when it names no .exe; nothing for an empty path.
+std::string browse_folder(std::string_view path) {
+    if (path.empty()) return {};
+    std::string_view ending = path.substr(path.size() - std::min<std::size_t>(path.size(), 4));
+    const bool exe = ending.size() == 4 && std::equal(ending.begin(), ending.end(), ".exe", [](char a, char b) {
+                         return std::tolower(static_cast<unsigned char>(a)) == b;
+                     });
+    if (!exe) return std::string(path);
+    return platform::path_to_utf8(platform::path_from_utf8(path).parent_path());
+}
+
 // The dialog of a "Browse" click, modal to the window; a chosen file replaces that path.
 UiAction browse(AppState& state, UiResources& res, std::string ModPaths::*target) {
-    const platform::FileDialogResult result = res.open_file_dialog();
+    const platform::FileDialogResult result = res.open_file_dialog(browse_folder(state.paths.*target));
     switch (result.outcome) {
     case platform::FileDialogResult::Outcome::Chosen:
         state.paths.*target = result.path;

@@ -46,9 +46,9 @@ BakedFonts bake_fonts(float scale);
 struct UiResources {
     float scale = 1.0f;
     FontSet fonts;
-    // The file dialog of "Browse", owned by the window once it exists.
-    std::function<platform::FileDialogResult()> open_file_dialog = [] {
-        return platform::open_file_dialog(platform::OwnerWindow{});
+    // The file dialog of "Browse", owned by the window once it exists, opening in the folder given.
+    std::function<platform::FileDialogResult(std::string_view folder)> open_file_dialog = [](std::string_view folder) {
+        return platform::open_file_dialog(platform::OwnerWindow{}, folder);
     };
     // A "Browse" click: the path its dialog fills, once the frame has ended.
     std::string ModPaths::*browse_target = nullptr;

@@ -320,7 +320,9 @@ int run_window() {
     session.state.emplace(starting.get());
     session.state->logo = logo;
     const platform::OwnerWindow owner = ws->owner_window(window);
-    session.resources.open_file_dialog = [owner] { return platform::open_file_dialog(owner); };
+    session.resources.open_file_dialog = [owner](std::string_view folder) {
+        return platform::open_file_dialog(owner, folder);
+    };
     log_glfw_errors(*session.state);
     ws->glfwSetWindowUserPointer(window, &session);
     ws->glfwSetWindowRefreshCallback(window, on_refresh);

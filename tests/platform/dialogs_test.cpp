@@ -32,6 +32,7 @@ struct HelperCase {
     const char* installed;  // the one helper program on PATH
     std::uintptr_t owner;
     std::vector<std::string> arguments;
+    std::string folder{};  // where the dialog is asked to open
 };
 
 void PrintTo(const HelperCase& c, std::ostream* os) { *os << c.name; }
@@ -45,7 +46,7 @@ TEST_P(FileDialogHelperTest, StartedWithTheFilterAndAttachedToTheOwner) {
     FileDialogResult result;
     {
         PathOnly path(dir.path());
-        result = open_file_dialog(OwnerWindow{c.owner});
+        result = open_file_dialog(OwnerWindow{c.owner}, c.folder);
     }
     // The stand-in prints no file name: as if the player had cancelled.
     EXPECT_EQ(result.outcome, FileDialogResult::Outcome::Cancelled);
@@ -64,7 +65,15 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--file-selection", "--file-filter=exe | *.exe", "--modal", "--attach=44040199"}},
         HelperCase{"zenity_without_owner", "zenity", 0, {"--file-selection", "--file-filter=exe | *.exe"}},
         HelperCase{
-            "kdialog_owned", "kdialog", 0x2A00007, {"--attach", "44040199", "--getopenfilename", "", "exe (*.exe)"}}),
+            "kdialog_owned", "kdialog", 0x2A00007, {"--attach", "44040199", "--getopenfilename", "", "exe (*.exe)"}},
+        // In the game's folder: zenity wants it with its closing slash to open in it.
+        HelperCase{"zenity_in_folder",
+                   "zenity",
+                   0,
+                   {"--file-selection", "--file-filter=exe | *.exe", "--filename=/games/GBFR/"},
+                   "/games/GBFR"},
+        HelperCase{
+            "kdialog_in_folder", "kdialog", 0, {"--getopenfilename", "/games/GBFR", "exe (*.exe)"}, "/games/GBFR"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FileDialog, UnavailableWithoutEitherHelper) {

@@ -3,6 +3,9 @@
 #include "ui/ui_driver.h"
 
 #include "app/words.h"
+#include "fixtures/game_folder_fixture.h"
+#include "loader/steam_fixture.h"
+#include "platform/platform.h"
 #include "ui/paths_panel.h"
 #include "ui/theme.h"
 
@@ -139,6 +142,8 @@ TEST_P(BrowseTest, ChosenFileReplacesTheRowsPathAndSaves) {
 
     EXPECT_EQ(ui.click("Browse", c.row).kind, c.action);
     EXPECT_EQ(ui.dialog_calls, 1);
+    // It opens where the row's program is, not in the last folder the system remembers.
+    EXPECT_EQ(ui.dialog_folder, c.row == 0 ? "C:/R2" : "C:/Game");
     EXPECT_EQ(ui.state.paths.reloaded_path, c.reloaded_after);
     EXPECT_EQ(ui.state.paths.game_path, c.game_after);
     EXPECT_EQ(ui.state.status, c.status_after);
@@ -168,6 +173,71 @@ TEST_F(UiTest, TypingAPathEditsItWithoutSaving) {
     EXPECT_EQ(ui.type("ame.exe").kind, UiAction::Kind::None);
     EXPECT_EQ(ui.state.paths.game_path, "C:/game.exe");
     EXPECT_FALSE(settings_saved());
+}
+
+// Typed into the game's field and left: the text the field ends with, as the player typed it.
+void type_game_path(UiDriver& ui, std::string_view text) {
+    for (int i = 0; i < 20; ++i) ui.frame();  // past the double-click time, or the click selects all
+    // A double click selects the whole path (it has no blanks), which Backspace takes out.
+    ui.click("##path", 1);
+    ui.click("##path", 1);
+    ui.key(KEY_BACKSPACE);
+    if (!text.empty()) ui.type(text);
+    ui.key(KEY_ENTER);
+    ui.frame();
+}
+
+// The game's folder typed where its executable is asked for is taken as the executable in it; a
+// folder without it stays as typed, for the sentence that says what to choose.
+TEST_F(UiTest, ATypedGameFolderHoldingTheGameIsTakenAsItsExecutable) {
+    test::write_game_folder(dir.path() / "game", test::standard_game_archive());
+    std::filesystem::create_directories(dir.path() / "empty");
+    const struct {
+        const char* name;
+        std::string typed;
+        std::string taken;
+    } cases[] = {
+        {"the game's folder", platform::path_to_utf8(dir.path() / "game"),
+         platform::path_to_utf8(dir.path() / "game" / "granblue_fantasy_relink.exe")},
+        {"a folder without the game", platform::path_to_utf8(dir.path() / "empty"),
+         platform::path_to_utf8(dir.path() / "empty")},
+    };
+    ui.state.paths.game_path = "C:/g";
+    ui.frame();
+    ui.click("Reloaded-II / game paths (auto-detected)");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        type_game_path(ui, c.typed);
+        EXPECT_EQ(ui.state.paths.game_path, c.taken);
+        EXPECT_EQ(ui.state.paths.game_source, PathSource::Typed);
+        ui.finish_jobs();
+    }
+}
+
+// Emptied, the game path is looked for again, and the status line says where it was found, in the
+// run log's words, or that it was not.
+TEST_F(UiTest, EmptyingTheGamePathSaysWhatTheSearchFound) {
+    const test::SteamTree steam(dir);
+    steam.write_library_list("Steam", {steam.folder("Steam")});
+    // Without blanks, for the double click that selects the whole path.
+    const std::string in_steam = steam.install_game("Steam", "GranblueFantasyRelink");
+    ui.state.discovery.steam_path = steam.folder("Steam");
+    ui.state.paths.game_path = "C:/g";
+    ui.state.paths.game_source = PathSource::Typed;
+    ui.frame();
+    ui.click("Reloaded-II / game paths");
+    type_game_path(ui, "");
+    ui.finish_jobs();
+    EXPECT_EQ(ui.state.paths.game_path, in_steam);
+    EXPECT_EQ(ui.state.paths.game_source, PathSource::Steam);
+    EXPECT_EQ(ui.state.status, "The game path was empty; found the game through Steam at " + in_steam + ".");
+
+    // Emptied again where nothing knows the game any more: said too.
+    std::filesystem::remove_all(dir.path() / "Steam");
+    type_game_path(ui, "");
+    ui.finish_jobs();
+    EXPECT_EQ(ui.state.paths.game_path, "");
+    EXPECT_EQ(ui.state.status, "Game path: Not found through Reloaded-II or Steam.");
 }
 
 // A changed path is the player's (TypingOrBrowsingTheGamePathMakesItThePlayers); one left as

@@ -66,8 +66,9 @@ UiDriver::UiDriver(ImVec2 display, float scale) : display_(display) {
     context_ = ImGui::CreateContext(&shared.atlas);
     ImGui::SetCurrentContext(context_);
     install_ui(resources_, shared.fonts, scale);
-    resources_.open_file_dialog = [this] {
+    resources_.open_file_dialog = [this](std::string_view folder) {
         ++dialog_calls;
+        dialog_folder = std::string(folder);
         return dialog_result;
     };
     ImGuiIO& io = ImGui::GetIO();

@@ -66,6 +66,7 @@ public:
     // What the next Browse click returns.
     platform::FileDialogResult dialog_result;
     int dialog_calls = 0;
+    std::string dialog_folder;  // the folder the last dialog opened in
     int textures_registered = 0;
     // The clipboard ImGui reads and writes in this driver, never the machine's: none holds no text.
     std::optional<std::string> clipboard;
