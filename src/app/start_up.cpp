@@ -90,6 +90,7 @@ SettingsLoad find_paths_and_selection(AppState& state) {
     log_line(state.log, game_path_line(state.paths));
     const std::string loader_settings = loader_config_text(detected.loader_config, state.discovery.home.has_value());
     if (!loader_settings.empty()) log_line(state.log, loader_settings);
+    if (detected.settings_problem) log_line(state.log, reloaded_settings_problem_sentence(*detected.settings_problem));
     return settings;
 }
 
