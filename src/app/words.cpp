@@ -365,9 +365,8 @@ std::string headless_game_data_sentence(const GameDataError& error, const SteamP
     case GameDataFailure::GamePathNotSet: {
         const std::string why = steam_problem_sentence(search);
         const std::string text = "The game was not found." + (why.empty() ? "" : " " + why) + " ";
-        // Steam writes both of its files again when it starts.
-        if (search.kind == SteamProblemKind::LibraryListUnreadable ||
-            search.kind == SteamProblemKind::ManifestUnreadable) {
+        // Steam writes its library list again when it starts.
+        if (search.kind == SteamProblemKind::LibraryListUnreadable) {
             return text + "Start Steam once so that it writes that file again, or " + set_game_path;
         }
         return text + "Set " + in_settings;

@@ -191,6 +191,12 @@ TEST(BrokenFileSentences, HeadlessRefusalsSayTheCauseAndAStepWithoutTheWindow) {
              " could not be read (line 35: \"path\" has no value). Start Steam once so that it writes that file "
              "again, or set " +
              set_game_path},
+        {"the game's Steam manifest broken", refused(GameDataFailure::GamePathNotSet),
+         SteamProblem{SteamProblemKind::ManifestUnreadable, "/s/steamapps/appmanifest_881020.acf",
+                      SteamFileError{SteamFileFault::NoInstallFolder}},
+         "Could not read the game's tables: The game was not found. Steam's manifest of the game "
+         "/s/steamapps/appmanifest_881020.acf could not be read (it names no install folder). Set " +
+             set_game_path},
         {"Steam not found", refused(GameDataFailure::GamePathNotSet), SteamProblem{SteamProblemKind::SteamNotFound},
          "Could not read the game's tables: The game was not found. Steam was not found. Set " + set_game_path},
         {"nothing known of the search", refused(GameDataFailure::GamePathNotSet), SteamProblem{},
