@@ -96,7 +96,9 @@ SettingsLoad find_paths_and_selection(AppState& state) {
 
 void read_game_tables_at_start(AppState& state) {
     keep_game_tables(state, load_game_tables(state.paths.game_path));
-    log_line(state.log, game_tables_line(state.game_tables));
+    log_line(state.log, state.mode == RunMode::Headless
+                            ? headless_game_tables_line(state.game_tables, state.paths.game_search)
+                            : game_tables_line(state.game_tables));
 }
 
 void write_first_start_files(AppState& state, const std::optional<platform::FileLock>& lock,

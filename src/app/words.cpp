@@ -1203,6 +1203,11 @@ std::string game_tables_line(const SharedGameTables& tables) {
     return "The game's tables could not be read: " + game_data_sentence(*tables->result.error);
 }
 
+std::string headless_game_tables_line(const SharedGameTables& tables, const SteamProblem& search) {
+    if (tables_readable(tables)) return game_tables_line(tables);
+    return "The game's tables could not be read: " + headless_game_data_sentence(*tables->result.error, search);
+}
+
 std::string settings_line(const SettingsLoad& load) {
     if (load.outcome == SettingsLoad::Outcome::Read)
         return "Settings read from " + std::string(SETTINGS_FILE_NAME) + ".";

@@ -344,6 +344,8 @@ std::string run_start_line(std::string_view version, std::string_view option, co
 std::string reloaded_path_line(const ModPaths& paths);
 std::string game_path_line(const ModPaths& paths);
 std::string game_tables_line(const SharedGameTables& tables);
+// The same for a run without the window (`search`: why discovery found no game).
+std::string headless_game_tables_line(const SharedGameTables& tables, const SteamProblem& search);
 std::string settings_line(const SettingsLoad& load);  // Missing or Read
 // "Game: <path>" or "Game: not set", when the tables are read again for another path.
 std::string game_changed_line(const std::string& game_path);

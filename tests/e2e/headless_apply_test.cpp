@@ -438,6 +438,7 @@ TEST(HeadlessApply, NoGameAnywhereWritesNoTableExitsOneAndTheLogSaysWhy) {
     EXPECT_FALSE(m.settings_file());
     const std::string log = log_of(m);
     EXPECT_NE(log.find("  Game: not found. Steam was not found.\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("  The game's tables could not be read: " + why + "\n"), std::string::npos) << log;
     EXPECT_NE(log.find("  --apply: Could not read the game's tables: " + why + "\n"), std::string::npos) << log;
     EXPECT_NE(log.find("  Exit status 1\n"), std::string::npos) << log;
 }
