@@ -290,6 +290,8 @@ ApplyOutcome run_apply_in_folder(const ApplyRequest& request) {
             paths.game_path = detected.game_path;
             outcome.found_game_path = std::move(detected.game_path);
             outcome.found_game_source = detected.game_source;
+        } else {
+            paths.game_search = std::move(detected.steam_problem);
         }
     }
     outcome.tables = load_game_tables(paths.game_path, request.tables);
@@ -320,7 +322,11 @@ ApplyOutcome run_apply_in_folder(const ApplyRequest& request) {
             outcome.log.push_back(
                 apply_log_line(request.caller, launch_status(start_reloaded(paths, request.discovery))));
         }
-        outcome.status = apply_failure_status(*result.error, and_run);
+        // Runs without the window say the cause and a step that needs no window.
+        const bool headless = request.caller == ApplyCaller::Headless || request.caller == ApplyCaller::GameStart;
+        outcome.status = headless && result.error->refusal
+                             ? headless_refusal_text(*result.error->refusal, paths.game_search)
+                             : apply_failure_status(*result.error, and_run);
     } else if (and_run) {
         outcome.status = launch_status(start_reloaded(paths, request.discovery));
     } else if (request.caller == ApplyCaller::Reapply || request.caller == ApplyCaller::GameStart) {

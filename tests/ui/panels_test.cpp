@@ -37,7 +37,7 @@ TEST_P(RequirementsTest, CardToneSummaryAndRows) {
     ui.frame();
     std::size_t row = 0;
     for (const ShownText& t : ui.texts()) {
-        if (t.text != "installed" && t.text != "MISSING ") continue;
+        if (t.text != "installed" && t.text != "MISSING " && t.text != "BROKEN ") continue;
         ASSERT_LT(row, c.words.size());
         EXPECT_EQ(t.text, c.words[row].first);
         EXPECT_EQ(t.colour, c.words[row].second);
@@ -51,6 +51,18 @@ TEST_P(RequirementsTest, CardToneSummaryAndRows) {
 }
 
 const std::string LOADER(LOADER_MOD_ID);
+
+// The loader's manifest there, but cut short.
+RequirementStatus loader_manifest_broken() {
+    RequirementStatus s{{{LOADER, false}}, true, false};
+    JsonFileProblem problem;
+    problem.fault = JsonFileFault::NotJson;
+    problem.file = "C:\\R2\\Mods\\gbfrelink.utility.manager\\ModConfig.json";
+    problem.line = 2;
+    problem.reason = "syntax error while parsing object - unexpected end of input";
+    s.required_mods[0].broken = problem;
+    return s;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Tones, RequirementsTest,
@@ -76,7 +88,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {{{LOADER, true}, {"dep.one", true}, {"dep.two", false}}, true, false},
                  rgb(68, 34, 36),
                  "Missing: dep.two  -  install it or the mod won't load.",
-                 {{"installed", COLOR_INSTALLED}, {"installed", COLOR_INSTALLED}, {"MISSING ", COLOR_WARNING}}}),
+                 {{"installed", COLOR_INSTALLED}, {"installed", COLOR_INSTALLED}, {"MISSING ", COLOR_WARNING}}},
+        ToneCase{"loader_manifest_broken",
+                 loader_manifest_broken(),
+                 rgb(68, 34, 36),
+                 "gbfrelink.utility.manager's ModConfig.json could not be read (line 2: syntax error while parsing "
+                 "object - unexpected end of input), so Reloaded-II does not load it: reinstall "
+                 "gbfrelink.utility.manager in Reloaded-II, which writes the file again "
+                 "(C:\\R2\\Mods\\gbfrelink.utility.manager\\ModConfig.json).",
+                 {{"BROKEN ", COLOR_WARNING}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiTest, RecheckReplacesTheStatusWithoutSaving) {
