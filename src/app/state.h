@@ -85,7 +85,7 @@ struct RemovedPick {
 // How the last apply taken in ended; the headless run's exit status.
 struct ApplyEnd {
     bool applied = false;  // the tables were written
-    bool saved = false;    // and the selection saved
+    bool saved = false;    // and the save of its selection asked for behind it was written
     bool refused = false;  // the rule refused the selection: nothing was written
 };
 
@@ -129,7 +129,9 @@ bool run_job(AppState& state, JobKind kind, JobWork work);
 void run_action(AppState& state, const UiAction& action);
 
 // Starts an apply of the current selection and paths (nothing while one runs); the status line
-// says "Applying…" until it is taken in. The headless run already holds the folder's lock.
+// says "Applying…" until it is taken in. Behind it in the disk lane, the save of that selection,
+// which runs when the apply put its tables in place (or when a save of the player's was still
+// waiting). The headless run already holds the folder's lock.
 void start_apply(AppState& state, ApplyCaller caller, bool folder_locked = false);
 
 // Removes the eight tables off the frame (nothing while an apply or a removal runs); the status
@@ -143,7 +145,8 @@ bool tables_job_running(const AppState& state);
 bool tables_on_disk(const AppState& state);
 
 // Saves the selection and paths off the frame, a burst of changes as one write; a failure goes
-// to the status line and the run log. The headless run already holds the folder's lock.
+// to the status line and the run log. The headless run already holds the folder's lock. With
+// start_apply, the only way to picker_settings.json, whose one writer is save_settings.
 void save_selection(AppState& state, bool folder_locked = false);
 
 // The player's own choice of game path; an emptied one is nobody's.

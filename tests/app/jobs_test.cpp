@@ -88,6 +88,20 @@ TEST(JobRunner, SavesOfTheSelectionAndOfThePresetsEachReplaceOnlyTheirOwnKind) {
     EXPECT_FALSE(w.state.jobs->busy(JobKind::SavePresets));
 }
 
+// A save that replaces a waiting one goes to the back: nothing asked for before it lands after it.
+TEST(JobRunner, AReplacedSaveMovesBehindTheWorkAskedForMeanwhile) {
+    WorkerState w;
+    w.gated = JobKind::Check;  // nothing held
+    ASSERT_TRUE(w.state.jobs->submit(JobKind::Save, numbered(w.record, 1)));
+    ASSERT_TRUE(w.state.jobs->submit(JobKind::Apply, numbered(w.record, 2)));
+    ASSERT_TRUE(w.state.jobs->submit(JobKind::Save, numbered(w.record, 3)));
+    ASSERT_TRUE(w.state.jobs->submit(JobKind::Remove, numbered(w.record, 4)));
+    ASSERT_TRUE(w.state.jobs->submit(JobKind::SavePresets, numbered(w.record, 5)));
+    ASSERT_TRUE(w.state.jobs->submit(JobKind::SavePresets, numbered(w.record, 6)));
+    w.state.jobs->settle(w.state);
+    EXPECT_EQ(w.record.ran, (std::vector<int>{2, 3, 4, 6}));
+}
+
 TEST(JobRunner, SavesWaitForTheBurstToEnd) {
     WorkerState w;
     w.gated = JobKind::Remove;  // nothing held
