@@ -240,7 +240,8 @@ ApplyResult apply(const Selection& selection, const ModPaths& paths, const BaseI
         write_planned(*plan.input, selection, paths, game, game_version, disk, result.record_error);
     result.earlier = swap.earlier;
     if (swap.set == platform::SetInPlace::New) result.disk = std::move(disk);
-    if (!swap.ok()) result.error = ApplyError{ApplyError::Kind::WriteTables, platform::error_text(swap.error), {}, swap};
+    if (!swap.ok())
+        result.error = ApplyError{ApplyError::Kind::WriteTables, platform::error_text(swap.error), {}, swap};
     return result;
 }
 

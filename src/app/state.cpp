@@ -138,7 +138,7 @@ void submit_save(AppState& state, bool folder_locked, std::shared_ptr<const Appl
                     if (failure.empty()) return;
                     const bool applied = for_apply && s.last_apply && s.last_apply->applied;
                     s.status = applied ? apply_failure_status({ApplyError::Kind::SaveSettings, failure}, false)
-                                         : unsaved_selection_status(failure);
+                                       : unsaved_selection_status(failure);
                     log_line(s.log, s.status);
                     flush_log(s.log);
                 });
@@ -256,7 +256,10 @@ void run_action_unguarded(AppState& state, const UiAction& action) {
     case Kind::CancelEdit: cancel_pick_editor(state, action.position); break;
     case Kind::UndoRemove: undo_remove(state); break;
     case Kind::GamePathChanged:
-        game_path_set_by_player(state.paths);
+    case Kind::ReloadedPathChanged:
+        // Left after typing: saved as a chosen one is, and checked.
+        if (action.kind == Kind::GamePathChanged) game_path_set_by_player(state.paths);
+        save_selection(state);
         start_requirements_check(state, false);
         break;
     case Kind::LoadPreset: load_preset(state, action.text); break;

@@ -45,7 +45,7 @@ struct UiAction {
         SavePick,
         CancelEdit,        // Escape in a pick's editor: the pick gets back what it held when opened
         UndoRemove,        // "Undo" after "Remove"
-        GamePathChanged,   // the game path was typed over: read the game's tables again
+        GamePathChanged,   // the game path was typed over: saved, and the game's tables read again
         LoadPreset,        // the preset named `text`
         SavePresetAs,      // under the name `text`; `overwrite`: the player agreed to replace one of that name
         DeletePreset,      // the preset named `text`, which the player agreed to delete
@@ -55,6 +55,8 @@ struct UiAction {
         DropPastedCode,    // or did not
         RemoveTables,      // "Remove Vantrell's tables"
         CopyLaunchOption,  // Steam's launch option (`text`) goes on the clipboard
+        // The Reloaded-II path was typed over: saved, and checked again.
+        ReloadedPathChanged,
     };
     Kind kind = Kind::None;
     SigilGroup group = SigilGroup::Unique;  // AddPick

@@ -291,7 +291,8 @@ TEST(RunAction, TheSettingsFileEndsWithTheLastEditWhateverTheOrderOfSavesAndAppl
             }
         }
         state.jobs->settle(state);
-        EXPECT_EQ(f.settings_file(), c.settings ? std::optional(settings_text(*c.settings, state.paths)) : std::nullopt);
+        EXPECT_EQ(f.settings_file(),
+                  c.settings ? std::optional(settings_text(*c.settings, state.paths)) : std::nullopt);
         if (c.tables) {
             AppFolders alone;  // the same selection applied in a folder of its own
             ASSERT_TRUE(apply(*c.tables, alone.paths()).ok());

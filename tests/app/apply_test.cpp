@@ -133,8 +133,7 @@ TEST(Apply, AFailedSaveIsReportedAfterTheTablesWereWritten) {
     ASSERT_TRUE(state.last_apply);
     EXPECT_TRUE(state.last_apply->applied);
     EXPECT_FALSE(state.last_apply->saved);
-    EXPECT_TRUE(state.status.starts_with("Applied, but the selection could not be saved: " + os_text))
-        << state.status;
+    EXPECT_TRUE(state.status.starts_with("Applied, but the selection could not be saved: " + os_text)) << state.status;
 
     // The same for a save of its own in the window.
     run_action(state, UiAction{UiAction::Kind::SaveSettings});
