@@ -106,8 +106,31 @@ children_cpu() { awk '{ print $16 + $17 }' /proc/$$/stat; }
 ticks=$(getconf CLK_TCK)
 timings=()
 
+# The tests make many small folders and flush what they write, as the program does; on a disk each
+# flush waits for the device, and the kill tests' hundreds of runs spent most of their time there.
+# In a memory-backed folder the flushes cost nothing and every test sees the same files (no test
+# cuts the power). Used when the machine has one with room that allows running programs (the tests
+# run copies of the program from their folders); otherwise the usual temporary folder.
+scratch=""
+if [ -d /dev/shm ] && [ -w /dev/shm ] && [ "$(stat -f -c %T /dev/shm)" = tmpfs ] &&
+  [ "$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')" -ge $((4 * 1024 * 1024)) ] &&
+  scratch=$(mktemp -d /dev/shm/vantrell-tests.XXXXXX); then
+  printf '#!/bin/sh\nexit 0\n' >"$scratch/probe"
+  chmod +x "$scratch/probe"
+  if "$scratch/probe" 2>/dev/null; then
+    rm -f "$scratch/probe"
+    export TMPDIR=$scratch
+    # Wine's own temporary folder is inside its prefix.
+    export WINEPREFIX=$scratch/wineprefix
+    echo "temporary files in $scratch"
+  else
+    rm -rf "$scratch"
+    scratch=""
+  fi
+fi
+
 counts=$(mktemp)
-trap 'rm -f "$counts"' EXIT
+trap 'rm -f "$counts"; [ -z "$scratch" ] || rm -rf "$scratch"' EXIT
 start_all=$(date +%s)
 for phase in $phases; do
   echo "=== $phase ==="

@@ -3,7 +3,8 @@
 # are started first (wineboot) so they never hold the output pipe of the command open.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-export WINEPREFIX="$(pwd)/build/wineprefix"
+# tools/test.sh may give one in a memory-backed folder.
+export WINEPREFIX="${WINEPREFIX:-$(pwd)/build/wineprefix}"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$WINEPREFIX"

@@ -13,13 +13,6 @@ bool is_plain_name(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:") == std::string_view::npos;
 }
 
-bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
-
 // A folder's manifest, spelled in any case; none when it has none that is a file.
 std::optional<std::filesystem::path> manifest_in(const std::filesystem::path& folder) {
     auto manifest = platform::find_entry_ignoring_case(folder, MOD_CONFIG_FILE);

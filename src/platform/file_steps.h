@@ -13,6 +13,9 @@
 
 namespace vantrell::platform::detail {
 
+// The error of the system call that failed last on this thread (errno, or GetLastError on Windows).
+std::error_code last_error();
+
 std::uint64_t current_process_id();
 // True while a process of that id exists (also one we may not signal or open).
 bool process_running(std::uint64_t id);
@@ -22,6 +25,11 @@ enum class CreateResult : std::uint8_t { Written, NameTaken, Failed };
 // it. On Failed the file may exist; the caller removes it.
 CreateResult create_flushed_file(const std::filesystem::path& path, const std::filesystem::path& target,
                                  std::span<const std::uint8_t> bytes, std::error_code& error);
+
+#if !defined(_WIN32)
+// Writes all the bytes, again after an interrupted write.
+std::error_code write_all(int fd, std::span<const std::uint8_t> bytes);
+#endif
 
 std::error_code rename_over(const std::filesystem::path& from, const std::filesystem::path& to);
 

@@ -4,6 +4,8 @@
 
 #include "platform/module_image.h"
 
+#include "platform/file_steps.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -19,16 +21,6 @@
 
 namespace vantrell::platform {
 namespace {
-
-bool write_all(int fd, std::span<const unsigned char> bytes) {
-    while (!bytes.empty()) {
-        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        bytes = bytes.subspan(static_cast<std::size_t>(put));
-    }
-    return true;
-}
 
 std::string system_words(const char* what, int error) { return std::string(what) + ": " + std::strerror(error); }
 
@@ -51,8 +43,8 @@ ModuleSymbol load_from_memory_file(std::span<const unsigned char> image, const c
     int fd = ::memfd_create(name, MFD_CLOEXEC | MFD_EXEC);
     if (fd < 0 && errno == EINVAL) fd = ::memfd_create(name, MFD_CLOEXEC);
     if (fd < 0) return {nullptr, system_words("memfd_create", errno)};
-    ModuleSymbol loaded = write_all(fd, image) ? open_module("/proc/self/fd/" + std::to_string(fd), symbol)
-                                               : ModuleSymbol{nullptr, system_words("write", errno)};
+    ModuleSymbol loaded = !detail::write_all(fd, image) ? open_module("/proc/self/fd/" + std::to_string(fd), symbol)
+                                                        : ModuleSymbol{nullptr, system_words("write", errno)};
     // A loaded module keeps its file open, as the loader knows it by that name: another file
     // given the same number later would be taken for this module.
     if (!loaded.address) ::close(fd);
@@ -65,7 +57,7 @@ ModuleSymbol load_from_temporary_file(std::span<const unsigned char> image, cons
     std::string path = std::string(runtime && *runtime ? runtime : "/tmp") + "/" + name + "-XXXXXX";
     const int fd = ::mkostemp(path.data(), O_CLOEXEC);
     if (fd < 0) return {nullptr, system_words("mkostemp", errno)};
-    const bool written = write_all(fd, image);
+    const bool written = !detail::write_all(fd, image);
     const int write_error = errno;
     ::close(fd);
     ModuleSymbol loaded =

@@ -25,9 +25,12 @@
 extern char** environ;
 
 namespace vantrell::platform {
+
+std::error_code detail::last_error() { return {errno, std::system_category()}; }
+
 namespace {
 
-std::error_code last_error() { return {errno, std::system_category()}; }
+using detail::last_error;
 
 class Fd {
 public:
@@ -50,22 +53,10 @@ private:
     int fd_;
 };
 
-std::error_code write_all(int fd, std::span<const std::uint8_t> bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return last_error();
-        }
-        bytes = bytes.subspan(static_cast<std::size_t>(written));
-    }
-    return {};
-}
-
 std::error_code write_new_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (fd.get() < 0) return last_error();
-    if (auto error = write_all(fd.get(), bytes)) return error;
+    if (auto error = detail::write_all(fd.get(), bytes)) return error;
     if (fd.close() != 0) return last_error();
     return {};
 }
@@ -173,6 +164,18 @@ std::error_code write_file(const std::filesystem::path& path, std::span<const st
 
 namespace detail {
 
+std::error_code write_all(int fd, std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return last_error();
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
+    return {};
+}
+
 std::uint64_t current_process_id() { return static_cast<std::uint64_t>(::getpid()); }
 
 bool process_running(std::uint64_t id) {
@@ -190,7 +193,7 @@ CreateResult create_flushed_file(const std::filesystem::path& path, const std::f
         return CreateResult::Failed;
     }
     error = injected_fault(FileStep::Write, target);
-    if (!error) error = write_all(fd.get(), bytes);
+    if (!error) error = detail::write_all(fd.get(), bytes);
     if (!error) error = injected_fault(FileStep::Flush, target);
     if (!error && ::fsync(fd.get()) != 0) error = last_error();
     if (!error && fd.close() != 0) error = last_error();
@@ -220,7 +223,7 @@ std::error_code write_set_file(const std::filesystem::path& path, FileStep step,
     Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (fd.get() < 0) return last_error();
     if (auto error = injected_fault(step, target)) return error;
-    if (auto error = write_all(fd.get(), bytes)) return error;
+    if (auto error = detail::write_all(fd.get(), bytes)) return error;
     if (fd.close() != 0) return last_error();
     return {};
 }

@@ -14,9 +14,12 @@
 #include <thread>
 
 namespace vantrell::platform {
+
+std::error_code detail::last_error() { return {static_cast<int>(::GetLastError()), std::system_category()}; }
+
 namespace {
 
-std::error_code last_error() { return {static_cast<int>(::GetLastError()), std::system_category()}; }
+using detail::last_error;
 
 class Handle {
 public:

@@ -6,15 +6,11 @@
 
 #include "platform/run_command.h"
 
+#include "platform/file_steps.h"
+
 #include <cstdio>
 
 namespace vantrell::platform {
-namespace {
-
-std::error_code last_error() { return {static_cast<int>(::GetLastError()), std::system_category()}; }
-
-}  // namespace
-
 CommandRun run_command(const std::vector<std::string>& arguments, std::size_t first) {
     // The words were split from this same command line, so word `first` is where the command
     // begins; the text from there on is passed on untouched.
@@ -28,7 +24,7 @@ CommandRun run_command(const std::vector<std::string>& arguments, std::size_t fi
     std::fflush(nullptr);
     if (!::CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                           &process)) {
-        return {.error = last_error()};
+        return {.error = detail::last_error()};
     }
     ::CloseHandle(process.hThread);
     CommandRun run;
@@ -37,7 +33,7 @@ CommandRun run_command(const std::vector<std::string>& arguments, std::size_t fi
         ::GetExitCodeProcess(process.hProcess, &status)) {
         run = {.ran = true, .exit_status = static_cast<int>(status)};
     } else {
-        run.error = last_error();
+        run.error = detail::last_error();
     }
     ::CloseHandle(process.hProcess);
     return run;

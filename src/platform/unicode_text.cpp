@@ -1,5 +1,6 @@
 #include "platform/unicode_text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -201,6 +202,11 @@ MarkedText decode_marked_text(std::string_view bytes) {
     }
     if (!is_valid_utf8(bytes)) return {encoding, std::nullopt};
     return {encoding, std::string(bytes)};
+}
+
+bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 }  // namespace vantrell

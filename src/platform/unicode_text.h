@@ -28,6 +28,9 @@ bool is_valid_utf8(std::string_view text);
 // lower-case form; everything else, including malformed bytes, is copied unchanged.
 std::string to_lower_unicode(std::string_view utf8);
 
+// True when the two are equal but for the case of ASCII letters, as file names on Windows compare.
+bool equal_ignoring_ascii_case(std::string_view a, std::string_view b);
+
 // Well-formed UTF-8: every byte that does not start a well-formed sequence becomes U+FFFD.
 std::string replace_invalid_utf8(std::string_view bytes);
 

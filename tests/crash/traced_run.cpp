@@ -5,7 +5,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
+#include <cstdint>
 #include <fcntl.h>
+#include <iterator>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/ptrace.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -17,63 +23,67 @@ namespace vantrell::test {
 
 namespace {
 
-// True for a call that writes, creates, renames, links, removes or flushes something. Opening
-// without creating or truncating changes nothing and is left out; writes to a terminal or a pipe
-// count too, as no descriptor is looked at.
-bool changes_files(const __ptrace_syscall_info& info) {
-    const auto nr = static_cast<long>(info.entry.nr);
-    const auto changing_open = [](std::uint64_t flags) { return (flags & (O_CREAT | O_TRUNC)) != 0; };
-    switch (nr) {
+// The calls that write, create, rename, link, remove or flush something. Opening counts only when
+// it creates or truncates (see changes_files); writes to a terminal or a pipe count too, as no
+// descriptor is looked at.
+constexpr long changing_calls[] = {
 #ifdef SYS_open
-    case SYS_open: return changing_open(info.entry.args[1]);
-#endif
-    case SYS_openat: return changing_open(info.entry.args[2]);
-#ifdef SYS_openat2
-    case SYS_openat2: return true;  // its flags are behind a pointer: counted either way
+    SYS_open,
 #endif
 #ifdef SYS_creat
-    case SYS_creat:
+    SYS_creat,
 #endif
 #ifdef SYS_rename
-    case SYS_rename:
+    SYS_rename,
 #endif
 #ifdef SYS_link
-    case SYS_link:
+    SYS_link,
 #endif
 #ifdef SYS_symlink
-    case SYS_symlink:
+    SYS_symlink,
 #endif
 #ifdef SYS_unlink
-    case SYS_unlink:
+    SYS_unlink,
 #endif
 #ifdef SYS_mkdir
-    case SYS_mkdir:
+    SYS_mkdir,
 #endif
 #ifdef SYS_rmdir
-    case SYS_rmdir:
+    SYS_rmdir,
 #endif
-    case SYS_write:
-    case SYS_pwrite64:
-    case SYS_writev:
-    case SYS_pwritev:
-    case SYS_pwritev2:
-    case SYS_renameat:
-    case SYS_renameat2:
-    case SYS_linkat:
-    case SYS_symlinkat:
-    case SYS_unlinkat:
-    case SYS_mkdirat:
-    case SYS_fsync:
-    case SYS_fdatasync:
-    case SYS_syncfs:
-    case SYS_sync:
-    case SYS_sync_file_range:
-    case SYS_truncate:
-    case SYS_ftruncate:
-    case SYS_fallocate:
-    case SYS_copy_file_range: return true;
-    default: return false;
+#ifdef SYS_openat2
+    SYS_openat2,  // its flags are behind a pointer: counted either way
+#endif
+    SYS_openat,       SYS_write,     SYS_pwrite64,  SYS_writev,    SYS_pwritev,  SYS_pwritev2,
+    SYS_renameat,     SYS_renameat2, SYS_linkat,    SYS_symlinkat, SYS_unlinkat, SYS_mkdirat,
+    SYS_fsync,        SYS_fdatasync, SYS_syncfs,    SYS_sync,      SYS_sync_file_range,
+    SYS_truncate,     SYS_ftruncate, SYS_fallocate, SYS_copy_file_range,
+};
+
+bool changes_files(long nr, const std::uint64_t (&args)[6]) {
+    const auto changing_open = [](std::uint64_t flags) { return (flags & (O_CREAT | O_TRUNC)) != 0; };
+#ifdef SYS_open
+    if (nr == SYS_open) return changing_open(args[1]);
+#endif
+    if (nr == SYS_openat) return changing_open(args[2]);
+    return std::find(std::begin(changing_calls), std::end(changing_calls), nr) != std::end(changing_calls);
+}
+
+// A filter that stops the traced program only at the calls above: stopping at every call, as
+// PTRACE_SYSCALL does, made a sanitizer build's kill tests take minutes (its start-up alone makes
+// thousands of calls).
+std::vector<sock_filter> stop_filter() {
+    std::vector<sock_filter> filter;
+    filter.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)));
+    const auto count = std::size(changing_calls);
+    for (std::size_t i = 0; i < count; ++i) {
+        // Matched: jump over the remaining comparisons and the "allow" to the "trace".
+        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(changing_calls[i]),
+                                  static_cast<std::uint8_t>(count - i), 0));
     }
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRACE));
+    return filter;
 }
 
 }  // namespace
@@ -106,6 +116,8 @@ TracedRun run_traced(const std::filesystem::path& executable, const std::vector<
     std::vector<char*> argv;
     for (auto& t : texts) argv.push_back(t.data());
     argv.push_back(nullptr);
+    std::vector<sock_filter> filter = stop_filter();
+    const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
 
     const pid_t pid = ::fork();
     if (pid < 0) return run;
@@ -116,6 +128,11 @@ TracedRun run_traced(const std::filesystem::path& executable, const std::vector<
         ::dup2(null, 2);
         ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
         ::raise(SIGSTOP);  // the tracer sets its options before anything runs
+        // Kept across the exec; a filter needs this flag when the process is not privileged.
+        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+            ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) != 0) {
+            ::_exit(126);
+        }
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
@@ -123,9 +140,9 @@ TracedRun run_traced(const std::filesystem::path& executable, const std::vector<
     if (::waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) return run;
     run.started = true;
     ::ptrace(PTRACE_SETOPTIONS, pid, nullptr,
-             PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL | PTRACE_O_TRACECLONE | PTRACE_O_TRACEFORK |
+             PTRACE_O_TRACESECCOMP | PTRACE_O_EXITKILL | PTRACE_O_TRACECLONE | PTRACE_O_TRACEFORK |
                  PTRACE_O_TRACEVFORK | PTRACE_O_TRACEEXEC);
-    ::ptrace(PTRACE_SYSCALL, pid, nullptr, nullptr);
+    ::ptrace(PTRACE_CONT, pid, nullptr, nullptr);
 
     for (;;) {
         const pid_t tid = ::waitpid(-1, &status, __WALL);
@@ -140,10 +157,12 @@ TracedRun run_traced(const std::filesystem::path& executable, const std::vector<
         if (!WIFSTOPPED(status)) continue;
         const int signal = WSTOPSIG(status);
         int deliver = 0;
-        if (signal == (SIGTRAP | 0x80)) {
+        if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_SECCOMP << 8))) {
+            // Stopped by the filter at a call's entry.
             __ptrace_syscall_info info{};
             if (::ptrace(PTRACE_GET_SYSCALL_INFO, tid, sizeof info, &info) > 0 &&
-                info.op == PTRACE_SYSCALL_INFO_ENTRY && changes_files(info) && !run.killed) {
+                info.op == PTRACE_SYSCALL_INFO_SECCOMP &&
+                changes_files(static_cast<long>(info.seccomp.nr), info.seccomp.args) && !run.killed) {
                 ++run.file_changes;
                 if (kill_at && run.file_changes == *kill_at) {
                     // Stopped at the entry: the call never runs.
@@ -154,7 +173,7 @@ TracedRun run_traced(const std::filesystem::path& executable, const std::vector<
         } else if ((status >> 16) == 0 && signal != SIGSTOP) {
             deliver = signal;  // a signal of its own, passed on; event stops and new threads' stops are not
         }
-        ::ptrace(PTRACE_SYSCALL, tid, nullptr, reinterpret_cast<void*>(static_cast<long>(deliver)));
+        ::ptrace(PTRACE_CONT, tid, nullptr, reinterpret_cast<void*>(static_cast<long>(deliver)));
     }
     return run;
 }
