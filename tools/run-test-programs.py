@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs every GoogleTest program of a build once, whole, instead of one process per test as ctest
-does. Under Wine each process start costs a second or more, so this is how the Windows build's
-tests run: two programs at a time, each in its own folder of the build as ctest would run it.
+does. Under Wine each process start costs a second or more, and a sanitizer build's a tenth of
+one, so this is how the Windows build's and the sanitizer build's tests run: two programs at a
+time, each in its own folder of the build as ctest would run it.
 
 Once in a long while Wine fails to start a program at all: it ends at once, before the test's own
 main, with no output. Such a program is run once more; a program that ran and failed fails the run.
@@ -9,8 +10,9 @@ main, with no output. Such a program is run once more; a program that ran and fa
 Prints each failed test with the program's output, and a last line in ctest's words
 ("N% tests passed, M tests failed out of T") for tools/test.sh to count.
 
-Usage: tools/run-test-programs.py <tests folder> <runner...>
+Usage: tools/run-test-programs.py <tests folder> [runner...]
   e.g. tools/run-test-programs.py build/windows/tests wine
+       tools/run-test-programs.py build/asan/tests
 """
 
 import concurrent.futures
@@ -53,7 +55,7 @@ def run_program(program, runner, folder):
 def run_with_retry(program, runner, folder):
     started, output, results = run_program(program, runner, folder)
     if not started:
-        print(f"{program.name}: Wine did not start it (it printed nothing); run once more", flush=True)
+        print(f"{program.name}: did not start (it printed nothing); run once more", flush=True)
         started, output, results = run_program(program, runner, folder)
     return output, results
 

@@ -37,6 +37,11 @@ run_ctest() {
   return "$status"
 }
 
+# The checks need line tables (for the sanitizers' reports and a debugger's backtrace), not full
+# debug information: -g1 compiles about a third faster and links far smaller objects.
+with_line_tables=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)
+
 configure_and_build() {  # dir, extra cmake args...
   local dir=$1; shift
   cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
@@ -51,13 +56,16 @@ run_phase() {
       python3 tools/check-layers.py
       ;;
     native)
-      configure_and_build build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo
+      configure_and_build build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo "${with_line_tables[@]}"
       run_ctest ctest --test-dir build/native --output-on-failure -j "$jobs"
       ;;
     asan)
-      configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DVANTRELL_SANITIZE=ON -DVANTRELL_BENCH=OFF
+      configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DVANTRELL_SANITIZE=ON -DVANTRELL_BENCH=OFF \
+        "${with_line_tables[@]}"
+      # One process per test program, not per test: a sanitizer build's start costs a tenth of a
+      # second, and ctest would start one for each of the 700 tests.
       ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        run_ctest ctest --test-dir build/asan --output-on-failure -j "$jobs"
+        run_ctest python3 tools/run-test-programs.py build/asan/tests
       ;;
     windows)
       configure_and_build build/windows -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
@@ -93,7 +101,7 @@ run_phase() {
       ;;
     fuzz)
       cmake -S "$root" -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-        -DCMAKE_CXX_COMPILER=clang++ -DVANTRELL_FUZZ=ON -DVANTRELL_BENCH=OFF >/dev/null
+        -DCMAKE_CXX_COMPILER=clang++ -DVANTRELL_FUZZ=ON -DVANTRELL_BENCH=OFF "${with_line_tables[@]}" >/dev/null
       cmake --build build/fuzz -j "$jobs" --target fuzz_all
       tools/fuzz.sh build/fuzz
       ;;

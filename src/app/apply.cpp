@@ -252,8 +252,9 @@ ApplyResult apply(const Selection& selection, const ModPaths& paths) {
 DiskTables first_run_setup(const Selection& selection, const ModPaths& paths, const BaseImagesResult& game_tables,
                            DiskTables disk) {
     ensure_manifest(paths.mod_folder);
-    // Tables the player removed stay removed until an apply.
-    if (disk.record && disk.record->removed) return disk;
+    // A record means an earlier apply: this is no first start. Tables the player removed stay
+    // removed, and tables deleted outside Vantrell are not brought back unasked, until an apply.
+    if (disk.record) return disk;
     if (table_set_present(table_dir(paths.mod_folder))) return disk;
     const ApplyPlan plan = plan_apply(selection, paths.mod_folder, &game_tables);
     if (!plan.ok()) return disk;  // the warning card or the apply buttons say why

@@ -137,8 +137,8 @@ ApplyResult apply(const Selection& selection, const ModPaths& paths, const BaseI
 ApplyResult apply(const Selection& selection, const ModPaths& paths);
 
 // Start-up: the manifest when missing or damaged, and, when any of the eight tables is missing and
-// the player did not remove them, what an apply of the selection would write (nothing when the rule
-// refuses). Returns what is on disk afterwards.
+// no record of an earlier apply (or removal) is there, what an apply of the selection would write
+// (nothing when the rule refuses). Returns what is on disk afterwards.
 DiskTables first_run_setup(const Selection& selection, const ModPaths& paths, const BaseImagesResult& game_tables,
                            DiskTables disk = {});
 

@@ -253,8 +253,13 @@ bool game_changed_since_record(const DiskTables& disk, const SharedGameTables& g
 }
 
 AppliedState applied_state(const DiskTables& disk, const SharedGameTables& game, const Selection& selection) {
-    if (!disk.record || disk.record->removed) return AppliedState::NotApplied;
-    if (disk.files != disk.record->written_tables) return AppliedState::ChangedOutside;
+    if (!disk.record) return AppliedState::NotApplied;
+    if (disk.record->removed) return AppliedState::Removed;
+    if (disk.files != disk.record->written_tables) {
+        const bool none =
+            std::all_of(disk.files.begin(), disk.files.end(), [](const auto& hash) { return hash.empty(); });
+        return none ? AppliedState::TablesMissing : AppliedState::ChangedOutside;
+    }
     if (game_changed_since_record(disk, game)) return AppliedState::GameChanged;
     if (!same_tables(disk.record->selection, selection)) return AppliedState::ChangesNotApplied;
     return AppliedState::Applied;

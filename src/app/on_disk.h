@@ -126,7 +126,9 @@ struct DiskTables {
 DiskTables read_disk_tables(const std::filesystem::path& mod_folder);
 
 enum class AppliedState : std::uint8_t {
-    NotApplied,         // no record, or the player removed the tables
+    NotApplied,         // no record
+    Removed,            // the record says the tables were removed (by the player, or set aside at a game start)
+    TablesMissing,      // the record stands for tables of which none is on disk: deleted outside Vantrell
     ChangedOutside,     // the files on disk are not the ones recorded
     GameChanged,        // the game's own tables are not the ones the record was made from
     ChangesNotApplied,  // the selection differs from the one applied

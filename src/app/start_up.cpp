@@ -39,10 +39,14 @@ AppState create(const std::filesystem::path& mod_folder, const DiscoverySources&
     const SettingsLoad settings = find_paths_and_selection(state);
     read_game_tables_at_start(state);
     state.disk = read_disk_tables(mod_folder);
-    write_first_start_files(state, lock, recovery);
+    const bool first_write = write_first_start_files(state, lock, recovery);
     say_how_settings_were_read(state, settings);
+    if (first_write) say_first_start_write(state);
     read_presets(state);
     say_what_a_game_start_did(state);
+    // The start's hint is for a folder never applied; after an apply the applied-state line says
+    // where things stand, and a hint beside it would contradict it.
+    if (state.disk.record && state.status == START_STATUS) state.status.clear();
     start_requirements_check(state, false);  // the window takes it in at a later frame
     end_start_up(state);
     return state;
@@ -98,21 +102,34 @@ void read_game_tables_at_start(AppState& state) {
     log_line(state.log, game_tables_line(state.game_tables));
 }
 
-void write_first_start_files(AppState& state, const std::optional<platform::FileLock>& lock,
+bool write_first_start_files(AppState& state, const std::optional<platform::FileLock>& lock,
                              const platform::SwapRecovery& recovery) {
     // The headless run's apply writes the tables right after; a window that found the folder busy
     // leaves them to the run applying there. A removal the recovery finished stays finished, even
     // when its record could not say so yet.
     if (!lock || lock->outcome() == platform::FileLock::Outcome::Busy || removal_finished_by(recovery)) {
         ensure_manifest(state.paths.mod_folder);
-        return;
+        return false;
     }
     if (lock->outcome() == platform::FileLock::Outcome::Failed) {
         log_line(state.log, lock_failed_status(platform::error_text(lock->error())));
         ensure_manifest(state.paths.mod_folder);
-        return;
+        return false;
     }
+    const bool had_tables = tables_on_disk(state);
     state.disk = first_run_setup(state.selection, state.paths, state.game_tables->result, std::move(state.disk));
+    // Tables deleted outside Vantrell stay deleted; the applied-state line says what to do.
+    if (current_applied_state(state) == AppliedState::TablesMissing)
+        log_line(state.log, std::string(TABLES_MISSING_LINE));
+    return !had_tables && tables_on_disk(state);
+}
+
+void say_first_start_write(AppState& state) {
+    const bool default_pick = selection_content(state.selection) == selection_content(Selection{});
+    const std::string said = first_start_status(state.selection, default_pick);
+    log_line(state.log, said);
+    // A sentence about the settings file stays after it.
+    state.status = state.status == START_STATUS ? said : said + " " + state.status;
 }
 
 void say_how_settings_were_read(AppState& state, const SettingsLoad& settings) {

@@ -67,10 +67,12 @@ SettingsLoad find_paths_and_selection(AppState& state);
 void read_game_tables_at_start(AppState& state);
 
 // The manifest when missing or damaged, and (window only, with the lock) the tables when missing,
-// as an apply of the selection would write them, unless the player removed them (the record says
-// so, or the recovery just finished a removal).
-void write_first_start_files(AppState& state, const std::optional<platform::FileLock>& lock,
+// as an apply of the selection would write them, unless a record of an earlier apply or removal is
+// there (or the recovery just finished a removal). True when it wrote the tables.
+bool write_first_start_files(AppState& state, const std::optional<platform::FileLock>& lock,
                              const platform::SwapRecovery& recovery = {});
+// The status line and the run log after the first start wrote the tables: what, and the ways on.
+void say_first_start_write(AppState& state);
 
 // The status line, and the log line, about the settings file.
 void say_how_settings_were_read(AppState& state, const SettingsLoad& settings);

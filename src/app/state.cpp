@@ -262,7 +262,10 @@ void run_action_unguarded(AppState& state, const UiAction& action) {
         save_selection(state);
         start_requirements_check(state, false);
         break;
-    case Kind::LoadPreset: load_preset(state, action.text); break;
+    case Kind::LoadPreset:
+        if (!action.save_into.empty()) save_preset(state, action.save_into, true);
+        load_preset(state, action.text);
+        break;
     case Kind::SavePresetAs: save_preset(state, action.text, action.overwrite); break;
     case Kind::DeletePreset: remove_preset(state, action.text); break;
     case Kind::CopyCode: say_code_copied(state); break;
@@ -277,8 +280,11 @@ void run_action_unguarded(AppState& state, const UiAction& action) {
 }  // namespace
 
 void run_action(AppState& state, const UiAction& action) {
-    // "Undo" after "Remove" lasts until the next action (which may be the undo itself).
-    if (action.kind != UiAction::Kind::None && action.kind != UiAction::Kind::UndoRemove) state.removed.reset();
+    // "Undo" after "Remove" lasts until the next action other than a removal or an undo; removals
+    // in a row can come back one by one, the last first.
+    if (action.kind != UiAction::Kind::None && action.kind != UiAction::Kind::UndoRemove &&
+        action.kind != UiAction::Kind::RemovePick)
+        state.removed.clear();
     try {
         run_action_unguarded(state, action);
     } catch (const std::bad_alloc&) {
@@ -286,6 +292,20 @@ void run_action(AppState& state, const UiAction& action) {
         log_line(state.log, state.status);
     }
     flush_log(state.log);
+}
+
+//-----------------------------------------------------------------------------------------------
+// The status line
+
+void keep_status_true(AppState& state) {
+    StatusBasis now{selection_content(state.selection), state.paths.game_path,
+                    state.paths.reloaded_path,          state.disk_changes,
+                    current_applied_state(state),       tables_readable(state.game_tables)};
+    // "Applying…" and "Re-checking…" speak of work under way, which ends with its own sentence.
+    const bool working = tables_job_running(state) || (state.recheck_asked && state.jobs->busy(JobKind::Check));
+    if (state.status == state.status_said && now != state.status_basis && !working) state.status.clear();
+    state.status_said = state.status;
+    state.status_basis = std::move(now);
 }
 
 //-----------------------------------------------------------------------------------------------
@@ -355,6 +375,7 @@ void cancel_pick_editor(AppState& state, std::size_t position) {
 }
 
 void remove_pick_undoably(AppState& state, std::size_t position) {
+    if (!undo_offered(state)) state.removed.clear();  // something came between: a new row of removals
     std::vector<Pick>& picks = state.selection.picks;
     if (position >= picks.size()) {
         save_selection(state);
@@ -373,26 +394,37 @@ void remove_pick_undoably(AppState& state, std::size_t position) {
     const std::string before = state.status;
     save_selection(state);
     // A save that cannot happen has its own sentence, which the removal does not hide.
-    if (state.status != before) return;
+    if (state.status != before) {
+        state.removed.clear();
+        return;
+    }
     state.status = removed_pick_status(sigil_name(removed));
-    state.removed = RemovedPick{position, removed, picks, state.status};
+    state.status_said.clear();  // said anew, even in the words of the removal before
+    state.removed.push_back(RemovedPick{position, removed, picks, state.status});
+    if (state.removed.size() > UNDO_HISTORY) state.removed.erase(state.removed.begin());
 }
 
 void undo_remove(AppState& state) {
     if (!undo_offered(state)) return;
-    const RemovedPick removed = *state.removed;
-    state.removed.reset();
+    const RemovedPick removed = state.removed.back();
+    state.removed.pop_back();
     std::vector<Pick>& picks = state.selection.picks;
     const std::size_t position = std::min(removed.position, picks.size());
     picks.insert(picks.begin() + static_cast<std::ptrdiff_t>(position), removed.pick);
     if (state.editor && state.editor->position >= position) ++state.editor->position;
     state.status = restored_pick_status(sigil_name(removed.pick));
+    state.status_said.clear();
+    // The removal before this one can come back next, from the picks as they are now.
+    if (!state.removed.empty()) {
+        state.removed.back().status = state.status;
+        state.removed.back().picks_after = picks;
+    }
     save_selection(state);
 }
 
 bool undo_offered(const AppState& state) {
-    return state.removed && state.status == state.removed->status &&
-           state.selection.picks == state.removed->picks_after;
+    return !state.removed.empty() && state.status == state.removed.back().status &&
+           state.selection.picks == state.removed.back().picks_after;
 }
 
 //-----------------------------------------------------------------------------------------------
@@ -403,6 +435,11 @@ namespace {
 void say(AppState& state, std::string status) {
     state.status = std::move(status);
     log_line(state.log, state.status);
+}
+
+// A loaded selection the game already gets needs no "apply" in its sentence.
+bool already_applied(const AppState& state, const Selection& selection) {
+    return applied_state(state.disk, state.game_tables, selection_content(selection)) == AppliedState::Applied;
 }
 
 }  // namespace
@@ -421,7 +458,8 @@ void load_preset(AppState& state, std::string_view name) {
     }
     const Preset& preset = state.presets.presets[*position];
     state.preset_name = preset.name;
-    load_selection(state, preset.selection, preset_loaded_status(preset.name));
+    load_selection(state, preset.selection,
+                   preset_loaded_status(preset.name, already_applied(state, preset.selection)));
 }
 
 void save_preset(AppState& state, std::string_view name, bool overwrite) {
@@ -493,7 +531,8 @@ void load_pasted_code(AppState& state) {
     const Selection pasted = std::move(*state.pasted);
     state.pasted.reset();
     state.preset_name.clear();
-    load_selection(state, pasted, std::string(CODE_LOADED_STATUS));
+    const bool applied = already_applied(state, pasted);
+    load_selection(state, pasted, std::string(applied ? CODE_LOADED_APPLIED_STATUS : CODE_LOADED_STATUS));
 }
 
 void say_code_copied(AppState& state) { state.status = std::string(CODE_COPIED_STATUS); }

@@ -63,6 +63,7 @@ struct UiAction {
     std::size_t position = 0;               // RemovePick, EditPick, SavePick, CancelEdit
     std::string text{};                     // LoadPreset, SavePresetAs, DeletePreset, PasteCode, CopyLaunchOption
     bool overwrite = false;                 // SavePresetAs
+    std::string save_into{};                // LoadPreset: the preset the current selection is saved into first
 
     bool operator==(const UiAction&) const = default;
 };
@@ -75,8 +76,11 @@ struct OpenEditor {
     Pick before;
 };
 
-// The pick "Remove" took out, while "Undo" may put it back: as long as the status line still
-// says so and the picks are still as the removal left them.
+// A pick "Remove" took out, while "Undo" may put it back: as long as the status line still
+// says so and the picks are still as the removal left them. Removals in a row are kept, the
+// last UNDO_HISTORY of them, and come back the last first.
+inline constexpr std::size_t UNDO_HISTORY = 5;
+
 struct RemovedPick {
     std::size_t position = 0;
     Pick pick;
@@ -94,6 +98,19 @@ struct ApplyEnd {
 // How the last removal taken in ended; the exit status of --remove.
 struct RemoveEnd {
     bool removed = false;  // no table of ours is in place: the game uses its own
+};
+
+// What the status line's sentence was said about: when any of it changes, the sentence no longer
+// holds and goes (keep_status_true).
+struct StatusBasis {
+    Selection selection;  // its content
+    std::string game_path;
+    std::string reloaded_path;
+    unsigned disk_changes = 0;
+    AppliedState applied = AppliedState::NotApplied;
+    bool game_tables_readable = false;
+
+    bool operator==(const StatusBasis&) const = default;
 };
 
 struct AppState {
@@ -121,7 +138,9 @@ struct AppState {
     std::string preset_name;                // the preset last loaded or saved: the presets row shows it
     std::optional<Selection> pasted;        // a pasted code waiting for the player to agree to load it
     std::optional<OpenEditor> editor;       // one pick's editor at a time
-    std::optional<RemovedPick> removed;     // the last removal, until the next action
+    std::vector<RemovedPick> removed;       // the removals in a row "Undo" can put back, the last last
+    std::string status_said;                // the status line as keep_status_true last saw it
+    StatusBasis status_basis;               // and what it was said about
 };
 
 // Submits a job to the state's runner. Run in place, it is done and taken in when this returns.
@@ -129,6 +148,13 @@ bool run_job(AppState& state, JobKind kind, JobWork work);
 
 // Carries out the action a frame recorded: quick ones at once, the rest as jobs.
 void run_action(AppState& state, const UiAction& action);
+
+// The one rule of the status line: it reports the last action, and goes once what it was said
+// about changes (the selection, the paths, what the game gets, the game's tables being readable),
+// unless a new sentence replaced it meanwhile. Called wherever the state may have changed: after
+// each frame's action and after finished jobs are taken in. The applied-state line, not the
+// status line, says what the game gets.
+void keep_status_true(AppState& state);
 
 // Starts an apply of the current selection and paths (nothing while one runs); the status line
 // says "Applying…" until it is taken in. Behind it in the disk lane, the save of that selection,
@@ -193,7 +219,8 @@ void cancel_pick_editor(AppState& state, std::size_t position);
 // Removes the pick, saves the selection and says so on the status line, with "Undo" offered.
 void remove_pick_undoably(AppState& state, std::size_t position);
 
-// Puts the last removed pick back where it was, when "Undo" is still offered.
+// Puts the last removed pick back where it was, when "Undo" is still offered; then the one
+// removed before it can come back too.
 void undo_remove(AppState& state);
 
 // Whether the status line offers "Undo": the removal's status still shows and nothing has changed

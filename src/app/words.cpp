@@ -32,20 +32,38 @@ std::string refusal_text(const ApplyRefusal& refusal) {
     return {};
 }
 
-std::string applied_line(AppliedState state, const AppliedRecord* record, std::string_view now) {
-    switch (state) {
-    case AppliedState::NotApplied: return "Not applied yet.";
-    case AppliedState::ChangedOutside: return "The mod's tables were changed outside Vantrell.";
-    case AppliedState::GameChanged: return "The game changed since the last apply.";
-    case AppliedState::ChangesNotApplied: return "Changes not applied yet.";
-    case AppliedState::Applied: break;
-    }
+namespace {
+
+// The one setting that reaches beyond the Transmarvel, while the game gets it.
+std::string trait_filter_clause(const AppliedRecord* record) {
+    if (!record || leaves_rolls_alone(patch_trait_mask(record->selection))) return {};
+    return " " + std::string(TRAIT_FILTER_REACH_LINE);
+}
+
+std::string applied_at_text(const AppliedRecord* record, std::string_view now) {
     // "2026-12-16 14:03:09": the time of day, and the day when it was not today.
     const std::string_view at = record ? std::string_view(record->applied_at) : std::string_view();
     if (at.size() < 16) return "Applied: the game gets these picks.";
     const std::string time(at.substr(11, 5));
     if (now.substr(0, 10) == at.substr(0, 10)) return "Applied at " + time + ": the game gets these picks.";
     return "Applied on " + std::string(at.substr(0, 10)) + " at " + time + ": the game gets these picks.";
+}
+
+}  // namespace
+
+std::string applied_line(AppliedState state, const AppliedRecord* record, std::string_view now) {
+    switch (state) {
+    case AppliedState::NotApplied: return "Not applied yet.";
+    case AppliedState::Removed:
+        if (record && !record->set_aside.empty()) return set_aside_status(*record);
+        return std::string(TABLES_REMOVED_LINE);
+    case AppliedState::TablesMissing: return std::string(TABLES_MISSING_LINE);
+    case AppliedState::ChangedOutside: return std::string(CHANGED_OUTSIDE_LINE);
+    case AppliedState::GameChanged: return "The game changed since the last apply.";
+    case AppliedState::ChangesNotApplied: return "Changes not applied yet." + trait_filter_clause(record);
+    case AppliedState::Applied: break;
+    }
+    return applied_at_text(record, now) + trait_filter_clause(record);
 }
 
 std::string reapplied_status(std::string_view old_version, std::string_view new_version) {
@@ -55,6 +73,14 @@ std::string reapplied_status(std::string_view old_version, std::string_view new_
     }
     return "The game was updated" + versions +
            " since the last apply: your picks were applied again to its new tables.";
+}
+
+std::string first_start_status(const Selection& selection, bool default_pick) {
+    return std::string(default_pick ? "Vantrell wrote its default pick" : "Vantrell wrote your saved picks") +
+           " into the mod's tables (" + selection_summary(selection) +
+           "), and the game uses them from now on. To change that, choose your picks and press Apply; to give the "
+           "game its own tables back, press \"" +
+           std::string(REMOVE_TABLES_LABEL) + "\".";
 }
 
 namespace {
@@ -589,7 +615,8 @@ std::string presets_load_status(const PresetsLoad& load) {
            "); Vantrell started with no presets and moves it aside before presets are saved again.";
 }
 
-std::string preset_loaded_status(std::string_view name) {
+std::string preset_loaded_status(std::string_view name, bool already_applied) {
+    if (already_applied) return "Loaded the preset " + in_quotes(name) + ": the game already gets it.";
     return "Loaded the preset " + in_quotes(name) + "; apply to give it to the Transmarvel.";
 }
 
@@ -610,6 +637,11 @@ std::string presets_not_saved_status(std::string_view what) {
 
 std::string overwrite_preset_question(std::string_view name) {
     return "A preset named " + in_quotes(name) + " already exists. Save the current selection over it?";
+}
+
+std::string unsaved_preset_question(std::string_view name) {
+    return "The preset " + in_quotes(name) +
+           " has changes you have not saved into it. Save them into it first, or discard them?";
 }
 
 std::string delete_preset_question(std::string_view name) {
@@ -1333,14 +1365,28 @@ std::string trait_group_heading(const TraitGroup& group, const TraitMask& mask) 
     return trait_group_name(group) + " \u2014 " + group_allowed_text(group, mask);
 }
 
+std::string group_pool_text(const TraitGroup& group, const std::array<bool, SIGIL_COUNT>& pool) {
+    std::vector<std::string_view> names;
+    for (std::size_t i = 0; i < SIGIL_COUNT; ++i) {
+        const SigilDef& sigil = SIGIL_CATALOGUE[i];
+        if (!pool[i] || sigil.second_trait != SecondTraitKind::Random) continue;
+        if (std::equal(sigil.pool.begin(), sigil.pool.end(), group.lists.begin(), group.lists.end()))
+            names.push_back(sigil.name);
+    }
+    if (names.empty()) return {};
+    return "Rolls the 2nd trait of your pool's " + names_and_more(names) + ".";
+}
+
 std::string filter_allowed_text(const TraitMask& mask) {
+    if (std::none_of(mask.begin(), mask.end(), [](std::uint8_t v) { return v != 0; }))
+        return "none checked (the game's own rolls)";
     if (leaves_rolls_alone(mask)) return "all allowed (the game's own rolls)";
     const auto allowed = std::count_if(mask.begin(), mask.end(), [](std::uint8_t v) { return v != 0; });
     return std::to_string(allowed) + " of " + std::to_string(mask.size()) + " allowed";
 }
 
 std::string filter_button_text(std::size_t allowed) {
-    if (allowed == 0) return "all allowed, click to edit";
+    if (allowed == 0) return "none checked: the game's own rolls";
     return std::to_string(allowed) + " allowed, click to edit";
 }
 

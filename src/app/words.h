@@ -44,6 +44,34 @@ std::string reapplied_status(std::string_view old_version, std::string_view new_
 
 // The button that removes the eight tables, and what it says once they are gone.
 inline constexpr std::string_view REMOVE_TABLES_LABEL = "Remove Vantrell's tables";
+
+// The applied-state line while the record says the tables were removed, for as long as it says so.
+inline constexpr std::string_view TABLES_REMOVED_LINE =
+    "Vantrell's tables were removed: the game uses its own. Your picks stay saved: press Apply to give them to "
+    "the game again.";
+// The record stands for tables of which none is on disk: someone deleted them. A start writes
+// nothing then; the line (and the run log) say what to do.
+inline constexpr std::string_view TABLES_MISSING_LINE =
+    "The mod's tables are missing: they were deleted outside Vantrell, so the game uses its own. Press Apply to "
+    "give it your picks again, or \"Remove Vantrell's tables\" to keep it so.";
+// Some of the files on disk are not the ones Vantrell wrote.
+inline constexpr std::string_view CHANGED_OUTSIDE_LINE =
+    "The mod's tables were changed outside Vantrell. Press Apply to write your picks again, or \"Remove "
+    "Vantrell's tables\" to give the game its own.";
+// After the applied-state line while the tables the game gets hold a 2nd-trait filter, and where
+// the filter is chosen: the one setting that reaches beyond the Transmarvel.
+inline constexpr std::string_view TRAIT_FILTER_REACH_LINE =
+    "Your 2nd-trait filter is on: it changes the random 2nd trait of every sigil in the game, not only the "
+    "Transmarvel's.";
+// The question before the removal, and its buttons.
+inline constexpr std::string_view REMOVE_TABLES_QUESTION =
+    "Remove Vantrell's tables? The game then uses its own Transmarvel until you apply again; your picks stay "
+    "saved.";
+inline constexpr std::string_view REMOVE_TABLES_YES = "Remove";
+
+// The first start wrote the tables of the selection: what was written, whether it is the default
+// pick, and the two ways on.
+std::string first_start_status(const Selection& selection, bool default_pick);
 inline constexpr std::string_view REMOVING_STATUS = "Removing Vantrell's tables\u2026";
 inline constexpr std::string_view REMOVED_STATUS =
     "The game now uses its own tables. Your picks stay saved: apply to use them again.";
@@ -193,7 +221,8 @@ std::string presets_load_status(const PresetsLoad& load);
 // unknown to this release".
 std::string preset_note_phrase(const PresetNote& note);
 
-std::string preset_loaded_status(std::string_view name);
+// "Loaded the preset "X"; apply to …", or, when the game already gets what it holds, no more.
+std::string preset_loaded_status(std::string_view name, bool already_applied = false);
 std::string preset_deleted_status(std::string_view name);
 
 // For a name that matches no preset (the --preset of a headless apply): says which names there are.
@@ -205,6 +234,11 @@ std::string presets_not_saved_status(std::string_view what);
 // ---- The window's questions before it changes or replaces something.
 
 std::string overwrite_preset_question(std::string_view name);
+// Another preset was chosen while the one shown holds changes not saved into it: the question,
+// and the labels of the buttons that save them into it first, or drop them.
+std::string unsaved_preset_question(std::string_view name);
+inline constexpr std::string_view SAVE_INTO_PRESET_LABEL = "Save into it";
+inline constexpr std::string_view DISCARD_CHANGES_LABEL = "Discard";
 std::string delete_preset_question(std::string_view name);
 inline constexpr std::string_view PASTED_CODE_QUESTION = "Load this code?";
 // Below the pasted code's summary.
@@ -218,6 +252,7 @@ inline constexpr std::string_view CODE_COPIED_STATUS =
 inline constexpr std::string_view CLIPBOARD_EMPTY_STATUS =
     "The clipboard holds no text. Copy a Vantrell code first, then press \"Paste code\" again.";
 inline constexpr std::string_view CODE_LOADED_STATUS = "Loaded the pasted code; apply to give it to the Transmarvel.";
+inline constexpr std::string_view CODE_LOADED_APPLIED_STATUS = "Loaded the pasted code: the game already gets it.";
 
 // ---- The headless run's --code and --preset.
 
@@ -374,6 +409,10 @@ std::string group_allowed_text(const TraitGroup& group, const TraitMask& mask);
 
 // "Divergence pool \u2014 3 of 55 allowed": a group's heading.
 std::string trait_group_heading(const TraitGroup& group, const TraitMask& mask);
+
+// Under a group's heading: the sigils of the player's gacha pool whose 2nd trait it rolls, "Rolls
+// the 2nd trait of your pool's Aegis V+ and Stronghold V+."; empty when none.
+std::string group_pool_text(const TraitGroup& group, const std::array<bool, SIGIL_COUNT>& pool);
 
 // The whole filter's counter: "3 of 72 allowed", or "all allowed (the game's own rolls)".
 std::string filter_allowed_text(const TraitMask& mask);

@@ -126,9 +126,14 @@ UiAction after_frame(AppState& state, UiResources& res, const UiAction& recorded
     if (action.kind == UiAction::Kind::PasteCode) action.text = clipboard_text();
     if (action.kind == UiAction::Kind::CopyLaunchOption) ImGui::SetClipboardText(action.text.c_str());
     run_action(state, action);
+    keep_status_true(state);
     return action;
 }
 
-bool collect_finished_work(AppState& state) { return state.jobs->take_finished(state); }
+bool collect_finished_work(AppState& state) {
+    const bool taken = state.jobs->take_finished(state);
+    keep_status_true(state);
+    return taken;
+}
 
 }  // namespace vantrell::ui

@@ -16,10 +16,11 @@ namespace {
 
 constexpr std::array<SigilGroup, 3> GROUP_ORDER{SigilGroup::Unique, SigilGroup::Character, SigilGroup::Transmarvel};
 
+// The one setting that reaches beyond the Transmarvel: said in the text's own colour.
 constexpr std::string_view TRAIT_NOTE =
-    "Restricts the random 2nd trait of every sigil that rolls one, not only Transmarvel drops. Allowed traits become "
-    "equally likely. All or none checked = vanilla rolls. Sigils with fixed traits (Awakening+, Alpha/Beta/Gamma+, "
-    "single-trait ones) are never affected.";
+    "This filter reaches beyond the Transmarvel: it changes the random 2nd trait of every sigil in the game that "
+    "rolls one, wherever it comes from. Allowed traits become equally likely. All or none checked = the game's own "
+    "rolls. Sigils with fixed traits (Awakening+, Alpha/Beta/Gamma+, single-trait ones) are never affected.";
 constexpr std::string_view POOL_NOTE =
     "Checked unique sigils that vanilla Transmarvel does not roll are added to its pool.";
 constexpr std::string_view ONE_OF_A_KIND_WARNING =
@@ -65,10 +66,13 @@ void group_card(AppState& state, std::size_t position, SigilGroup group, UiActio
 }
 
 // One pool the game rolls a 2nd trait from: its name and count above the combo of its traits.
-void trait_group_row(TraitMask& allowed, std::size_t number, const TraitGroup& group, UiAction& action) {
+void trait_group_row(TraitMask& allowed, const std::array<bool, SIGIL_COUNT>& pool, std::size_t number,
+                     const TraitGroup& group, UiAction& action) {
     const bool empty = !leaves_rolls_alone(allowed) && allowed_in_group(group, allowed) == 0;
     colored_label(trait_group_heading(group, allowed), resources().fonts.body, empty ? COLOR_WARNING : COLOR_TEXT,
                   true);
+    // Which heading controls the sigils the player checked.
+    if (const std::string own = group_pool_text(group, pool); !own.empty()) muted_label(own);
     std::vector<ComboItem> items;
     for (std::size_t i : group.traits) items.push_back({i, ALL_TRAITS[i].name});
     if (multi_choice_combo(combo_id("grouptraits", static_cast<int>(number)), 380.0f, items, allowed,
@@ -91,12 +95,14 @@ void trait_card(AppState& state, UiAction& action) {
         if (multi_choice_combo(combo_id("pooltraits"), 380.0f, items, allowed, filter_button_text(count))) {
             action = UiAction{UiAction::Kind::SaveSettings};
         }
-        note(TRAIT_NOTE, COLOR_MUTED);
+        note(TRAIT_NOTE, COLOR_TEXT);
         space(6);
         muted_label(TRAIT_GROUPS_NOTE);
         space(4);
         const std::vector<TraitGroup>& groups = trait_groups();
-        for (std::size_t g = 0; g < groups.size(); ++g) trait_group_row(allowed, g, groups[g], action);
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            trait_group_row(allowed, state.selection.gacha_pool, g, groups[g], action);
+        }
     }
     space(8);
 }

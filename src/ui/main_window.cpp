@@ -92,17 +92,40 @@ ImU32 applied_colour(AppliedState applied) {
     switch (applied) {
     case AppliedState::Applied: return COLOR_INSTALLED;
     case AppliedState::NotApplied:
+    case AppliedState::Removed:
     case AppliedState::ChangesNotApplied: return COLOR_NOTICE;
+    case AppliedState::TablesMissing:
     case AppliedState::ChangedOutside:
     case AppliedState::GameChanged: return COLOR_WARNING;
     }
     return COLOR_MUTED;
 }
 
+constexpr const char* REMOVE_DIALOG = "##remove-tables";
+
+// The question before the tables go: the game loses the picks until the next apply.
+void remove_dialog(UiAction& action) {
+    if (!begin_dialog(REMOVE_DIALOG)) return;
+    body_label(REMOVE_TABLES_QUESTION);
+    const Answer answer = answer_row(REMOVE_TABLES_YES, "Cancel");
+    if (answer == Answer::Yes) action = UiAction{UiAction::Kind::RemoveTables};
+    if (answer != Answer::None) ImGui::CloseCurrentPopup();
+    ImGui::EndPopup();
+}
+
+// The two apply buttons and, at the row's right end (or below them when the row is too narrow),
+// the one that switches the mod off: where a player looks for either.
 void apply_row(const AppState& state, bool allowed, UiAction& action) {
     const bool enabled = allowed && !tables_job_running(state);
     const ImVec2 apply_size = button_size("Apply Picks", ButtonKind::Plain, ImVec2(150, 34));
     const ImVec2 run_size = button_size("Apply & Run Game", ButtonKind::Accent, ImVec2(220, 34));
+    const ImVec2 remove_size = button_size(REMOVE_TABLES_LABEL, ButtonKind::Plain, ImVec2(0, 34));
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    const float available = content_right() - ImGui::GetCursorScreenPos().x;
+    const bool one_row = apply_size.x + run_size.x + remove_size.x + 2.0f * spacing + px(10.0f) <= available;
+    // Tables deleted outside Vantrell can be "removed" too: the record then keeps them out.
+    const bool removable = tables_on_disk(state) || current_applied_state(state) == AppliedState::TablesMissing;
+    const bool remove_enabled = removable && !tables_job_running(state);
     Row row(std::max(apply_size.y, run_size.y));
     row.next(apply_size);
     if (button("Apply Picks", ButtonKind::Plain, ImVec2(150, 34), enabled)) action = UiAction{UiAction::Kind::Apply};
@@ -110,7 +133,16 @@ void apply_row(const AppState& state, bool allowed, UiAction& action) {
     if (button("Apply & Run Game", ButtonKind::Accent, ImVec2(220, 34), enabled)) {
         action = UiAction{UiAction::Kind::ApplyAndRun};
     }
-    row.end();
+    if (one_row) row.next_from_right(remove_size);
+    if (!one_row) {
+        row.end();
+        space(4.0f);
+    }
+    ImGui::PushID("apply row");
+    if (button(REMOVE_TABLES_LABEL, ButtonKind::Plain, ImVec2(0, 34), remove_enabled)) ImGui::OpenPopup(REMOVE_DIALOG);
+    remove_dialog(action);
+    ImGui::PopID();
+    if (one_row) row.end();
 }
 
 // The name of the entry that stands for a resolved pick: the first pick of that sigil, or in
@@ -190,6 +222,7 @@ void draw_apply_and_status(AppState& state, UiAction& action) {
     apply_row(state, !refusal, action);
     space(10);
     const FontSet& fonts = resources().fonts;
+    if (state.status.empty()) return;  // nothing said since what it spoke of changed
     if (!undo_offered(state)) {
         wrapped_pair("Status:", fonts.body, COLOR_MUTED, state.status, fonts.strong, COLOR_STRONG_TEXT);
         return;

@@ -139,7 +139,6 @@ void draw_paths_panel(AppState& state, UiAction& action) {
     if (!settings.empty()) muted_label(settings);
     if (state.requirements.folders) muted_label(reloaded_folders_text(*state.requirements.folders));
     muted_label(PATHS_HINT);
-    remove_tables_button(state, action);
     run_option_block(state, action);
     ImGui::Unindent();
 }

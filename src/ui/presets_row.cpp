@@ -34,18 +34,18 @@ constexpr float COMBO_MAX_WIDTH = 260.0f;
 constexpr float COMBO_HEIGHT = 28.0f;  // as every combo button
 // Between the preset buttons and the code buttons when they share a row.
 constexpr float GROUP_GAP = 10.0f;
-constexpr float DIALOG_WIDTH = 420.0f;
-constexpr float DIALOG_MARGIN = 20.0f;
 
 constexpr const char* SAVE_DIALOG = "##save-preset";
 constexpr const char* DELETE_DIALOG = "##delete-preset";
 constexpr const char* PASTE_DIALOG = "##load-code";
+constexpr const char* SWITCH_DIALOG = "##switch-preset";
 
 // Memory of the save dialog, by identifiers of the row's scope.
 struct SaveDialogIds {
-    ImGuiID name;    // the name typed
-    ImGuiID asking;  // the name is taken: the dialog asks whether to save over it
-    ImGuiID focus;   // the name field takes the keyboard when the dialog opens
+    ImGuiID name;       // the name typed
+    ImGuiID asking;     // the name is taken: the dialog asks whether to save over it
+    ImGuiID focus;      // the name field takes the keyboard when the dialog opens
+    ImGuiID switch_to;  // the preset chosen while the one shown holds unsaved changes
 };
 
 // The preset the combo shows and "Delete" deletes: the one last loaded or saved, else the first
@@ -64,14 +64,10 @@ const Preset* shown_preset(const AppState& state) {
     return nullptr;
 }
 
-bool key_pressed(ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), false); }
-bool confirm_key() { return key_pressed(ImGuiKey_Enter) || key_pressed(ImGuiKey_KeyPadEnter); }
-bool cancel_key() { return key_pressed(ImGuiKey_Escape); }
-
 //-----------------------------------------------------------------------------------------------
 // The row
 
-void preset_combo(const AppState& state, UiAction& action, float width, const Preset* shown) {
+void preset_combo(const AppState& state, UiAction& action, float width, const Preset* shown, const SaveDialogIds& ids) {
     std::vector<ComboItem> items;
     items.reserve(state.presets.presets.size());
     std::size_t value = state.presets.presets.size();  // none
@@ -91,7 +87,14 @@ void preset_combo(const AppState& state, UiAction& action, float width, const Pr
     }
     ImGui::BeginDisabled(items.empty());
     if (single_choice_combo(combo_id("preset"), width / resources().scale, items, value, text)) {
-        action = UiAction{.kind = UiAction::Kind::LoadPreset, .text = state.presets.presets[value].name};
+        const std::string& chosen = state.presets.presets[value].name;
+        // Changes not saved into the preset shown would be lost: the player says what becomes of them.
+        if (shown && shown->selection != selection_content(state.selection)) {
+            resources().text_memory[ids.switch_to] = chosen;
+            ImGui::OpenPopup(SWITCH_DIALOG);
+        } else {
+            action = UiAction{.kind = UiAction::Kind::LoadPreset, .text = chosen};
+        }
     }
     ImGui::EndDisabled();
 }
@@ -104,47 +107,6 @@ void open_save_dialog(const AppState& state, const SaveDialogIds& ids) {
     ImGui::OpenPopup(SAVE_DIALOG);
 }
 
-//-----------------------------------------------------------------------------------------------
-// The dialogs: modal, in the middle of the window, as wide as fits up to DIALOG_WIDTH. Enter
-// answers with the first button, Escape with the last.
-
-bool begin_dialog(const char* id) {
-    const ImGuiViewport* viewport = ImGui::GetMainViewport();
-    const float width = std::min(px(DIALOG_WIDTH), viewport->WorkSize.x - 2.0f * px(DIALOG_MARGIN));
-    ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSizeConstraints(ImVec2(width, 0.0f), ImVec2(width, FLT_MAX));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(px(16.0f), px(14.0f)));
-    const bool open = ImGui::BeginPopupModal(id, nullptr,
-                                             ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoTitleBar |
-                                                 ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
-    ImGui::PopStyleVar();
-    // The page behind is dimmed at once: the window draws only a few frames after each event, so
-    // ImGui's fade would stop part of the way.
-    if (open) GImGui->DimBgRatio = 1.0f;
-    return open;
-}
-
-enum class Answer { None, Yes, No };
-
-// The dialog's two buttons, the first one accented; the keys answer too.
-Answer answer_row(std::string_view yes, std::string_view no, bool yes_enabled = true) {
-    space(4.0f);
-    const ImVec2 yes_size = button_size(yes, ButtonKind::Accent);
-    const ImVec2 no_size = button_size(no, ButtonKind::Plain);
-    Row row(std::max(yes_size.y, no_size.y));
-    row.next(yes_size);
-    const bool yes_clicked = button(yes, ButtonKind::Accent, ImVec2(0, 0), yes_enabled);
-    row.next(no_size);
-    const bool no_clicked = button(no, ButtonKind::Plain);
-    row.end();
-    // A button pressed (also by Enter while it has the focus) answers before the keys do.
-    if (yes_clicked) return Answer::Yes;
-    if (no_clicked) return Answer::No;
-    if (yes_enabled && confirm_key()) return Answer::Yes;
-    if (cancel_key()) return Answer::No;
-    return Answer::None;
-}
-
 void save_dialog(const AppState& state, UiAction& action, const SaveDialogIds& ids) {
     if (!begin_dialog(SAVE_DIALOG)) return;
     UiResources& res = resources();
@@ -152,7 +114,9 @@ void save_dialog(const AppState& state, UiAction& action, const SaveDialogIds& i
     strong_label(SAVE_TITLE, true);
     if (res.flag_memory.GetBool(ids.asking)) {
         const PresetNameCheck check = check_preset_name(name);
-        body_label(overwrite_preset_question(check.name));
+        // The preset as its name is written, whatever case the player typed.
+        const std::optional<std::size_t> taken = find_preset(state.presets, check.name);
+        body_label(overwrite_preset_question(taken ? state.presets.presets[*taken].name : check.name));
         const Answer answer = answer_row("Save over it", "Cancel");
         if (answer == Answer::Yes) {
             action = UiAction{.kind = UiAction::Kind::SavePresetAs, .text = check.name, .overwrite = true};
@@ -166,7 +130,8 @@ void save_dialog(const AppState& state, UiAction& action, const SaveDialogIds& i
         ImGui::SetKeyboardFocusHere();
     }
     ImGui::SetNextItemWidth(-FLT_MIN);
-    text_field("##name", name, NAME_HINT);
+    // The name given is selected, so that typing replaces it; End keeps it and adds to it.
+    text_field("##name", name, NAME_HINT, ImGuiInputTextFlags_AutoSelectAll);
     const PresetNameCheck check = check_preset_name(name);
     const bool valid = check.problem == PresetNameProblem::None;
     const bool taken = valid && find_preset(state.presets, check.name).has_value();
@@ -186,6 +151,38 @@ void save_dialog(const AppState& state, UiAction& action, const SaveDialogIds& i
     } else if (answer == Answer::No) {
         ImGui::CloseCurrentPopup();
     }
+    ImGui::EndPopup();
+}
+
+// Save the changes into the preset shown, then load the one chosen; or discard them; or stay.
+void switch_dialog(const Preset* shown, UiAction& action, const SaveDialogIds& ids) {
+    if (!begin_dialog(SWITCH_DIALOG)) return;
+    const std::string chosen = resources().text_memory[ids.switch_to];
+    if (!shown) {
+        ImGui::CloseCurrentPopup();
+        ImGui::EndPopup();
+        return;
+    }
+    body_label(unsaved_preset_question(shown->name));
+    space(4.0f);
+    const std::string_view save = SAVE_INTO_PRESET_LABEL;
+    const ImVec2 save_size = button_size(save, ButtonKind::Accent);
+    const ImVec2 discard_size = button_size(DISCARD_CHANGES_LABEL, ButtonKind::Plain);
+    const ImVec2 cancel_size = button_size("Cancel", ButtonKind::Plain);
+    Row row(std::max({save_size.y, discard_size.y, cancel_size.y}));
+    row.next(save_size);
+    const bool saved = button(save, ButtonKind::Accent);
+    row.next(discard_size);
+    const bool discarded = button(DISCARD_CHANGES_LABEL, ButtonKind::Plain);
+    row.next(cancel_size);
+    const bool cancelled = button("Cancel", ButtonKind::Plain) || cancel_key();
+    row.end();
+    if (saved || confirm_key()) {
+        action = UiAction{.kind = UiAction::Kind::LoadPreset, .text = chosen, .save_into = shown->name};
+    } else if (discarded) {
+        action = UiAction{.kind = UiAction::Kind::LoadPreset, .text = chosen};
+    }
+    if (saved || discarded || cancelled || action.kind == UiAction::Kind::LoadPreset) ImGui::CloseCurrentPopup();
     ImGui::EndPopup();
 }
 
@@ -225,7 +222,8 @@ void paste_dialog(const AppState& state, UiAction& action) {
 
 void draw_presets_row(AppState& state, UiAction& action) {
     ImGui::PushID("presets");
-    const SaveDialogIds save_ids{ImGui::GetID("name"), ImGui::GetID("asking"), ImGui::GetID("focus")};
+    const SaveDialogIds save_ids{ImGui::GetID("name"), ImGui::GetID("asking"), ImGui::GetID("focus"),
+                                 ImGui::GetID("switch to")};
     const Preset* shown = shown_preset(state);
 
     const ImVec2 save_size = button_size(SAVE_AS, ButtonKind::Plain);
@@ -245,7 +243,7 @@ void draw_presets_row(AppState& state, UiAction& action) {
 
     Row row(height);
     row.next(ImVec2(combo_width, px(COMBO_HEIGHT)));
-    preset_combo(state, action, combo_width, shown);
+    preset_combo(state, action, combo_width, shown, save_ids);
     row.next(save_size);
     if (button(SAVE_AS, ButtonKind::Plain)) open_save_dialog(state, save_ids);
     row.next(delete_size);
@@ -277,6 +275,7 @@ void draw_presets_row(AppState& state, UiAction& action) {
 
     save_dialog(state, action, save_ids);
     delete_dialog(shown, action);
+    switch_dialog(shown, action, save_ids);
     paste_dialog(state, action);
     ImGui::PopID();
 }

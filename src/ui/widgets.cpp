@@ -8,6 +8,7 @@
 #include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <string>
 
@@ -403,6 +404,55 @@ void push_text_wrap_at(float screen_x) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     // ImGui takes the position in window space; at least 1 so that 0 does not mean "window edge".
     ImGui::PushTextWrapPos(std::max(1.0f, screen_x - window->Pos.x + window->Scroll.x));
+}
+
+//-----------------------------------------------------------------------------------------------
+// The dialogs
+
+namespace {
+
+constexpr float DIALOG_WIDTH = 420.0f;
+constexpr float DIALOG_MARGIN = 20.0f;
+
+bool key_pressed(ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), false); }
+
+}  // namespace
+
+bool confirm_key() { return key_pressed(ImGuiKey_Enter) || key_pressed(ImGuiKey_KeyPadEnter); }
+bool cancel_key() { return key_pressed(ImGuiKey_Escape); }
+
+bool begin_dialog(const char* id) {
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    const float width = std::min(px(DIALOG_WIDTH), viewport->WorkSize.x - 2.0f * px(DIALOG_MARGIN));
+    ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowSizeConstraints(ImVec2(width, 0.0f), ImVec2(width, FLT_MAX));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(px(16.0f), px(14.0f)));
+    const bool open = ImGui::BeginPopupModal(id, nullptr,
+                                             ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoTitleBar |
+                                                 ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
+    ImGui::PopStyleVar();
+    // The page behind is dimmed at once: the window draws only a few frames after each event, so
+    // ImGui's fade would stop part of the way.
+    if (open) GImGui->DimBgRatio = 1.0f;
+    return open;
+}
+
+Answer answer_row(std::string_view yes, std::string_view no, bool yes_enabled) {
+    space(4.0f);
+    const ImVec2 yes_size = button_size(yes, ButtonKind::Accent);
+    const ImVec2 no_size = button_size(no, ButtonKind::Plain);
+    Row row(std::max(yes_size.y, no_size.y));
+    row.next(yes_size);
+    const bool yes_clicked = button(yes, ButtonKind::Accent, ImVec2(0, 0), yes_enabled);
+    row.next(no_size);
+    const bool no_clicked = button(no, ButtonKind::Plain);
+    row.end();
+    // A button pressed (also by Enter while it has the focus) answers before the keys do.
+    if (yes_clicked) return Answer::Yes;
+    if (no_clicked) return Answer::No;
+    if (yes_enabled && confirm_key()) return Answer::Yes;
+    if (cancel_key()) return Answer::No;
+    return Answer::None;
 }
 
 }  // namespace vantrell::ui

@@ -129,4 +129,14 @@ float content_right();
 // Wraps the texts that follow at a screen x (pop with ImGui::PopTextWrapPos).
 void push_text_wrap_at(float screen_x);
 
+// The dialogs: modal, in the middle of the window, as wide as fits up to 420 points. Enter
+// answers with the first button, Escape with the last.
+bool begin_dialog(const char* id);
+enum class Answer { None, Yes, No };
+// The dialog's two buttons, the first one accented; the keys answer too.
+Answer answer_row(std::string_view yes, std::string_view no, bool yes_enabled = true);
+// Enter (either one) or Escape pressed this frame.
+bool confirm_key();
+bool cancel_key();
+
 }  // namespace vantrell::ui

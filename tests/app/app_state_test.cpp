@@ -49,7 +49,8 @@ TEST(Create, FirstStartDetectsPathsWritesManifestAndTablesAndChecksRequirements)
     EXPECT_EQ(state.paths.reloaded_path, utf8(f.root / "reloaded/Reloaded-II.exe"));
     EXPECT_EQ(state.paths.game_path, utf8(f.game_exe));
     EXPECT_EQ(state.selection.picks, (std::vector<Pick>{{0, 0, true}}));
-    EXPECT_EQ(state.status, START_STATUS);
+    // The tables it wrote are said, once, with the ways on.
+    EXPECT_TRUE(state.status.starts_with("Vantrell wrote its default pick into the mod's tables")) << state.status;
     EXPECT_FALSE(state.logo);
     EXPECT_EQ(state.lot_capacity, test::SYNTHETIC_LOT_CAPACITY);
     EXPECT_TRUE(state.requirements.mods_folder_found);

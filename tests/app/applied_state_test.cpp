@@ -197,11 +197,13 @@ TEST(AppliedState, ByTheRecordTheFilesTheGameAndTheSelection) {
         {"as recorded", [](DiskTables&, LoadedGameTables&, Selection&) {}, AppliedState::Applied},
         {"no record", [](DiskTables& d, LoadedGameTables&, Selection&) { d.record.reset(); }, AppliedState::NotApplied},
         {"removed by the player", [](DiskTables& d, LoadedGameTables&, Selection&) { d.record->removed = true; },
-         AppliedState::NotApplied},
+         AppliedState::Removed},
         {"a file differs", [](DiskTables& d, LoadedGameTables&, Selection&) { d.files[3] = "5555555555555555"; },
          AppliedState::ChangedOutside},
         {"a file is missing", [](DiskTables& d, LoadedGameTables&, Selection&) { d.files[7].clear(); },
          AppliedState::ChangedOutside},
+        {"every file is missing", [](DiskTables& d, LoadedGameTables&, Selection&) { d.files = {}; },
+         AppliedState::TablesMissing},
         {"the game's tables differ", [](DiskTables&, LoadedGameTables& g, Selection&) { g.hashes[1].assign(1, '6'); },
          AppliedState::GameChanged},
         {"another pick",
@@ -239,7 +241,15 @@ TEST(AppliedState, TheLineSaysItInWords) {
         {AppliedState::Applied, "2026-12-17 09:00:00", "Applied on 2026-12-16 at 14:03: the game gets these picks."},
         {AppliedState::ChangesNotApplied, "2026-12-16 18:00:00", "Changes not applied yet."},
         {AppliedState::GameChanged, "2026-12-16 18:00:00", "The game changed since the last apply."},
-        {AppliedState::ChangedOutside, "2026-12-16 18:00:00", "The mod's tables were changed outside Vantrell."},
+        {AppliedState::ChangedOutside, "2026-12-16 18:00:00",
+         "The mod's tables were changed outside Vantrell. Press Apply to write your picks again, or \"Remove "
+         "Vantrell's tables\" to give the game its own."},
+        {AppliedState::TablesMissing, "2026-12-16 18:00:00",
+         "The mod's tables are missing: they were deleted outside Vantrell, so the game uses its own. Press Apply to "
+         "give it your picks again, or \"Remove Vantrell's tables\" to keep it so."},
+        {AppliedState::Removed, "2026-12-16 18:00:00",
+         "Vantrell's tables were removed: the game uses its own. Your picks stay saved: press Apply to give them to "
+         "the game again."},
         {AppliedState::NotApplied, "2026-12-16 18:00:00", "Not applied yet."},
     };
     for (const Case& c : cases) EXPECT_EQ(applied_line(c.state, &record, c.now), c.line);

@@ -53,7 +53,7 @@ TEST(RemoveTables, TheEightGoTheSettingsStayAndOnlyAnApplyBringsThemBack) {
         EXPECT_EQ(state.status, REMOVED_STATUS);
         EXPECT_TRUE(no_tables(f));
         EXPECT_FALSE(tables_on_disk(state));
-        EXPECT_EQ(current_applied_state(state), AppliedState::NotApplied);
+        EXPECT_EQ(current_applied_state(state), AppliedState::Removed);
         EXPECT_EQ(f.settings_file(), settings);
         const std::optional<AppliedRecord> record = read_applied_record(f.mod);
         ASSERT_TRUE(record);
@@ -132,7 +132,7 @@ TEST(RemoveTables, ATakenOutSetStaysOutWhileItsRecordWaits) {
         EXPECT_EQ(state.status,
                   removal_unrecorded_status(platform::error_text(std::make_error_code(std::errc::io_error))));
         EXPECT_TRUE(no_tables(f));
-        EXPECT_EQ(current_applied_state(state), AppliedState::NotApplied);
+        EXPECT_EQ(current_applied_state(state), AppliedState::Removed);
         EXPECT_EQ(test::file_content(applied_record_path(f.mod)), record_before);
         if (c.record_lost) {
             ASSERT_FALSE(platform::write_file(table_swap_dir(f.mod) / "companion", "{\"applied"));

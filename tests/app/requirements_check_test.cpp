@@ -175,7 +175,8 @@ TEST(RequirementsCheck, TheWindowTakesTheCheckInLaterAndKeepsItWithTheStartLines
         EXPECT_NE(m.log().find("  " + line + "\n"), std::string::npos) << line;
     }
     EXPECT_EQ(state.log.start_lines, state.log.lines.size());
-    EXPECT_EQ(state.status, START_STATUS);  // only a re-check speaks on the status line
+    // Only a re-check speaks on the status line: the start's sentence (it wrote the tables) stays.
+    EXPECT_TRUE(state.status.starts_with("Vantrell wrote its default pick")) << state.status;
 }
 
 // The window's loop sleeps until something happens: a check that has ended calls the wake the

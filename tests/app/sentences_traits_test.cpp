@@ -79,7 +79,7 @@ TEST(TraitSentences, CountsSayWhenTheGameRollsAsItsOwn) {
         const char* filter;
         const char* group;
     } cases[] = {
-        {"none checked", TraitMask{}, "all allowed (the game's own rolls)", "all 38 allowed"},
+        {"none checked", TraitMask{}, "none checked (the game's own rolls)", "all 38 allowed"},
         {"all checked", all_traits_allowed(), "all allowed (the game's own rolls)", "all 38 allowed"},
         {"three checked", some, "3 of 72 allowed", "1 of 38 allowed"},
     };

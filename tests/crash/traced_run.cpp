@@ -54,10 +54,9 @@ constexpr long changing_calls[] = {
 #ifdef SYS_openat2
     SYS_openat2,  // its flags are behind a pointer: counted either way
 #endif
-    SYS_openat,       SYS_write,     SYS_pwrite64,  SYS_writev,    SYS_pwritev,  SYS_pwritev2,
-    SYS_renameat,     SYS_renameat2, SYS_linkat,    SYS_symlinkat, SYS_unlinkat, SYS_mkdirat,
-    SYS_fsync,        SYS_fdatasync, SYS_syncfs,    SYS_sync,      SYS_sync_file_range,
-    SYS_truncate,     SYS_ftruncate, SYS_fallocate, SYS_copy_file_range,
+    SYS_openat,    SYS_write,  SYS_pwrite64,        SYS_writev,   SYS_pwritev,   SYS_pwritev2,  SYS_renameat,
+    SYS_renameat2, SYS_linkat, SYS_symlinkat,       SYS_unlinkat, SYS_mkdirat,   SYS_fsync,     SYS_fdatasync,
+    SYS_syncfs,    SYS_sync,   SYS_sync_file_range, SYS_truncate, SYS_ftruncate, SYS_fallocate, SYS_copy_file_range,
 };
 
 bool changes_files(long nr, const std::uint64_t (&args)[6]) {

@@ -65,9 +65,10 @@ TEST_F(GachaTest, NoneOnTheWholeTraitListMeansVanillaRolls) {
     ui.open("72 allowed, click to edit");
     EXPECT_EQ(ui.click("None").kind, UiAction::Kind::SaveSettings);
     ui.frame();
-    // None checked leaves the game's rolls alone, and says so.
-    EXPECT_NE(ui.text("all allowed (the game's own rolls)"), nullptr);
-    EXPECT_NE(ui.item("all allowed, click to edit"), nullptr);
+    // None checked leaves the game's rolls alone, and says so, as it is: none checked.
+    EXPECT_NE(ui.text("none checked (the game's own rolls)"), nullptr);
+    EXPECT_NE(ui.item("none checked: the game's own rolls"), nullptr);
+    EXPECT_EQ(ui.item("all allowed, click to edit"), nullptr);
     EXPECT_EQ(ui.text_starting(TRAIT_WARNING_START), nullptr);
 }
 
@@ -200,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
     Masks, TraitGroupTest,
     ::testing::Values(GroupCase{"none_checked",
                                 {},
-                                "all allowed (the game's own rolls)",
+                                "none checked (the game's own rolls)",
                                 {"all 16 allowed", "all 59 allowed", "all 38 allowed", "all 55 allowed",
                                  "all 55 allowed", "all 63 allowed", "all 72 allowed"},
                                 {false, false, false, false, false, false, false}},
@@ -240,6 +241,30 @@ TEST_F(GachaTest, ATraitUncheckedInAGroupCountsInEveryGroupHoldingIt) {
     EXPECT_NE(ui.text(GROUP_NAMES[3] + " \u2014 55 of 55 allowed"), nullptr);  // Divergence: lists 0, 1, 2, 4
     EXPECT_NE(ui.text(GROUP_NAMES[4] + " \u2014 54 of 55 allowed"), nullptr);  // Fatebreaker: lists 0, 1, 2, 3
     EXPECT_NE(ui.text(GROUP_NAMES[6] + " \u2014 71 of 72 allowed"), nullptr);
+}
+
+// The one setting that reaches beyond the Transmarvel says so where it is chosen, in the text's
+// own colour, not the muted one of the notes.
+TEST_F(GachaTest, TheFilterSaysItReachesEverySigilInTheTextColour) {
+    ui.frame();
+    const ShownText* reach = ui.text_starting("This filter reaches beyond the Transmarvel");
+    ASSERT_NE(reach, nullptr);
+    EXPECT_NE(reach->text.find("every sigil in the game"), std::string::npos);
+    EXPECT_EQ(reach->colour, COLOR_TEXT);
+    EXPECT_LT(ui.text_order(reach->text), ui.text_order(TRAIT_GROUPS_NOTE));
+}
+
+// A player can tell which group's heading governs a sigil they checked: it says so under it.
+TEST_F(GachaTest, EachGroupNamesThePlayersPoolSigilsItRollsFor) {
+    ui.state.selection.gacha_pool = {};
+    ui.state.selection.gacha_pool[find_sigil("Aegis V+").value()] = true;
+    ui.frame();
+    const std::string own = "Rolls the 2nd trait of your pool's Aegis V+.";
+    const int at = ui.text_order(own);
+    ASSERT_GE(at, 0);
+    EXPECT_TRUE(ui.texts()[static_cast<std::size_t>(at - 1)].text.starts_with("Untouchable / Flight over Fight pool"))
+        << ui.texts()[static_cast<std::size_t>(at - 1)].text;
+    EXPECT_EQ(ui.text_starting("Rolls the 2nd trait of your pool's War"), nullptr);  // unchecked: not named
 }
 
 }  // namespace

@@ -232,8 +232,11 @@ TEST(MainWindow, StatusStaysInViewAboveItsMarginWhenTheColumnScrolls) {
             EXPECT_GT(status->rect.Max.y, display.y - 30.0f * scale) << "scale " << scale;
             ui.wheel(ImVec2(display.x * 0.5f, display.y * 0.5f), -5.0f, 40);
         }
-        // The apply buttons stay in view right above the status line.
-        const float gap = ui.text("Status:")->rect.Min.y - ui.item("Apply Picks")->rect.Max.y;
+        // The apply buttons (with Remove under them when the row is narrow) stay in view right above
+        // the status line.
+        const float buttons =
+            std::max(ui.item("Apply Picks")->rect.Max.y, ui.item("Remove Vantrell's tables")->rect.Max.y);
+        const float gap = ui.text("Status:")->rect.Min.y - buttons;
         EXPECT_FLOAT_EQ(gap, 18.0f * scale);
     }
 }

@@ -151,9 +151,10 @@ INSTANTIATE_TEST_SUITE_P(
     Outcomes, BrowseTest,
     ::testing::Values(BrowseCase{"reloaded_chosen", 0, Outcome::Chosen, "D:/Tools/R\u00e9loaded/Reloaded-II.exe",
                                  "D:/Tools/R\u00e9loaded/Reloaded-II.exe", "C:/Game/granblue_fantasy_relink.exe",
-                                 UiAction::Kind::SaveSettings, START_STATUS},
+                                 UiAction::Kind::SaveSettings, ""},
+                      // The start's sentence spoke of the paths before: it goes.
                       BrowseCase{"game_chosen", 1, Outcome::Chosen, "E:/g.exe", "C:/R2/Reloaded-II.exe", "E:/g.exe",
-                                 UiAction::Kind::SaveSettings, START_STATUS},
+                                 UiAction::Kind::SaveSettings, ""},
                       BrowseCase{"cancelled", 1, Outcome::Cancelled, "", "C:/R2/Reloaded-II.exe",
                                  "C:/Game/granblue_fantasy_relink.exe", UiAction::Kind::None, START_STATUS},
                       BrowseCase{"no_dialog", 0, Outcome::Unavailable, "", "C:/R2/Reloaded-II.exe",

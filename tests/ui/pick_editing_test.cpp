@@ -152,6 +152,49 @@ TEST_F(UiTest, RemoveThenUndoPutsThePickBackInItsPlace) {
     EXPECT_EQ(ui.state.status, restored_pick_status(name_of(23)));
 }
 
+// A click on "Remove", then the pointer away past the double-click time (a second click at once
+// is taken as part of the first).
+void remove_first_pick_and_wait(UiDriver& ui) {
+    ui.click("Remove", 0);
+    ImGui::GetIO().MousePos = ImVec2(1, 1);
+    for (int i = 0; i < 30; ++i) ui.frame();
+}
+
+// Removals in a row come back one by one, the last first, each in its place; the history is short.
+TEST_F(UiTest, RemovalsInARowComeBackOneByOneTheLastFirst) {
+    const std::vector<std::size_t> entries{22, 23, 24, 25, 26, 27, 28};
+    ui.state.selection.picks = closed_picks({22, 23, 24, 25, 26, 27, 28});
+    ui.frame();
+    for (int i = 0; i < 6; ++i) remove_first_pick_and_wait(ui);  // one more than is kept
+    EXPECT_EQ(ui.state.selection.picks, closed_picks({28}));
+    for (std::size_t back = 0; back < 5; ++back) {
+        SCOPED_TRACE(back);
+        ASSERT_NE(ui.item(UNDO_LINK), nullptr);
+        EXPECT_EQ(ui.click(UNDO_LINK).kind, UiAction::Kind::UndoRemove);
+        ImGui::GetIO().MousePos = ImVec2(1, 1);
+        for (int i = 0; i < 30; ++i) ui.frame();
+        EXPECT_EQ(ui.state.status, restored_pick_status(name_of(entries[5 - back])));
+    }
+    EXPECT_EQ(ui.state.selection.picks, closed_picks({23, 24, 25, 26, 27, 28}));
+    EXPECT_EQ(ui.item(UNDO_LINK), nullptr);  // the first of the six is past the history
+}
+
+// The same sentence twice (two picks of one sigil) is still a new one, with its "Undo".
+TEST_F(UiTest, RemovingTwoPicksOfOneSigilOffersUndoForBoth) {
+    ui.state.selection.picks = closed_picks({22, 22, 23});
+    ui.frame();
+    remove_first_pick_and_wait(ui);
+    remove_first_pick_and_wait(ui);
+    ASSERT_NE(ui.item(UNDO_LINK), nullptr);
+    ui.click(UNDO_LINK);
+    ImGui::GetIO().MousePos = ImVec2(1, 1);
+    for (int i = 0; i < 30; ++i) ui.frame();
+    ASSERT_NE(ui.item(UNDO_LINK), nullptr);
+    ui.click(UNDO_LINK);
+    ui.frame();
+    EXPECT_EQ(ui.state.selection.picks, closed_picks({22, 22, 23}));
+}
+
 TEST_F(UiTest, UndoLastsUntilTheNextAction) {
     ui.state.selection.picks = closed_picks({22, 23, 24});
     ui.frame();

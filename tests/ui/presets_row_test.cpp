@@ -166,7 +166,8 @@ TEST_F(PresetsRowTest, SavingOverAnExistingNameAsksFirstWithoutRegardToCase) {
         save_as("AEGIS FARM");
         // The question replaces the field; nothing is written yet.
         EXPECT_TRUE(ui.popup_open());
-        EXPECT_NE(ui.text("A preset named \"AEGIS FARM\" already exists. Save the current selection over it?"),
+        // The question names the preset as it is written, whatever the case typed.
+        EXPECT_NE(ui.text("A preset named \"Aegis farm\" already exists. Save the current selection over it?"),
                   nullptr);
         EXPECT_EQ(ui.popup_item("##name"), nullptr);
         EXPECT_EQ(test::file_content(dir.path() / "presets.json"), before);
@@ -192,6 +193,62 @@ TEST_F(PresetsRowTest, TheDialogStartsFromTheNameShownSoSavingItAgainAsks) {
     EXPECT_FALSE(ui.popup_open());
     EXPECT_EQ(presets_file()["presets"][0].at("sigil_only"), false);  // as it was
 }
+
+// The name shown is selected when the dialog opens: what the player types replaces it.
+TEST_F(PresetsRowTest, TypingInSaveAsReplacesTheNameShown) {
+    have_presets({EXACT_PRESET});
+    ui.state.preset_name = "Aegis farm";
+    ui.frame();
+    save_as("Exact farm");
+    EXPECT_EQ(saved_names(), (std::vector<std::string>{"Aegis farm", "Exact farm"}));
+}
+
+// Another preset chosen while the one shown holds changes: the player says what becomes of them.
+struct SwitchCase {
+    const char* name;
+    const char* answer;  // the dialog's button, or "" for Escape
+    bool loaded;         // the chosen preset is loaded
+    bool saved_into;     // the changes went into the preset shown
+};
+
+class SwitchPresetTest : public PresetsRowTest, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(SwitchPresetTest, ChangesNotSavedIntoThePresetAreNotDroppedUnasked) {
+    const SwitchCase& c = GetParam();
+    have_presets({EXACT_PRESET, GACHA_PRESET});
+    ui.frame();
+    ui.open("Choose a preset");
+    ui.click("Aegis farm");
+    ui.frame();
+    ui.click("Sigils only (skip wrightstones)");  // a change the preset does not hold
+    ui.frame();
+    ASSERT_NE(ui.item("Aegis farm (changed)"), nullptr);
+    Selection changed = ui.state.selection;
+
+    ui.open("Aegis farm (changed)");
+    EXPECT_EQ(ui.click("Gacha plan").kind, UiAction::Kind::None);  // nothing happens before the answer
+    ui.frame();
+    ASSERT_TRUE(ui.popup_open());
+    EXPECT_NE(ui.text_starting("The preset \"Aegis farm\" has changes you have not saved into it."), nullptr);
+    EXPECT_EQ(ui.state.selection, changed);
+    if (*c.answer) {
+        ui.click_in_popup(c.answer);
+    } else {
+        ui.key(KEY_ESCAPE);
+    }
+    ui.frame();
+    EXPECT_FALSE(ui.popup_open());
+
+    EXPECT_EQ(ui.state.selection, c.loaded ? selection_content(gacha_selection()) : changed);
+    EXPECT_EQ(presets_file().is_object() && presets_file()["presets"][0].at("sigil_only") == true, c.saved_into);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SwitchPresetTest,
+                         ::testing::Values(SwitchCase{"save", "Save into it", true, true},
+                                           SwitchCase{"discard", "Discard", true, false},
+                                           SwitchCase{"cancel", "Cancel", false, false},
+                                           SwitchCase{"escape", "", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct NameCase {
     const char* name;
