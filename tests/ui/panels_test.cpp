@@ -6,6 +6,8 @@
 #include "ui/paths_panel.h"
 #include "ui/theme.h"
 
+#include <nlohmann/json.hpp>
+
 namespace vantrell::ui::testing {
 namespace {
 
@@ -188,6 +190,45 @@ TEST_F(UiTest, TypingAPathEditsItWithoutSaving) {
     EXPECT_EQ(ui.type("ame.exe").kind, UiAction::Kind::None);
     EXPECT_EQ(ui.state.paths.game_path, "C:/game.exe");
     EXPECT_FALSE(settings_saved());
+}
+
+// A typed path is kept as a chosen one is, once the field is left: with Enter, or by clicking
+// elsewhere. Both paths are then checked again.
+TEST_F(UiTest, ATypedPathIsSavedAndCheckedWhenItsFieldIsLeft) {
+    struct Case {
+        const char* name;
+        int row;
+        bool by_enter;  // or by a click on the other field
+        UiAction::Kind action;
+    };
+    const Case cases[] = {
+        {"Reloaded-II, Enter", 0, true, UiAction::Kind::ReloadedPathChanged},
+        {"Reloaded-II, click away", 0, false, UiAction::Kind::ReloadedPathChanged},
+        {"game, Enter", 1, true, UiAction::Kind::GamePathChanged},
+        {"game, click away", 1, false, UiAction::Kind::GamePathChanged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir.path() / "picker_settings.json");
+        ui.state.paths.reloaded_path = "C:/R2/Reloaded-II.exe";
+        ui.state.paths.game_path = "C:/g";
+        ui.state.requirements.game = {};
+        for (int i = 0; i < 20; ++i) ui.frame();  // past the double-click time, or the click selects all
+        if (!ui.item("##path", c.row)) ui.click("Reloaded-II / game paths (auto-detected)");
+        ui.frame();
+        ui.click("##path", c.row);
+        ui.type("x");
+        EXPECT_FALSE(settings_saved());
+        const UiAction left = c.by_enter ? ui.key(KEY_ENTER) : ui.click("##path", 1 - c.row);
+        EXPECT_EQ(left.kind, c.action);
+        ui.finish_jobs();
+        EXPECT_EQ(ui.state.requirements.game.path, ui.state.paths.game_path);  // checked
+        const std::string expected = c.row == 0 ? "C:/R2/Reloaded-II.exex" : "C:/gx";
+        ASSERT_TRUE(settings_saved());
+        const auto saved = nlohmann::json::parse(test::file_content(dir.path() / "picker_settings.json").value());
+        EXPECT_EQ(saved[c.row == 0 ? "reloaded_path" : "game_path"], expected);
+        if (ui.focused()) ui.key(KEY_ESCAPE);
+    }
 }
 
 // A changed path is the player's (TypingOrBrowsingTheGamePathMakesItThePlayers); one left as
