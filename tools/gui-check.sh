@@ -77,7 +77,7 @@ xdotool windowsize "$window" $((700 * scale)) $((1000 * scale))
 sleep 2
 import -window "$window" -depth 8 "$work/before.ppm"
 rm -f "$mod/picker_settings.json"
-read -r x y < <(python3 "$root/tools/find_apply_button.py" "$work/before.ppm" "$scale")
+read -r x y < <(python3 "$root/tools/find_button.py" apply "$work/before.ppm" "$scale")
 xdotool mousemove --window "$window" "$x" "$y" click 1
 for _ in $(seq 1 30); do
   [ -f "$mod/picker_settings.json" ] && break
@@ -102,28 +102,28 @@ import -window "$window" "$artifacts/window-$name$suffix-applied.png"
 aegis_code=VT1-BgHamSOcAdzs8gVBig
 # Stronghold V+ with a random 2nd trait, wrightstones too:
 stronghold_code=VT1-AAE2uOvUv94
-click_code_button() {  # 1: "Copy code", 2: "Paste code"
+click_code_button() {  # copy: "Copy code", paste: "Paste code"
   import -window "$window" -depth 8 "$work/row.ppm"
-  read -r x y < <(python3 "$root/tools/find_code_buttons.py" "$work/row.ppm" "$scale" | sed -n "${1}p")
+  read -r x y < <(python3 "$root/tools/find_button.py" "$1" "$work/row.ppm" "$scale")
   xdotool mousemove --window "$window" "$x" "$y" click 1
   sleep 1
   xdotool mousemove --window "$window" 1 1
   sleep 1
 }
 clipboard() { xclip -selection clipboard -o 2>/dev/null || true; }
-click_code_button 1
+click_code_button copy
 copied=$(clipboard)
 [ "$copied" = "$aegis_code" ] || { echo "gui-check($name$suffix): \"Copy code\" put \"$copied\" on the clipboard, not $aegis_code"; exit 1; }
 # xclip stays in the background to hand the text out until another program takes the clipboard.
 printf '%s\n' "$stronghold_code" | xclip -selection clipboard -i
 rm -f "$mod/picker_settings.json"
-click_code_button 2
+click_code_button paste
 import -window "$window" "$artifacts/window-$name$suffix-paste.png"
 # Natively Enter loads the code. Under Wine, without a window manager, keys reach the window only
 # now and then, so the dialog's "Load" is clicked instead.
 if [ "$name" = windows ]; then
   import -window "$window" -depth 8 "$work/dialog.ppm"
-  read -r x y < <(python3 "$root/tools/find_load_button.py" "$work/dialog.ppm" "$scale")
+  read -r x y < <(python3 "$root/tools/find_button.py" load "$work/dialog.ppm" "$scale")
   xdotool mousemove --window "$window" "$x" "$y" click 1
 else
   xdotool key Return
@@ -134,7 +134,7 @@ for _ in $(seq 1 30); do
 done
 grep -q '"Stronghold V+"' "$mod/picker_settings.json" 2>/dev/null ||
   { echo "gui-check($name$suffix): the pasted code was not loaded and saved"; exit 1; }
-click_code_button 1
+click_code_button copy
 copied=$(clipboard)
 [ "$copied" = "$stronghold_code" ] ||
   { echo "gui-check($name$suffix): after loading $stronghold_code, \"Copy code\" gave \"$copied\""; exit 1; }
@@ -158,7 +158,7 @@ wait_for_settings() {
   [ -f "$mod/picker_settings.json" ] || { echo "gui-check($name$suffix): $1 saved nothing"; exit 1; }
 }
 import -window "$window" -depth 8 "$work/picks.ppm"
-read -r x y < <(python3 "$root/tools/find_add_button.py" "$work/picks.ppm" "$scale")
+read -r x y < <(python3 "$root/tools/find_button.py" add "$work/picks.ppm" "$scale")
 xdotool mousemove --window "$window" "$x" "$y" click 1
 sleep 0.5
 xdotool mousemove --window "$window" 1 1

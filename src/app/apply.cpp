@@ -225,7 +225,7 @@ platform::SwapResult write_planned(const PatchInput& input, const Selection& sel
 }  // namespace
 
 ApplyResult apply(const Selection& selection, const ModPaths& paths, const BaseImagesResult& game,
-                  std::string_view game_version, bool save_selection) {
+                  std::string_view game_version) {
     ApplyResult result;
     if (game.ok()) result.lot_capacity = lot_capacity(game.images[TableId::GachaLot]);
     const ApplyPlan plan = plan_apply(selection, paths.mod_folder, &game);
@@ -240,16 +240,8 @@ ApplyResult apply(const Selection& selection, const ModPaths& paths, const BaseI
         write_planned(*plan.input, selection, paths, game, game_version, disk, result.record_error);
     result.earlier = swap.earlier;
     if (swap.set == platform::SetInPlace::New) result.disk = std::move(disk);
-    if (!swap.ok()) {
+    if (!swap.ok())
         result.error = ApplyError{ApplyError::Kind::WriteTables, platform::error_text(swap.error), {}, swap};
-        // Only a set that is in place is saved as the selection.
-        if (save_selection && swap.set == platform::SetInPlace::New) (void)save_settings(selection, paths);
-        return result;
-    }
-    if (!save_selection) return result;
-    if (std::error_code ec = save_settings(selection, paths)) {
-        result.error = ApplyError{ApplyError::Kind::SaveSettings, platform::error_text(ec)};
-    }
     return result;
 }
 
@@ -290,6 +282,8 @@ ApplyOutcome run_apply_in_folder(const ApplyRequest& request) {
             paths.game_path = detected.game_path;
             outcome.found_game_path = std::move(detected.game_path);
             outcome.found_game_source = detected.game_source;
+        } else {
+            paths.game_search = std::move(detected.steam_problem);
         }
     }
     outcome.tables = load_game_tables(paths.game_path, request.tables);
@@ -298,13 +292,8 @@ ApplyOutcome run_apply_in_folder(const ApplyRequest& request) {
     const std::string game_version = game_version_text(paths.game_path);
     const bool game_updated = request.record && !request.record->removed && tables_readable(outcome.tables) &&
                               request.record->game_tables != outcome.tables->hashes;
-    // A re-apply brings the applied picks to a new game, and a game start applies the recorded
-    // picks: the selection the player saved since (maybe not applied) is theirs, not this apply's.
-    const bool save_selection =
-        !request.settings_held && request.caller != ApplyCaller::Reapply && request.caller != ApplyCaller::GameStart;
-    const ApplyResult result = apply(request.selection, paths, outcome.tables->result, game_version, save_selection);
+    const ApplyResult result = apply(request.selection, paths, outcome.tables->result, game_version);
     outcome.applied = result.tables_written();
-    outcome.saved = result.ok();
     outcome.refused = result.error && (result.error->kind == ApplyError::Kind::Refused ||
                                        result.error->kind == ApplyError::Kind::ReadTables);
     outcome.disk = result.disk;
@@ -315,12 +304,16 @@ ApplyOutcome run_apply_in_folder(const ApplyRequest& request) {
         outcome.log.push_back(record_unsaved_line(result.record_error));
     }
     if (!result.ok()) {
-        // A failed save still starts the game with the new tables; the status says what was lost.
+        // Tables in place despite the error still start the game; the status says what went wrong.
         if (and_run && outcome.applied) {
             outcome.log.push_back(
                 apply_log_line(request.caller, launch_status(start_reloaded(paths, request.discovery))));
         }
-        outcome.status = apply_failure_status(*result.error, and_run);
+        // Runs without the window say the cause and a step that needs no window.
+        const bool headless = request.caller == ApplyCaller::Headless || request.caller == ApplyCaller::GameStart;
+        outcome.status = headless && result.error->refusal
+                             ? headless_refusal_text(*result.error->refusal, paths.game_search)
+                             : apply_failure_status(*result.error, and_run);
     } else if (and_run) {
         outcome.status = launch_status(start_reloaded(paths, request.discovery));
     } else if (request.caller == ApplyCaller::Reapply || request.caller == ApplyCaller::GameStart) {

@@ -97,14 +97,14 @@ std::size_t allowed_in_group(const TraitGroup& group, const TraitMask& mask);
 bool leaves_rolls_alone(const TraitMask& mask);
 
 //-----------------------------------------------------------------------------------------------
-// Applying the selection: read the game's tables, write the eight patched ones, save settings.
+// Applying the selection: read the game's tables, write the eight patched ones and their record.
 
 // A second run applying in the same mod folder waits this long for the first to finish.
 inline constexpr std::chrono::milliseconds APPLY_LOCK_WAIT{5000};
 
 struct ApplyError {
-    // ReadTables and Refused: nothing was written. SaveSettings: the tables were written, the
-    // settings file was not.
+    // ReadTables and Refused: nothing was written. SaveSettings: the tables were written, the save
+    // of the selection asked for behind them failed.
     enum class Kind { ReadTables, Refused, WriteTables, SaveSettings };
     Kind kind = Kind::WriteTables;
     std::string text{};                     // WriteTables, SaveSettings: the operating system's message
@@ -123,17 +123,16 @@ struct ApplyResult {
 
     bool ok() const { return !error; }
     bool tables_written() const {
-        return !error || error->kind == ApplyError::Kind::SaveSettings ||
-               (error->kind == ApplyError::Kind::WriteTables && error->swap.set == platform::SetInPlace::New);
+        return !error || (error->kind == ApplyError::Kind::WriteTables && error->swap.set == platform::SetInPlace::New);
     }
 };
 
-// Writes the eight tables that the rule (apply_rule.h) makes of the selection and the game's
-// tables, records what was written and, on success, saves the settings. Nothing at all is written
-// when the rule refuses. The caller holds the mod folder's lock (or could not have one).
-// `save_selection` false leaves the settings file as it is.
+// Writes the eight tables that the rule above makes of the selection and the game's tables, and
+// records what was written; never the settings file (the window and --apply ask for its save
+// behind the apply, start_apply in state.h). Nothing at all is written when the rule refuses. The
+// caller holds the mod folder's lock (or could not have one).
 ApplyResult apply(const Selection& selection, const ModPaths& paths, const BaseImagesResult& game_tables,
-                  std::string_view game_version = {}, bool save_selection = true);
+                  std::string_view game_version = {});
 // The same, reading the game's tables first.
 ApplyResult apply(const Selection& selection, const ModPaths& paths);
 
@@ -169,7 +168,6 @@ struct ApplyRequest {
 
 struct ApplyOutcome {
     bool applied = false;            // the tables were written
-    bool saved = false;              // and the settings file too
     bool refused = false;            // the rule refused: nothing was written
     std::optional<DiskTables> disk;  // what is on disk, when the apply changed it
     std::string status;              // the status line

@@ -57,7 +57,7 @@ GameStartCheck check_in_folder(const std::filesystem::path& mod_folder, const Di
     if (!tables_readable(game)) {
         if (game->result.error && game_not_found(*game->result.error)) {
             check.finding = GameStartFinding::GameNotFound;
-            check.log.push_back(game_start_unchecked_line(*game->result.error));
+            check.log.push_back(game_start_unchecked_line(*game->result.error, paths.game_search));
             return check;
         }
         // The game is there and its tables cannot be used: those of the record were made from
@@ -115,7 +115,10 @@ ModPaths game_start_paths(const std::filesystem::path& mod_folder, const Discove
     if (names_entry(paths.game_path)) return paths;
     // As at a window start: a saved path that names nothing gives way to a found one that does.
     const DetectedPaths detected = detect_paths(discovery, mod_folder);
-    if (paths.game_path.empty() || names_entry(detected.game_path)) paths.game_path = detected.game_path;
+    if (paths.game_path.empty() || names_entry(detected.game_path)) {
+        paths.game_path = detected.game_path;
+        paths.game_search = detected.steam_problem;
+    }
     if (paths.reloaded_path.empty() || names_entry(detected.reloaded_path))
         paths.reloaded_path = detected.reloaded_path;
     return paths;

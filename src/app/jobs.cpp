@@ -36,6 +36,12 @@ bool JobRunner::busy(JobKind kind) const {
     return busy_locked(kind);
 }
 
+bool JobRunner::waiting(JobKind kind) const {
+    const std::lock_guard lock(mutex_);
+    const LaneState& lane = lanes_[static_cast<std::size_t>(lane_of(kind))];
+    return std::any_of(lane.waiting.begin(), lane.waiting.end(), [kind](const Waiting& w) { return w.kind == kind; });
+}
+
 bool JobRunner::submit(JobKind kind, JobWork work) {
     {
         const std::lock_guard lock(mutex_);
@@ -52,11 +58,14 @@ bool JobRunner::submit(JobKind kind, JobWork work) {
             }
             const auto waiting = std::find_if(lane.waiting.begin(), lane.waiting.end(),
                                               [kind](const Waiting& w) { return w.kind == kind; });
-            if (waiting != lane.waiting.end()) {
-                waiting->work = std::move(work);  // keeps its place
-                if (coalesces(kind)) waiting->not_before = now + SAVE_DELAY;
+            if (coalesces(kind)) {
+                // Replaced, and asked for again at the back: see the lane's rule in jobs.h.
+                if (waiting != lane.waiting.end()) lane.waiting.erase(waiting);
+                lane.waiting.push_back({kind, std::move(work), now + SAVE_DELAY});
+            } else if (waiting != lane.waiting.end()) {
+                waiting->work = std::move(work);  // a check alone in its lane keeps its place
             } else {
-                lane.waiting.push_back({kind, std::move(work), coalesces(kind) ? now + SAVE_DELAY : now});
+                lane.waiting.push_back({kind, std::move(work), now});
             }
         }
     }

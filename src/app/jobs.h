@@ -1,5 +1,11 @@
 #pragma once
 // The one runner for all work that leaves the frame.
+//
+// The disk lane (everything that writes into the mod folder) runs its jobs one at a time in the
+// order they were asked for, so the files end as the player's last action left them. A save asked
+// for while one of its kind waits replaces it and goes to the back of the lane: it carries
+// everything the replaced one would have written, and nothing asked for before it may land after
+// it.
 
 #include <chrono>
 #include <condition_variable>
@@ -44,6 +50,9 @@ public:
 
     // A job of this kind waits, runs, or has finished and is still to be taken in.
     bool busy(JobKind kind) const;
+
+    // A job of this kind waits to start.
+    bool waiting(JobKind kind) const;
 
     // Folds the finished jobs into the state, in the order they finished, also those that the
     // folds themselves submit and that finish meanwhile in place. True when any was taken in.

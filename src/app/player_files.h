@@ -90,8 +90,9 @@ std::string settings_text(const Selection& selection, const ModPaths& paths);
 // placeholder) is left alone and marked held. Either way the selection starts from the defaults.
 SettingsLoad load_settings(Selection& selection, ModPaths& paths);
 
-// Replaces the file whole (a crash leaves the old file or the new one); the operating system's
-// error when that failed.
+// The file's one writer, run only by the save job of the disk lane (save_selection and
+// start_apply in state.h). Replaces the file whole (a crash leaves the old file or the new one);
+// the operating system's error when that failed.
 std::error_code save_settings(const Selection& selection, const ModPaths& paths);
 
 //-----------------------------------------------------------------------------------------------

@@ -94,12 +94,15 @@ SettingsLoad find_paths_and_selection(AppState& state) {
     log_line(state.log, game_path_line(state.paths));
     const std::string loader_settings = loader_config_text(detected.loader_config, state.discovery.home.has_value());
     if (!loader_settings.empty()) log_line(state.log, loader_settings);
+    if (detected.settings_problem) log_line(state.log, reloaded_settings_problem_sentence(*detected.settings_problem));
     return settings;
 }
 
 void read_game_tables_at_start(AppState& state) {
     keep_game_tables(state, load_game_tables(state.paths.game_path));
-    log_line(state.log, game_tables_line(state.game_tables));
+    log_line(state.log, state.mode == RunMode::Headless
+                            ? headless_game_tables_line(state.game_tables, state.paths.game_search)
+                            : game_tables_line(state.game_tables));
 }
 
 bool write_first_start_files(AppState& state, const std::optional<platform::FileLock>& lock,

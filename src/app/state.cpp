@@ -12,6 +12,8 @@
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <new>
 #include <optional>
 #include <utility>
@@ -106,14 +108,75 @@ bool reapply_after_game_update(AppState& state) {
     });
 }
 
+namespace {
+
+// What an apply hands to the save queued behind it. Both run in the disk lane, one after the
+// other.
+struct AppliedBy {
+    std::atomic<bool> placed{false};  // the apply put its tables in place
+    ModPaths paths;                   // as it applied them (it may have found the game); set before `placed`
+};
+
+// The one save of picker_settings.json, as a job of the disk lane. `applied_by`: the apply queued
+// just before it, which it tells whether the selection was saved; the paths it applied with are
+// saved. With `only_if_placed`, nothing is saved when that apply did not put its tables in place.
+void submit_save(AppState& state, bool folder_locked, std::shared_ptr<const AppliedBy> applied_by = nullptr,
+                 bool only_if_placed = false) {
+    const bool for_apply = applied_by != nullptr;
+    run_job(state, JobKind::Save,
+            [selection = state.selection, paths = state.paths, folder_locked, for_apply,
+             applied_by = std::move(applied_by), only_if_placed]() mutable {
+                if (applied_by && applied_by->placed.load()) paths = applied_by->paths;
+                if (applied_by && only_if_placed && !applied_by->placed.load()) return JobFold([](AppState&) {});
+                // An --apply started meanwhile in the same folder must not have its selection saved over.
+                std::optional<platform::FileLock> lock;
+                if (!folder_locked) {
+                    lock.emplace(platform::FileLock::acquire(lock_file_path(paths.mod_folder), APPLY_LOCK_WAIT));
+                }
+                std::string failure;
+                if (lock && lock->outcome() == platform::FileLock::Outcome::Busy) {
+                    failure = FOLDER_BUSY_CLAUSE;
+                } else if (lock && lock->outcome() == platform::FileLock::Outcome::Failed) {
+                    failure = lock_failed_clause(platform::error_text(lock->error()));
+                } else if (const std::error_code error = save_settings(selection, paths)) {
+                    failure = platform::error_text(error);
+                }
+                return JobFold([failure, for_apply](AppState& s) {
+                    if (for_apply && s.last_apply) s.last_apply->saved = failure.empty();
+                    if (failure.empty()) return;
+                    const bool applied = for_apply && s.last_apply && s.last_apply->applied;
+                    s.status = applied ? apply_failure_status({ApplyError::Kind::SaveSettings, failure}, false)
+                                       : unsaved_selection_status(failure);
+                    log_line(s.log, s.status);
+                    flush_log(s.log);
+                });
+            });
+}
+
+}  // namespace
+
 void start_apply(AppState& state, ApplyCaller caller, bool folder_locked) {
     if (tables_job_running(state)) return;  // its buttons are disabled; a click of the same frame comes late
     ApplyRequest request = apply_request(state, caller);
     request.folder_locked = folder_locked;
+    // A save still waiting holds a change the player asked to keep, applied or not.
+    const bool save_anyway = state.jobs->waiting(JobKind::Save);
+    const bool held = state.settings_held;
+    auto applied_by = std::make_shared<AppliedBy>();
     state.status = std::string(APPLYING_STATUS);
-    run_job(state, JobKind::Apply, [request = std::move(request)] {
-        return JobFold([outcome = run_apply(request)](AppState& s) mutable { finish_apply(s, std::move(outcome)); });
+    const bool started = run_job(state, JobKind::Apply, [request = std::move(request), applied_by, held] {
+        ApplyOutcome outcome = run_apply(request);
+        applied_by->paths = request.paths;
+        if (outcome.found_game_path) applied_by->paths.game_path = *outcome.found_game_path;
+        applied_by->placed.store(outcome.applied);
+        return JobFold([outcome = std::move(outcome), held](AppState& s) mutable {
+            finish_apply(s, std::move(outcome));
+            // A settings file that could not be read is not saved over: nothing to wait for.
+            if (s.last_apply && held) s.last_apply->saved = s.last_apply->applied;
+        });
     });
+    // The selection applied is saved behind the apply, in the lane's order (jobs.h).
+    if (started && !held) submit_save(state, folder_locked, std::move(applied_by), !save_anyway);
 }
 
 void finish_apply(AppState& state, ApplyOutcome outcome) {
@@ -135,7 +198,7 @@ void finish_apply(AppState& state, ApplyOutcome outcome) {
         state.status += " " + std::string(FOLDER_UNSEEN_CLAUSE);
         log_line(state.log, std::string(FOLDER_UNSEEN_CLAUSE));
     }
-    state.last_apply = ApplyEnd{outcome.applied, outcome.saved, outcome.refused};
+    state.last_apply = ApplyEnd{outcome.applied, false, outcome.refused};
     for (const std::string& line : outcome.log) log_line(state.log, line);
     flush_log(state.log);
 }
@@ -172,27 +235,7 @@ void save_selection(AppState& state, bool folder_locked) {
         log_line(state.log, state.status);
         return;
     }
-    run_job(state, JobKind::Save, [selection = state.selection, paths = state.paths, folder_locked] {
-        // An --apply started meanwhile in the same folder must not have its selection saved over.
-        std::optional<platform::FileLock> lock;
-        if (!folder_locked) {
-            lock.emplace(platform::FileLock::acquire(lock_file_path(paths.mod_folder), APPLY_LOCK_WAIT));
-        }
-        std::string failure;
-        if (lock && lock->outcome() == platform::FileLock::Outcome::Busy) {
-            failure = FOLDER_BUSY_CLAUSE;
-        } else if (lock && lock->outcome() == platform::FileLock::Outcome::Failed) {
-            failure = lock_failed_clause(platform::error_text(lock->error()));
-        } else if (const std::error_code error = save_settings(selection, paths)) {
-            failure = platform::error_text(error);
-        }
-        return JobFold([failure](AppState& s) {
-            if (failure.empty()) return;
-            s.status = unsaved_selection_status(failure);
-            log_line(s.log, s.status);
-            flush_log(s.log);
-        });
-    });
+    submit_save(state, folder_locked);
 }
 
 //-----------------------------------------------------------------------------------------------
@@ -221,8 +264,13 @@ void run_action_unguarded(AppState& state, const UiAction& action) {
     case Kind::CancelEdit: cancel_pick_editor(state, action.position); break;
     case Kind::UndoRemove: undo_remove(state); break;
     case Kind::GamePathChanged:
-        game_path_set_by_player(state.paths);
-        state.game_path_emptied = state.paths.game_path.empty();
+    case Kind::ReloadedPathChanged:
+        // Left after typing: saved as a chosen one is, and checked.
+        if (action.kind == Kind::GamePathChanged) {
+            game_path_set_by_player(state.paths);
+            state.game_path_emptied = state.paths.game_path.empty();
+        }
+        save_selection(state);
         start_requirements_check(state, false);
         break;
     case Kind::LoadPreset:

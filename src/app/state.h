@@ -45,7 +45,7 @@ struct UiAction {
         SavePick,
         CancelEdit,        // Escape in a pick's editor: the pick gets back what it held when opened
         UndoRemove,        // "Undo" after "Remove"
-        GamePathChanged,   // the game path was typed over: read the game's tables again
+        GamePathChanged,   // the game path was typed over: saved, and the game's tables read again
         LoadPreset,        // the preset named `text`
         SavePresetAs,      // under the name `text`; `overwrite`: the player agreed to replace one of that name
         DeletePreset,      // the preset named `text`, which the player agreed to delete
@@ -55,6 +55,8 @@ struct UiAction {
         DropPastedCode,    // or did not
         RemoveTables,      // "Remove Vantrell's tables"
         CopyLaunchOption,  // Steam's launch option (`text`) goes on the clipboard
+        // The Reloaded-II path was typed over: saved, and checked again.
+        ReloadedPathChanged,
     };
     Kind kind = Kind::None;
     SigilGroup group = SigilGroup::Unique;  // AddPick
@@ -89,7 +91,7 @@ struct RemovedPick {
 // How the last apply taken in ended; the headless run's exit status.
 struct ApplyEnd {
     bool applied = false;  // the tables were written
-    bool saved = false;    // and the selection saved
+    bool saved = false;    // and the save of its selection asked for behind it was written
     bool refused = false;  // the rule refused the selection: nothing was written
 };
 
@@ -156,7 +158,9 @@ void run_action(AppState& state, const UiAction& action);
 void keep_status_true(AppState& state);
 
 // Starts an apply of the current selection and paths (nothing while one runs); the status line
-// says "Applying…" until it is taken in. The headless run already holds the folder's lock.
+// says "Applying…" until it is taken in. Behind it in the disk lane, the save of that selection,
+// which runs when the apply put its tables in place (or when a save of the player's was still
+// waiting). The headless run already holds the folder's lock.
 void start_apply(AppState& state, ApplyCaller caller, bool folder_locked = false);
 
 // Removes the eight tables off the frame (nothing while an apply or a removal runs); the status
@@ -170,7 +174,8 @@ bool tables_job_running(const AppState& state);
 bool tables_on_disk(const AppState& state);
 
 // Saves the selection and paths off the frame, a burst of changes as one write; a failure goes
-// to the status line and the run log. The headless run already holds the folder's lock.
+// to the status line and the run log. The headless run already holds the folder's lock. With
+// start_apply, the only way to picker_settings.json, whose one writer is save_settings.
 void save_selection(AppState& state, bool folder_locked = false);
 
 // The player's own choice of game path; an emptied one is nobody's. A folder holding the game's

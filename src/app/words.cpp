@@ -4,6 +4,7 @@
 #include "catalogue/sigil_catalogue.h"
 #include "loader/game_version.h"
 #include "loader/mod_ids.h"
+#include "loader/reloaded_files.h"
 #include "patch/table_layout.h"
 #include "platform/platform.h"
 
@@ -30,6 +31,11 @@ std::string refusal_text(const ApplyRefusal& refusal) {
         return "Could not read the game's tables: " + game_data_sentence(*refusal.tables_error);
     }
     return {};
+}
+
+std::string headless_refusal_text(const ApplyRefusal& refusal, const SteamProblem& search) {
+    if (refusal.kind != ApplyRefusal::Kind::TablesUnreadable || !refusal.tables_error) return refusal_text(refusal);
+    return "Could not read the game's tables: " + headless_game_data_sentence(*refusal.tables_error, search);
 }
 
 namespace {
@@ -162,16 +168,37 @@ std::string removal_log_line(std::string_view status) {
 
 namespace {
 
+// A required mod whose ModConfig.json Reloaded-II cannot read, so it does not load the mod; ends
+// with what to do.
+std::string broken_manifest_clause(const RequiredMod& mod) {
+    return mod.mod_id + "'s " + std::string(MOD_CONFIG_FILE) + " could not be read (" +
+           json_problem_clause(*mod.broken) + "), so Reloaded-II does not load it: reinstall " + mod.mod_id +
+           " in Reloaded-II, which writes the file again (" + mod.broken->file + ").";
+}
+
+// The game's AppConfig.json that Reloaded-II cannot read, so it does not list the game; ends with
+// what to do.
+std::string unreadable_registration_clause(const JsonFileProblem& problem) {
+    return "Reloaded-II cannot read the game's " + std::string(APP_CONFIG_FILE) + ", " + problem.file + " (" +
+           json_problem_clause(problem) + "), so it does not list the game: fix that file, or delete it and add " +
+           std::string(GAME_EXE_NAME) +
+           " in Reloaded-II again, which writes it anew; then tick Vantrell in its mod list.";
+}
+
 // The first missing link the check found, as a clause; empty when none or nothing was checked.
 std::string missing_link(const RequirementStatus& requirements) {
     constexpr std::string_view TICK = ": tick it in the game's mod list there.";
     const RegistrationCheck& registration = requirements.registration;
     const bool loader_known = !requirements.required_mods.empty();
     if (loader_known && !requirements.required_mods.front().installed) {
-        return "but the loader mod " + requirements.required_mods.front().mod_id +
-               " is not installed in Reloaded-II: install it there.";
+        const RequiredMod& loader = requirements.required_mods.front();
+        if (loader.broken) return "but " + broken_manifest_clause(loader);
+        return "but the loader mod " + loader.mod_id + " is not installed in Reloaded-II: install it there.";
     }
     if (!registration.checked) return {};
+    if (registration.state == RegistrationState::NotRegistered && registration.unreadable) {
+        return "but " + unreadable_registration_clause(*registration.unreadable);
+    }
     if (registration.state == RegistrationState::NotRegistered) {
         return "but Reloaded-II does not know the game yet: add the game's .exe there, then tick Vantrell and the "
                "loader mod in its mod list.";
@@ -354,6 +381,34 @@ std::string game_data_sentence(const GameDataError& error) {
                "version.";
     }
     return "The game's tables could not be read." + std::string(VERIFY);
+}
+
+std::string headless_game_data_sentence(const GameDataError& error, const SteamProblem& search) {
+    const std::string& s = error.subject;
+    const std::string in_settings = "\"game_path\" in " + std::string(SETTINGS_FILE_NAME) +
+                                    " in Vantrell's folder to the full path of " + std::string(GAME_EXE_NAME) +
+                                    ", then run Vantrell again.";
+    const std::string set_game_path = "set " + in_settings;
+    switch (error.failure) {
+    case GameDataFailure::GamePathNotSet: {
+        const std::string why = steam_problem_sentence(search);
+        const std::string text = "The game was not found." + (why.empty() ? "" : " " + why) + " ";
+        // Steam writes its library list again when it starts.
+        if (search.kind == SteamProblemKind::LibraryListUnreadable) {
+            return text + "Start Steam once so that it writes that file again, or " + set_game_path;
+        }
+        return text + "Set " + in_settings;
+    }
+    case GameDataFailure::GamePathRelative: return "The game path \"" + s + "\" is not a full path: " + set_game_path;
+    case GameDataFailure::GamePathIsFolder:
+        return "The game path \"" + s + "\" is a folder, not the game's program: " + set_game_path;
+    case GameDataFailure::IndexMissing:
+        return "There is no data.i beside the game's executable in \"" + s +
+               "\", so it is not the game's folder: " + set_game_path;
+    default: break;
+    }
+    // The rest name the game's own files, and what to do needs no window.
+    return game_data_sentence(error);
 }
 
 //-----------------------------------------------------------------------------------------------
@@ -676,16 +731,22 @@ constexpr std::string_view LEAD = "Reloaded-II folders used: ";
 
 std::string shown(const ReloadedFolder& folder) { return platform::path_to_utf8(folder.path); }
 
-// "Mods folder D:\R2\Mods (beside Reloaded-II.exe: ...)"
-std::string folder_clause(std::string_view name, const std::optional<ReloadedFolder>& folder) {
+// "Mods folder D:\R2\Mods (beside Reloaded-II.exe: ...)". settings_unread: ReloadedII.json could
+// not be read, so it names nothing.
+std::string folder_clause(std::string_view name, const std::optional<ReloadedFolder>& folder, bool settings_unread) {
     const std::string label = std::string(name) + " folder";
-    if (!folder) return label + ": ReloadedII.json names none, and no Reloaded-II.exe to look beside";
+    const std::string_view names_none =
+        settings_unread ? "ReloadedII.json could not be read" : "ReloadedII.json names none";
+    if (!folder) return label + ": " + std::string(names_none) + ", and no Reloaded-II.exe to look beside";
     const std::string at = label + " " + shown(*folder);
     switch (folder->choice) {
     case FolderChoice::Configured: return at + " (as ReloadedII.json names it)";
     case FolderChoice::Portable: return at + " (portable Reloaded-II: its own)";
     case FolderChoice::Default:
-        if (!folder->configured) return at + " (beside Reloaded-II.exe: ReloadedII.json names none)";
+        // An empty text is how Reloaded-II is told to put its default back: it names no folder.
+        if (!folder->configured || folder->configured->empty()) {
+            return at + " (beside Reloaded-II.exe: " + std::string(names_none) + ")";
+        }
         return at + " (beside Reloaded-II.exe: " + *folder->configured +
                ", which ReloadedII.json names, no longer exists, and Reloaded-II uses this one in its place)";
     case FolderChoice::AsWritten:
@@ -712,8 +773,49 @@ std::string reloaded_folders_text(const ReloadedFolders& folders) {
         return std::string(LEAD) + "Apps folder " + shown(*folders.applications) + " and Mods folder " +
                shown(*folders.mods) + ", as ReloadedII.json names them.";
     }
-    return std::string(LEAD) + folder_clause("Apps", folders.applications) + "; " +
-           folder_clause("Mods", folders.mods) + ".";
+    const bool unread = folders.settings_problem.has_value();
+    return std::string(LEAD) + folder_clause("Apps", folders.applications, unread) + "; " +
+           folder_clause("Mods", folders.mods, unread) + ".";
+}
+
+namespace {
+
+std::string_view member_type_words(JsonMemberType type) {
+    switch (type) {
+    case JsonMemberType::Object: return "an object";
+    case JsonMemberType::Text: return "a text";
+    case JsonMemberType::TextList: return "a list of texts";
+    case JsonMemberType::Flag: return "true or false";
+    case JsonMemberType::FlagOrNull: return "true, false or null";
+    }
+    return "of the type Reloaded-II reads";
+}
+
+}  // namespace
+
+std::string json_problem_clause(const JsonFileProblem& problem) {
+    switch (problem.fault) {
+    case JsonFileFault::None: return {};
+    case JsonFileFault::Missing: return "it is missing";
+    case JsonFileFault::Unreadable: return "the system refused to read it, or it is not a file";
+    case JsonFileFault::TooLarge:
+        return "it is larger than " + std::to_string(JSON_FILE_MAX_BYTES / (1024 * 1024)) +
+               " MB, far more than such a file holds";
+    case JsonFileFault::NotText: return "it is not well-formed " + problem.reason + " text";
+    case JsonFileFault::NotJson:
+        if (problem.line == 0) return problem.reason;
+        return "line " + std::to_string(problem.line) + ": " + problem.reason;
+    case JsonFileFault::WrongMember:
+        if (problem.member.empty()) return "it does not hold a JSON object";
+        return "its member \"" + problem.member + "\" is not " + std::string(member_type_words(problem.expected));
+    }
+    return "it cannot be read";
+}
+
+std::string reloaded_settings_problem_sentence(const JsonFileProblem& problem) {
+    return "ReloadedII.json could not be read (" + json_problem_clause(problem) +
+           "); Reloaded-II uses the folders beside Reloaded-II.exe. To use folders of your own, fix or delete " +
+           problem.file + ", then choose them again in Reloaded-II's settings.";
 }
 
 //-----------------------------------------------------------------------------------------------
@@ -849,6 +951,10 @@ void add_registration_findings(const RequirementStatus& status, std::vector<Find
     if (!check.checked) return;
     switch (check.state) {
     case RegistrationState::NotRegistered:
+        if (check.unreadable) {
+            out.push_back({FindingTone::Warning, unreadable_registration_clause(*check.unreadable)});
+            return;
+        }
         out.push_back({FindingTone::Warning, "Reloaded-II does not know the game yet: in Reloaded-II, add " +
                                                  std::string(GAME_EXE_NAME) +
                                                  " as an application, then tick Vantrell in its mod list."});
@@ -887,6 +993,15 @@ std::string check_stopped_status(std::string_view what) {
 }
 
 RequirementSummary requirements_summary(const RequirementStatus& status) {
+    if (!status.mods_folder_found && status.folders && status.folders->settings_problem) {
+        const JsonFileProblem& problem = *status.folders->settings_problem;
+        return {RequirementTone::Warning,
+                "ReloadedII.json could not be read (" + json_problem_clause(problem) +
+                    "), and no Reloaded-II.exe was found beside the Mods folder holding Vantrell, so the loader mod "
+                    "cannot be checked: set Reloaded-II.exe under " +
+                    std::string(PATHS_SECTION) + " (or fix or delete " + problem.file +
+                    "), then press \"Re-check\" under \"Requirement details\"."};
+    }
     if (!status.mods_folder_found) {
         return {RequirementTone::Warning,
                 "Reloaded-II's Mods folder was not found, so the loader mod cannot be checked: start Reloaded-II once "
@@ -898,12 +1013,19 @@ RequirementSummary requirements_summary(const RequirementStatus& status) {
                 "Loader ready - " + std::string(LOADER_MOD_ID) + " and its dependencies are installed."};
     }
     std::string names;
+    std::string broken;
     for (const auto& mod : status.required_mods) {
         if (mod.installed) continue;
+        if (mod.broken) {
+            broken += (broken.empty() ? "" : " ") + broken_manifest_clause(mod);
+            continue;
+        }
         if (!names.empty()) names += ", ";
         names += mod.mod_id;
     }
-    return {RequirementTone::Missing, "Missing: " + names + "  -  install it or the mod won't load."};
+    if (names.empty()) return {RequirementTone::Missing, broken};
+    return {RequirementTone::Missing,
+            "Missing: " + names + "  -  install it or the mod won't load." + (broken.empty() ? "" : " " + broken)};
 }
 
 std::string_view version_problem_words(GameVersionProblem problem) {
@@ -935,6 +1057,10 @@ std::vector<std::string> requirements_log_lines(const RequirementStatus& status,
 
 std::vector<Finding> requirement_findings(const RequirementStatus& status) {
     std::vector<Finding> out;
+    // Said first: it explains which folders the other findings come from.
+    if (status.folders && status.folders->settings_problem && status.mods_folder_found) {
+        out.push_back({FindingTone::Note, reloaded_settings_problem_sentence(*status.folders->settings_problem)});
+    }
     out.push_back(game_finding(status.game));
     add_mod_folder_finding(status.mod_folder, out);
     add_registration_findings(status, out);
@@ -1116,6 +1242,11 @@ std::string game_path_line(const ModPaths& paths) {
 std::string game_tables_line(const SharedGameTables& tables) {
     if (tables_readable(tables)) return "The game's tables were read.";
     return "The game's tables could not be read: " + game_data_sentence(*tables->result.error);
+}
+
+std::string headless_game_tables_line(const SharedGameTables& tables, const SteamProblem& search) {
+    if (tables_readable(tables)) return game_tables_line(tables);
+    return "The game's tables could not be read: " + headless_game_data_sentence(*tables->result.error, search);
 }
 
 std::string settings_line(const SettingsLoad& load) {
@@ -1457,10 +1588,10 @@ std::string game_start_busy_line(std::chrono::milliseconds wait) {
            ", so the game started without waiting for it, with the tables as they were.";
 }
 
-std::string game_start_unchecked_line(const GameDataError& error) {
+std::string game_start_unchecked_line(const GameDataError& error, const SteamProblem& search) {
     return "--run: the game's files changed since the last apply, but Vantrell could not find the game to read its "
            "tables: " +
-           game_data_sentence(error) + " Vantrell's tables were left as they are.";
+           headless_game_data_sentence(error, search) + " Vantrell's tables were left as they are.";
 }
 
 std::string game_start_stopped_line(std::string_view what) {

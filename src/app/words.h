@@ -33,6 +33,9 @@ namespace vantrell {
 
 // Why nothing can be applied, in one sentence that also works on the command line.
 std::string refusal_text(const ApplyRefusal& refusal);
+// The same for a run without the window: where the game's tables cannot be read, the cause first
+// and a step that needs no window (headless_game_data_sentence).
+std::string headless_refusal_text(const ApplyRefusal& refusal, const SteamProblem& search);
 
 // The line beside the apply buttons. `now` is the local time "YYYY-MM-DD HH:MM:SS", to tell
 // today's apply from an older one.
@@ -166,6 +169,10 @@ std::string record_unsaved_line(std::string_view error);
 // A sentence for the player saying what happened and what to do.
 std::string game_data_sentence(const GameDataError& error);
 
+// The same for a run without the window (--apply, --run): the cause first (`search`: why
+// discovery found no game, when it found none), then a step that needs no window.
+std::string headless_game_data_sentence(const GameDataError& error, const SteamProblem& search);
+
 // A clause about the table for that sentence: "its rows are 24 bytes, expected 28".
 std::string layout_clause(const LayoutProblem& problem);
 
@@ -277,6 +284,14 @@ std::string headless_selection_line(std::string_view source, const Selection& se
 // "Reloaded-II folders used: portable Reloaded-II: its own Apps and Mods folders, <apps> and <mods>."
 std::string reloaded_folders_text(const ReloadedFolders& folders);
 
+// Why Reloaded-II cannot read one of its JSON files, as a clause: "line 4: syntax error while
+// parsing object...", "it is not UTF-16 LE text", "its member "ModVersion" is not a text".
+std::string json_problem_clause(const JsonFileProblem& problem);
+
+// ReloadedII.json exists but Reloaded-II cannot read it: it then uses the folders beside
+// Reloaded-II.exe. For the card and the run log.
+std::string reloaded_settings_problem_sentence(const JsonFileProblem& problem);
+
 //-----------------------------------------------------------------------------------------------
 // The sentences about the requirements: the card's summary and findings as the player reads them
 // (the loader mod and its dependencies, the game and its version, the loader's version, other
@@ -365,6 +380,8 @@ std::string run_start_line(std::string_view version, std::string_view option, co
 std::string reloaded_path_line(const ModPaths& paths);
 std::string game_path_line(const ModPaths& paths);
 std::string game_tables_line(const SharedGameTables& tables);
+// The same for a run without the window (`search`: why discovery found no game).
+std::string headless_game_tables_line(const SharedGameTables& tables, const SteamProblem& search);
 std::string settings_line(const SettingsLoad& load);  // Missing or Read
 // "Game: <path>" or "Game: not set", when the tables are read again for another path.
 std::string game_changed_line(const std::string& game_path);
@@ -477,8 +494,8 @@ inline constexpr std::string_view GAME_START_CHANGED_OUTSIDE_LINE =
     "them, so they were left as they are. Open Vantrell and apply to bring them up to date.";
 
 // The game's files changed since the last apply (or the record cannot tell), but the game could
-// not be found to read its tables: the tables are left as they are.
-std::string game_start_unchecked_line(const GameDataError& error);
+// not be found to read its tables (`search`: why discovery found none): the tables are left as they are.
+std::string game_start_unchecked_line(const GameDataError& error, const SteamProblem& search);
 
 // The recorded picks could not be applied to the changed game (the apply's line before this one
 // says why): the tables are being set aside.

@@ -57,17 +57,16 @@ void paths_grid(AppState& state, UiAction& action) {
             ImGui::CalcTextSize(path.c_str()).x > field_width - 2.0f * ImGui::GetStyle().FramePadding.x) {
             ImGui::SetTooltip("%s", path.c_str());
         }
-        // A changed game path is read as soon as the player leaves the field. Typed back to what it
-        // was, or undone with Escape, it is still the path found, not one set by the player.
+        // A changed path is saved and checked as soon as the player leaves the field, as a chosen
+        // one. Typed back to what it was, or undone with Escape, it is still the path found.
         if (ROWS[r].path == &ModPaths::reloaded_path && ImGui::IsItemEdited()) {
             state.paths.reloaded_source = PathSource::Typed;
             state.paths.reloaded_saved_gone.clear();
         }
-        if (ROWS[r].path == &ModPaths::game_path) {
-            if (ImGui::IsItemActivated()) resources().game_path_on_entry = path;
-            if (ImGui::IsItemDeactivatedAfterEdit() && path != resources().game_path_on_entry) {
-                action = UiAction{UiAction::Kind::GamePathChanged};
-            }
+        if (ImGui::IsItemActivated()) resources().path_on_entry = path;
+        if (ImGui::IsItemDeactivatedAfterEdit() && path != resources().path_on_entry) {
+            action = UiAction{ROWS[r].path == &ModPaths::game_path ? UiAction::Kind::GamePathChanged
+                                                                   : UiAction::Kind::ReloadedPathChanged};
         }
         x += field_width + gap;
         ImGui::SetCursorScreenPos(ImVec2(x, y + (row_height - browse_size.y) * 0.5f));

@@ -37,7 +37,8 @@ ImU32 finding_colour(FindingTone tone) {
 
 void mod_row(const RequiredMod& mod) {
     const FontSet& fonts = resources().fonts;
-    const std::string_view word = mod.installed ? "installed" : "MISSING ";
+    // A manifest Reloaded-II cannot read is there, and broken rather than missing.
+    const std::string_view word = mod.installed ? "installed" : mod.broken ? "BROKEN " : "MISSING ";
     const ImVec2 word_size = text_size(word, fonts.strong);
     const ImVec2 id_size = text_size(mod.mod_id, fonts.mono);
     Row row(std::max(word_size.y, id_size.y));

@@ -52,8 +52,8 @@ struct UiResources {
     };
     // A "Browse" click: the path its dialog fills, once the frame has ended.
     std::string ModPaths::*browse_target = nullptr;
-    // The game path as it was when its field took the cursor.
-    std::string game_path_on_entry;
+    // The path as it was when its field took the cursor.
+    std::string path_on_entry;
     // Heights of the last frame's column and of the apply buttons and status line below it.
     float column_height = 0.0f;
     float footer_height = 0.0f;

@@ -255,6 +255,55 @@ TEST(RunAction, UnreadableGameTablesSayWhyForBothApplyButtons) {
     }
 }
 
+// The player's actions against the disk lane in the window: whatever the order of saves, applies
+// and edits, the settings file ends with the selection last shown, and the tables with the one
+// last applied. A save behind a refused apply writes nothing, unless the player's own save waited.
+TEST(RunAction, TheSettingsFileEndsWithTheLastEditWhateverTheOrderOfSavesAndApplies) {
+    const Selection b = test::one_pick(22);
+    const Selection c = test::one_pick(23);
+    Selection refused;
+    refused.gacha_mode = true;  // an empty pool
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Selection, bool>> steps;  // the selection shown, then saved (false) or applied
+        std::optional<Selection> settings;              // none: no file
+        std::optional<Selection> tables;                // none: no tables of ours
+    };
+    const Case cases[] = {
+        {"save, apply, edit within the delay", {{b, false}, {b, true}, {c, false}}, c, b},
+        {"apply, edit within the delay", {{b, true}, {c, false}}, c, b},
+        {"a refused apply alone", {{refused, true}}, std::nullopt, std::nullopt},
+        {"save, then a refused apply", {{refused, false}, {refused, true}}, refused, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppFolders f;
+        AppState state = create(f.mod, test::no_discovery(), RunMode::Window);
+        state.jobs->settle(state);
+        state.paths = f.paths();
+        ASSERT_FALSE(f.settings_file());
+        for (const auto& [selection, apply] : c.steps) {
+            state.selection = selection;
+            // Each step well within the save's delay.
+            if (apply) {
+                start_apply(state, ApplyCaller::ApplyButton);
+            } else {
+                save_selection(state);
+            }
+        }
+        state.jobs->settle(state);
+        EXPECT_EQ(f.settings_file(),
+                  c.settings ? std::optional(settings_text(*c.settings, state.paths)) : std::nullopt);
+        if (c.tables) {
+            AppFolders alone;  // the same selection applied in a folder of its own
+            ASSERT_TRUE(apply(*c.tables, alone.paths()).ok());
+            EXPECT_TRUE(read_table_set(f.tables()) == read_table_set(alone.tables()));
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(f.tables() / "gacha_lot.tbl"));
+        }
+    }
+}
+
 // --- run mode ---
 
 TEST(RunMode, OnlyAnExactApplyOrRemoveArgumentMeansHeadless) {

@@ -66,7 +66,8 @@ TEST(Apply, WritesTheTablesOfTheActiveModeAndSavesSettings) {
 
         ASSERT_TRUE(result.ok()) << result.error->text;
         EXPECT_EQ(read_table_set(f.tables()), expected_tables(c.expected));
-        EXPECT_EQ(f.settings_file(), settings_text(s, f.paths()));
+        // The settings are the save job's, asked for behind an apply (start_apply).
+        EXPECT_FALSE(f.settings_file());
         EXPECT_EQ(result.lot_capacity, test::SYNTHETIC_LOT_CAPACITY);
     }
 }
@@ -120,26 +121,24 @@ TEST(Apply, AFailedSaveIsReportedAfterTheTablesWereWritten) {
     f.root.make_dir("mod/picker_settings.json/inside");
     Selection s;
     s.picks = {{22, 0, false}};
-
-    const ApplyResult result = apply(s, f.paths());
-    ASSERT_TRUE(result.error);
-    EXPECT_EQ(result.error->kind, ApplyError::Kind::SaveSettings);
-    EXPECT_EQ(result.error->text, platform::error_text(platform::replace_file(f.settings(), "{}")));
-    EXPECT_TRUE(result.tables_written());
-    EXPECT_EQ(read_table_set(f.tables()), expected_tables({.placed = {{test::AEGIS_V_PLUS, 15}}}));
+    const std::string os_text = platform::error_text(platform::replace_file(f.settings(), "{}"));
 
     AppState state = create(f.mod, test::no_discovery());
+    state.jobs->settle(state);
     state.selection = s;
     state.paths.game_path = f.paths().game_path;
-    const ApplyOutcome outcome = run_apply(apply_request(state, ApplyCaller::ApplyButton));
-    EXPECT_TRUE(outcome.applied);
-    EXPECT_FALSE(outcome.saved);
-    EXPECT_TRUE(outcome.status.starts_with("Applied, but the selection could not be saved: ")) << outcome.status;
+    start_apply(state, ApplyCaller::ApplyButton);
+    state.jobs->settle(state);
+    EXPECT_EQ(read_table_set(f.tables()), expected_tables({.placed = {{test::AEGIS_V_PLUS, 15}}}));
+    ASSERT_TRUE(state.last_apply);
+    EXPECT_TRUE(state.last_apply->applied);
+    EXPECT_FALSE(state.last_apply->saved);
+    EXPECT_TRUE(state.status.starts_with("Applied, but the selection could not be saved: " + os_text)) << state.status;
 
     // The same for a save of its own in the window.
     run_action(state, UiAction{UiAction::Kind::SaveSettings});
     state.jobs->settle(state);
-    EXPECT_TRUE(state.status.starts_with("The selection could not be saved: ")) << state.status;
+    EXPECT_TRUE(state.status.starts_with("The selection could not be saved: " + os_text)) << state.status;
 }
 
 TEST(RunApply, WaitsForAnotherRunInTheFolderAndThenSaysSo) {

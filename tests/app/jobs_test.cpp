@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -88,15 +90,44 @@ TEST(JobRunner, SavesOfTheSelectionAndOfThePresetsEachReplaceOnlyTheirOwnKind) {
     EXPECT_FALSE(w.state.jobs->busy(JobKind::SavePresets));
 }
 
+// A save that replaces a waiting one goes to the back: nothing asked for before it lands after it.
+TEST(JobRunner, AReplacedSaveMovesBehindTheWorkAskedForMeanwhile) {
+    WorkerState w;
+    w.gated = JobKind::Check;  // nothing held
+    ASSERT_TRUE(w.state.jobs->submit(JobKind::Save, numbered(w.record, 1)));
+    ASSERT_TRUE(w.state.jobs->submit(JobKind::Apply, numbered(w.record, 2)));
+    ASSERT_TRUE(w.state.jobs->submit(JobKind::Save, numbered(w.record, 3)));
+    ASSERT_TRUE(w.state.jobs->submit(JobKind::Remove, numbered(w.record, 4)));
+    ASSERT_TRUE(w.state.jobs->submit(JobKind::SavePresets, numbered(w.record, 5)));
+    ASSERT_TRUE(w.state.jobs->submit(JobKind::SavePresets, numbered(w.record, 6)));
+    w.state.jobs->settle(w.state);
+    EXPECT_EQ(w.record.ran, (std::vector<int>{2, 3, 4, 6}));
+}
+
+// Only the last save of a burst is written, once SAVE_DELAY has passed since it was asked for.
 TEST(JobRunner, SavesWaitForTheBurstToEnd) {
+    using Clock = std::chrono::steady_clock;
     WorkerState w;
     w.gated = JobKind::Remove;  // nothing held
-    for (int n = 1; n <= 50; ++n) ASSERT_TRUE(w.state.jobs->submit(JobKind::Save, numbered(w.record, n)));
-    w.state.jobs->settle(w.state);
-    // Submitting fifty takes far less than the delay; on a machine slow enough to take longer,
-    // the one under way and the last.
+    std::atomic<Clock::rep> last_asked{0};
+    std::atomic<Clock::rep> last_ran{0};
+    for (int n = 1; n <= 5; ++n) {
+        last_asked = Clock::now().time_since_epoch().count();
+        ASSERT_TRUE(w.state.jobs->submit(JobKind::Save, [&, n] {
+            last_ran = Clock::now().time_since_epoch().count();
+            return numbered(w.record, n)();
+        }));
+    }
+    // Not settle: it cuts the delay short.
+    while (w.state.jobs->busy(JobKind::Save)) {
+        w.state.jobs->take_finished(w.state);
+        std::this_thread::yield();
+    }
+    // On a machine slow enough to take longer than the delay to ask five times, the one under
+    // way and the last.
     ASSERT_LE(w.record.ran.size(), 2u);
-    EXPECT_EQ(w.record.ran.back(), 50);
+    EXPECT_EQ(w.record.ran.back(), 5);
+    EXPECT_GE(Clock::duration(last_ran - last_asked), SAVE_DELAY);
 }
 
 TEST(JobRunner, ACheckAskedForWhileOneRunsRunsOnceMoreAndOnlyItsResultIsTakenIn) {

@@ -296,9 +296,10 @@ TEST(RequirementsCheck, ASavedGamePathThatNoLongerExistsGivesWayToSteams) {
               std::string::npos)
         << log;
 
-    const ApplyOutcome outcome = run_apply(apply_request(state, ApplyCaller::Headless));
-    EXPECT_TRUE(outcome.applied) << outcome.status;
-    EXPECT_EQ(outcome.status, APPLIED_STATUS);
+    start_apply(state, ApplyCaller::Headless);
+    ASSERT_TRUE(state.last_apply);
+    EXPECT_TRUE(state.last_apply->applied) << state.status;
+    EXPECT_TRUE(state.last_apply->saved);
     EXPECT_NE(f.settings_file().value_or("").find(json(state.paths.game_path).dump()), std::string::npos);
 }
 

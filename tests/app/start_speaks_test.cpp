@@ -105,7 +105,9 @@ TEST(StartSpeaks, WhatTheStartDidWithTheTablesIsSaidWhereThePlayerLooks) {
         for (const char* phrase : c.status_says)
             EXPECT_NE(state.status.find(phrase), std::string::npos) << state.status;
         // After an earlier apply nothing on the status line stands beside the applied-state line.
-        if (c.status_says.empty()) EXPECT_EQ(state.status, "");
+        if (c.status_says.empty()) {
+            EXPECT_EQ(state.status, "");
+        }
         for (const char* phrase : c.log_says)
             EXPECT_NE(test::log_text(f).find(phrase), std::string::npos) << test::log_text(f);
     }

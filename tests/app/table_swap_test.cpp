@@ -150,15 +150,6 @@ std::vector<SwapCase> swap_cases() {
          "",
          Disk::Old,
          "An earlier apply was cut off after its tables were in place; they stay, whole."},
-        {"the settings cannot be saved",
-         {platform::FileStep::Write, "picker_settings.json"},
-         false,
-         "Applied, but the selection could not be saved: " + no_space,
-         Disk::New,
-         false,
-         "",
-         Disk::New,
-         ""},
     };
 #ifndef _WIN32
     // The flush of the whole swap once it is in place (Windows writes each file and rename through
@@ -187,6 +178,7 @@ TEST(ApplySwapFailing, TheStatusSaysWhatIsInPlaceTheSettingsAndRecordGoWithItAnd
         SCOPED_TRACE(c.name);
         AppFolders f;
         ASSERT_TRUE(apply(BEFORE, f.paths()).ok());
+        ASSERT_FALSE(save_settings(BEFORE, f.paths()));  // as the save behind that apply left it
         const std::string settings_before = settings_text(BEFORE, f.paths());
         ApplyOutcome outcome;
         {
@@ -200,8 +192,13 @@ TEST(ApplySwapFailing, TheStatusSaysWhatIsInPlaceTheSettingsAndRecordGoWithItAnd
         }
         EXPECT_TRUE(outcome.status.starts_with(c.status)) << outcome.status;
         EXPECT_EQ(disk_state(f), c.right_after);
-        EXPECT_EQ(f.settings_file(), c.settings_saved ? settings_text(AFTER, f.paths()) : settings_before);
+        // The apply writes no settings; the window's save behind it does when the set is in place.
+        EXPECT_EQ(f.settings_file(), settings_before);
         EXPECT_EQ(outcome.applied, c.right_after == Disk::New);
+        EXPECT_EQ(outcome.applied, c.settings_saved);
+        if (outcome.applied) {
+            ASSERT_FALSE(save_settings(AFTER, f.paths()));
+        }
         if (!c.apply_log.empty()) {
             EXPECT_TRUE(contains(outcome.log, c.apply_log)) << testing::PrintToString(outcome.log);
         }

@@ -107,8 +107,10 @@ TEST(KillDuringRun, AtEachFileChangeTheNextStartFindsTheRunWholeOrUndone) {
         const bool removal = std::string_view(c.command) == "--remove";
         const auto prepare = [&] {
             if (c.first_set) {
+                // No earlier apply: with its record left, missing tables are the player's to restore.
                 std::filesystem::remove_all(folder.mod / "GBFR");
                 std::filesystem::remove(folder.manifest());
+                std::filesystem::remove(applied_record_path(folder.mod));
             } else {
                 folder.save_selection(before);
                 ASSERT_EQ(folder.apply().exit_code, 0);

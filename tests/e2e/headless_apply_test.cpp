@@ -256,6 +256,11 @@ TEST(HeadlessApply, TableDirectoryThatCannotBeWrittenExitsOneAndKeepsSettings) {
     EXPECT_TRUE(std::filesystem::is_directory(m.tables() / "gem.tbl"));
 }
 
+// What a run without the window asks the player to do about the game path.
+const std::string SET_GAME_PATH =
+    "\"game_path\" in picker_settings.json in Vantrell's folder to the full path of "
+    "granblue_fantasy_relink.exe, then run Vantrell again.";
+
 TEST(HeadlessApply, MissingGameFolderExitsOneAndWritesNothing) {
     Machine m;
     const std::string settings =
@@ -271,7 +276,8 @@ TEST(HeadlessApply, MissingGameFolderExitsOneAndWritesNothing) {
     EXPECT_EQ(run.exit_code, 1);
     // Nothing can be applied without the game's tables: the one who ran it is told why.
     EXPECT_EQ(run.output, "Could not read the game's tables: There is no data.i beside the game's executable in \"" +
-                              utf8(m.root / "Gone") + "\" as set in the paths section: check the game path there.\n");
+                              utf8(m.root / "Gone") + "\", so it is not the game's folder: set " + SET_GAME_PATH +
+                              "\n");
     EXPECT_EQ(m.settings_file(), settings);
     EXPECT_EQ(m.manifest_file(), "{}");
     EXPECT_EQ(m.mod_entries(), (std::vector<std::string>{"ModConfig.json", utf8(m.exe.filename()), "Vantrell.log",
@@ -286,7 +292,8 @@ TEST(HeadlessApply, FirstStartWithoutTheGameWritesOnlyTheManifestAndTheLog) {
     ASSERT_TRUE(run.started);
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.output, "Could not read the game's tables: There is no data.i beside the game's executable in \"" +
-                              utf8(m.root / "Gone") + "\" as set in the paths section: check the game path there.\n");
+                              utf8(m.root / "Gone") + "\", so it is not the game's folder: set " + SET_GAME_PATH +
+                              "\n");
     EXPECT_EQ(m.manifest_file(), std::string(manifest_text()));
     EXPECT_EQ(m.mod_entries(),
               (std::vector<std::string>{"ModConfig.json", utf8(m.exe.filename()), "Vantrell.log", "vantrell.lock"}));
@@ -424,9 +431,8 @@ TEST(HeadlessApply, NoGameAnywhereWritesNoTableExitsOneAndTheLogSaysWhy) {
     test::ChildRun run = m.run({"--apply"});
     ASSERT_TRUE(run.started);
     EXPECT_EQ(run.exit_code, 1);
-    const std::string why =
-        "The game path is not set: open \"Reloaded-II / game paths\" and set Game .exe to the "
-        "full path of granblue_fantasy_relink.exe.";
+    // The cause first, and a step that needs no window.
+    const std::string why = "The game was not found. Steam was not found. Set " + SET_GAME_PATH;
     EXPECT_EQ(run.output, "Could not read the game's tables: " + why + "\n");
     EXPECT_FALSE(std::filesystem::exists(m.mod / "GBFR"));
     EXPECT_FALSE(m.settings_file());
@@ -435,6 +441,28 @@ TEST(HeadlessApply, NoGameAnywhereWritesNoTableExitsOneAndTheLogSaysWhy) {
     EXPECT_NE(log.find("  The game's tables could not be read: " + why + "\n"), std::string::npos) << log;
     EXPECT_NE(log.find("  --apply: Could not read the game's tables: " + why + "\n"), std::string::npos) << log;
     EXPECT_NE(log.find("  Exit status 1\n"), std::string::npos) << log;
+}
+
+// Steam's library list cut short before the game's library: standard error names the file and the
+// line where it went wrong, and how to get past it without the window.
+TEST(HeadlessApply, ABrokenSteamLibraryListIsNamedOnStandardError) {
+    Machine m;
+    std::filesystem::remove_all(m.root / "Reloaded-II/Apps/granblue_fantasy_relink.exe");
+    const std::filesystem::path list = m.root / ".steam/steam/steamapps/libraryfolders.vdf";
+    m.root.write(".steam/steam/steamapps/libraryfolders.vdf",
+                 "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + utf8(m.root / ".steam/steam") +
+                     "\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"");
+
+    test::ChildRun run = m.run({"--apply"});
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.exit_code, 1);
+    const std::string cause = "Could not read the game's tables: The game was not found. Steam's library list " +
+                              utf8(list) + " could not be read (line ";
+    EXPECT_EQ(run.output.substr(0, cause.size()), cause) << run.output;
+    EXPECT_NE(run.output.find("Start Steam once so that it writes that file again, or set " + SET_GAME_PATH),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("Reloaded-II / game paths"), std::string::npos) << run.output;
 }
 
 TEST(HeadlessApply, DamagedSettingsAreKeptAsideWhileTheDefaultsAreAppliedAndSaved) {

@@ -33,11 +33,25 @@ test::Environment environment(const ReloadedTree& tree, TreeLayout layout) {
     return {{"HOME", utf8(tree.home())}, {"APPDATA", ""}, {"XDG_DATA_HOME", ""}, {"PATH", "/usr/bin:/bin"}};
 }
 
-TEST(ReloadedFoldersApply, FindsEverythingInTheFoldersReloadedIIUsesAndWritesTheExactTables) {
+// This system's layout, and a Proton prefix where there is one.
+std::vector<TreeLayout> layouts_here() {
     std::vector<TreeLayout> layouts{TreeLayout::Native};
 #ifndef _WIN32
     layouts.push_back(TreeLayout::Proton);
 #endif
+    return layouts;
+}
+
+// The game installed and the program copied into the tree's mod folder, then run with --apply.
+test::ChildRun apply_in(const ReloadedTree& tree, TreeLayout layout) {
+    EXPECT_EQ(test::write_game_folder(tree.game_folder(), test::standard_game_archive()), tree.game_exe());
+    const std::filesystem::path exe = tree.own_mod() / built_executable().filename();
+    std::filesystem::copy_file(built_executable(), exe);
+    return test::run_child(exe, {"--apply"}, environment(tree, layout));
+}
+
+TEST(ReloadedFoldersApply, FindsEverythingInTheFoldersReloadedIIUsesAndWritesTheExactTables) {
+    const std::vector<TreeLayout> layouts = layouts_here();
     const struct {
         const char* name;
         TreeKind kind;
@@ -54,11 +68,7 @@ TEST(ReloadedFoldersApply, FindsEverythingInTheFoldersReloadedIIUsesAndWritesThe
             SCOPED_TRACE(std::string(c.name) + (layout == TreeLayout::Proton ? " (Proton)" : ""));
             test::TempDir dir;
             const ReloadedTree tree(dir, layout, c.kind);
-            ASSERT_EQ(test::write_game_folder(tree.game_folder(), test::standard_game_archive()), tree.game_exe());
-            const std::filesystem::path exe = tree.own_mod() / built_executable().filename();
-            std::filesystem::copy_file(built_executable(), exe);
-
-            const test::ChildRun run = test::run_child(exe, {"--apply"}, environment(tree, layout));
+            const test::ChildRun run = apply_in(tree, layout);
             ASSERT_TRUE(run.started);
             EXPECT_EQ(run.exit_code, 0) << run.output;
             EXPECT_EQ(test::read_table_set(table_dir(tree.own_mod())),
@@ -86,6 +96,33 @@ TEST(ReloadedFoldersApply, FindsEverythingInTheFoldersReloadedIIUsesAndWritesThe
                 EXPECT_EQ(log.find(unsaid), std::string::npos) << unsaid << "\n" << log;
             }
         }
+    }
+}
+
+// Settings Reloaded-II cannot parse: it starts with the folders beside Reloaded-II.exe, and so
+// does the apply, on this system and in a Proton prefix; the run log names the file and the line.
+TEST(ReloadedFoldersApply, UnparseableSettingsLeaveTheFoldersBesideTheLauncherAndAreNamed) {
+    for (const TreeLayout layout : layouts_here()) {
+        SCOPED_TRACE(layout == TreeLayout::Proton ? "Proton" : "this system");
+        test::TempDir dir;
+        const ReloadedTree tree(dir, layout, TreeKind::RelativeAppLocation);
+        ASSERT_FALSE(platform::write_file(tree.loader_config_file(),
+                                          "{\n  \"ModConfigDirectory\": \"D:\\\\Elsewhere\\\\Mods\",\n}"));
+        const test::ChildRun run = apply_in(tree, layout);
+        ASSERT_TRUE(run.started);
+        EXPECT_EQ(run.exit_code, 0) << run.output;
+        EXPECT_EQ(test::read_table_set(table_dir(tree.own_mod())),
+                  test::expected_tables({.placed = {{test::WAR_ELEMENTAL_PLUS, 15}}}));
+
+        const std::string log = test::file_content(tree.own_mod() / "Vantrell.log").value_or("");
+        const std::string named = "ReloadedII.json could not be read (line 3: ";
+        const std::string file = "fix or delete " + utf8(tree.loader_config_file());
+        EXPECT_NE(log.find(named), std::string::npos) << log;
+        EXPECT_NE(log.find(file), std::string::npos) << log;
+        EXPECT_NE(log.find("Requirements: " + named), std::string::npos) << "on the card too\n" << log;
+        EXPECT_NE(log.find("(beside Reloaded-II.exe: ReloadedII.json could not be read)"), std::string::npos) << log;
+        EXPECT_NE(log.find("Requirements: Loader ready"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Mods folder was not found"), std::string::npos) << log;
     }
 }
 

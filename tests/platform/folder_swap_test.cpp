@@ -601,13 +601,13 @@ TEST(FolderSwap, TheTestSwitchTakesTheTwoRenamesOnLinux) {
 // Journals that cannot be trusted, and companions that a power cut cut short: what is in place
 // stays, and a companion is never put in place unless its content is the journal's.
 TEST(FolderSwapRecovery, TrustsOnlyAWholeJournalAndAWholeCompanion) {
-    const auto line = [](const char* tag, const std::string& content, const char* name) {
-        return std::string(tag) + " " + std::to_string(content.size()) + " " + content_hash(bytes_of(content)) + " " +
-               name + "\n";
-    };
-    std::string new_set_lines;
-    for (const auto& [name, content] : NEW_SET) new_set_lines += line("file", content, name.c_str());
-    const std::string companion_line = line("companion", NEW_RECORD, COMPANION);
+    // The journal of a swap of NEW_SET with NEW_RECORD, by hand: each file's size and XXH3-64 (as
+    // Debian's libxxhash computes it), then its name.
+    const std::string new_set_lines =
+        "file 25 663d67fbf20df693 a.tbl\n"
+        "file 5 8bd120a95351030b b.tbl\n"
+        "file 0 2d06800538d394c2 c.tbl\n";
+    const std::string companion_line = "companion 25 232444ac1e59f42a record.json\n";
     const std::string whole = "vantrell folder swap 2\n" + new_set_lines + companion_line + "end\n";
 
     struct Case {

@@ -305,7 +305,9 @@ TEST_F(GachaTest, APoolHasOneNameOnTheCardTheHeadingAndTheWarning) {
         ASSERT_NE(warning, nullptr);
         const std::size_t at = warning->text.find(pool);
         EXPECT_EQ(at != std::string::npos, c.blocked) << warning->text;
-        if (at != std::string::npos) EXPECT_EQ(warning->text.find(pool, at + 1), std::string::npos) << warning->text;
+        if (at != std::string::npos) {
+            EXPECT_EQ(warning->text.find(pool, at + 1), std::string::npos) << warning->text;
+        }
         // No other name is left over for a pool: the warning lists the six pools by theirs only.
         EXPECT_EQ(warning->text.find(OTHER_RANDOM_SIGILS), std::string::npos) << warning->text;
     }

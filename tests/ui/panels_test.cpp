@@ -9,6 +9,8 @@
 #include "ui/paths_panel.h"
 #include "ui/theme.h"
 
+#include <nlohmann/json.hpp>
+
 namespace vantrell::ui::testing {
 namespace {
 
@@ -40,7 +42,7 @@ TEST_P(RequirementsTest, CardToneSummaryAndRows) {
     ui.frame();
     std::size_t row = 0;
     for (const ShownText& t : ui.texts()) {
-        if (t.text != "installed" && t.text != "MISSING ") continue;
+        if (t.text != "installed" && t.text != "MISSING " && t.text != "BROKEN ") continue;
         ASSERT_LT(row, c.words.size());
         EXPECT_EQ(t.text, c.words[row].first);
         EXPECT_EQ(t.colour, c.words[row].second);
@@ -54,6 +56,18 @@ TEST_P(RequirementsTest, CardToneSummaryAndRows) {
 }
 
 const std::string LOADER(LOADER_MOD_ID);
+
+// The loader's manifest there, but cut short.
+RequirementStatus loader_manifest_broken() {
+    RequirementStatus s{{{LOADER, false}}, true, false};
+    JsonFileProblem problem;
+    problem.fault = JsonFileFault::NotJson;
+    problem.file = "C:\\R2\\Mods\\gbfrelink.utility.manager\\ModConfig.json";
+    problem.line = 2;
+    problem.reason = "syntax error while parsing object - unexpected end of input";
+    s.required_mods[0].broken = problem;
+    return s;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Tones, RequirementsTest,
@@ -79,7 +93,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {{{LOADER, true}, {"dep.one", true}, {"dep.two", false}}, true, false},
                  rgb(68, 34, 36),
                  "Missing: dep.two  -  install it or the mod won't load.",
-                 {{"installed", COLOR_INSTALLED}, {"installed", COLOR_INSTALLED}, {"MISSING ", COLOR_WARNING}}}),
+                 {{"installed", COLOR_INSTALLED}, {"installed", COLOR_INSTALLED}, {"MISSING ", COLOR_WARNING}}},
+        ToneCase{"loader_manifest_broken",
+                 loader_manifest_broken(),
+                 rgb(68, 34, 36),
+                 "gbfrelink.utility.manager's ModConfig.json could not be read (line 2: syntax error while parsing "
+                 "object - unexpected end of input), so Reloaded-II does not load it: reinstall "
+                 "gbfrelink.utility.manager in Reloaded-II, which writes the file again "
+                 "(C:\\R2\\Mods\\gbfrelink.utility.manager\\ModConfig.json).",
+                 {{"BROKEN ", COLOR_WARNING}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiTest, RecheckReplacesTheStatusWithoutSaving) {
@@ -238,6 +260,45 @@ TEST_F(UiTest, EmptyingTheGamePathSaysWhatTheSearchFound) {
     ui.finish_jobs();
     EXPECT_EQ(ui.state.paths.game_path, "");
     EXPECT_EQ(ui.state.status, "Game path: Not found through Reloaded-II or Steam.");
+}
+
+// A typed path is kept as a chosen one is, once the field is left: with Enter, or by clicking
+// elsewhere. Both paths are then checked again.
+TEST_F(UiTest, ATypedPathIsSavedAndCheckedWhenItsFieldIsLeft) {
+    struct Case {
+        const char* name;
+        int row;
+        bool by_enter;  // or by a click on the other field
+        UiAction::Kind action;
+    };
+    const Case cases[] = {
+        {"Reloaded-II, Enter", 0, true, UiAction::Kind::ReloadedPathChanged},
+        {"Reloaded-II, click away", 0, false, UiAction::Kind::ReloadedPathChanged},
+        {"game, Enter", 1, true, UiAction::Kind::GamePathChanged},
+        {"game, click away", 1, false, UiAction::Kind::GamePathChanged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir.path() / "picker_settings.json");
+        ui.state.paths.reloaded_path = "C:/R2/Reloaded-II.exe";
+        ui.state.paths.game_path = "C:/g";
+        ui.state.requirements.game = {};
+        for (int i = 0; i < 20; ++i) ui.frame();  // past the double-click time, or the click selects all
+        if (!ui.item("##path", c.row)) ui.click("Reloaded-II / game paths (auto-detected)");
+        ui.frame();
+        ui.click("##path", c.row);
+        ui.type("x");
+        EXPECT_FALSE(settings_saved());
+        const UiAction left = c.by_enter ? ui.key(KEY_ENTER) : ui.click("##path", 1 - c.row);
+        EXPECT_EQ(left.kind, c.action);
+        ui.finish_jobs();
+        EXPECT_EQ(ui.state.requirements.game.path, ui.state.paths.game_path);  // checked
+        const std::string expected = c.row == 0 ? "C:/R2/Reloaded-II.exex" : "C:/gx";
+        ASSERT_TRUE(settings_saved());
+        const auto saved = nlohmann::json::parse(test::file_content(dir.path() / "picker_settings.json").value());
+        EXPECT_EQ(saved[c.row == 0 ? "reloaded_path" : "game_path"], expected);
+        if (ui.focused()) ui.key(KEY_ESCAPE);
+    }
 }
 
 // A changed path is the player's (TypingOrBrowsingTheGamePathMakesItThePlayers); one left as
