@@ -357,7 +357,9 @@ TEST(UnreadableSettings, AFileThatCannotBeReadForNowIsLeftAloneAndNotSavedOver) 
         EXPECT_FALSE(started.selection.gacha_mode);
         EXPECT_TRUE(started.settings_held);
 
-        // An apply writes the tables, not the settings; a pick change saves nothing.
+        // An apply writes the tables, not the settings; a pick change saves nothing. The start's
+        // check has ended before the player clicks, so the apply's line names the missing loader.
+        started.jobs->settle(started);
         started.paths.game_path = platform::path_to_utf8(f.game_exe);  // typed in the window
         run_action(started, {Kind::Apply});
         started.jobs->settle(started);

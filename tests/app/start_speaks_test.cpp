@@ -126,6 +126,7 @@ TEST(StartSpeaks, RemovedTablesStayRemovedAndSaySoUntilAnApply) {
         EXPECT_FALSE(any_table(f));
     }
     ASSERT_TRUE(apply(one_pick(3), f.paths()).ok());
+    ASSERT_FALSE(save_settings(one_pick(3), f.paths()));  // as the save behind that apply does
     AppState state = create(f.mod, test::no_discovery());
     state.jobs->settle(state);
     EXPECT_EQ(current_applied_state(state), AppliedState::Applied);
