@@ -110,15 +110,16 @@ TEST(HeadlessApply, ASelectionThatCannotRollIsRefusedAndChangesNothing) {
     const Case cases[] = {
         {"empty gacha pool", R"({"gacha_mode": true, "gacha_pool": []})",
          "Nothing to apply: gacha mode is on and no sigil of the pool is checked. Check at least one sigil."},
-        // The sixteen traits of lists 3 and 4, all Aegis V+ rolls from, excluded: its pool and one
-        // more roll type of the game's skill_type_lot.tbl that draws from those lists alone.
+        // The sixteen traits of lists 3 and 4, all Aegis V+ rolls from, excluded: its pool, and one
+        // more roll type of the game's skill_type_lot.tbl that draws from those lists alone and so
+        // goes by the same name, said once.
         {"a pool without any allowed trait",
          R"({"gacha_mode": true, "gacha_pool": ["Aegis V+"], "gacha_traits_excluded": ["Cascade", "Drain",)"
          R"( "Improved Healing", "Nimble Onslaught", "Precise Wrath", "Quick Cooldown", "Regen", "Uplift",)"
          R"( "Autorevive", "Fast Learner", "Guts", "Low Profile", "Potion Hoarder", "Provoke", "Rupie Tycoon",)"
          R"( "Steady Focus"]})",
-         "No allowed 2nd trait left for: other sigils with a random 2nd trait; Untouchable / Flight over Fight "
-         "pool. Allow at least one trait from each of these pools (their groups under \"2nd traits\")."},
+         "No allowed 2nd trait left for: Untouchable / Flight over Fight pool. Allow at least one trait from each of "
+         "these pools (their groups under \"2nd traits\")."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
