@@ -447,6 +447,9 @@ TEST(HeadlessApply, NoGameAnywhereWritesNoTableExitsOneAndTheLogSaysWhy) {
 // Steam's library list cut short before the game's library: standard error names the file and the
 // line where it went wrong, and how to get past it without the window.
 TEST(HeadlessApply, ABrokenSteamLibraryListIsNamedOnStandardError) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows finds Steam through the registry, not through this folder";
+#endif
     Machine m;
     std::filesystem::remove_all(m.root / "Reloaded-II/Apps/granblue_fantasy_relink.exe");
     const std::filesystem::path list = m.root / ".steam/steam/steamapps/libraryfolders.vdf";

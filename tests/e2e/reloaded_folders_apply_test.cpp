@@ -116,9 +116,15 @@ TEST(ReloadedFoldersApply, UnparseableSettingsLeaveTheFoldersBesideTheLauncherAn
 
         const std::string log = test::file_content(tree.own_mod() / "Vantrell.log").value_or("");
         const std::string named = "ReloadedII.json could not be read (line 3: ";
-        const std::string file = "fix or delete " + utf8(tree.loader_config_file());
         EXPECT_NE(log.find(named), std::string::npos) << log;
-        EXPECT_NE(log.find(file), std::string::npos) << log;
+        // The file named is the one written (its folder may be spelled with either separator).
+        const std::size_t from = log.find("fix or delete ");
+        const std::size_t to = log.find(", then choose them again", from);
+        ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << log;
+        const std::string named_file = log.substr(from + 14, to - from - 14);
+        std::error_code error;
+        EXPECT_TRUE(std::filesystem::equivalent(platform::path_from_utf8(named_file), tree.loader_config_file(), error))
+            << named_file;
         EXPECT_NE(log.find("Requirements: " + named), std::string::npos) << "on the card too\n" << log;
         EXPECT_NE(log.find("(beside Reloaded-II.exe: ReloadedII.json could not be read)"), std::string::npos) << log;
         EXPECT_NE(log.find("Requirements: Loader ready"), std::string::npos) << log;

@@ -242,7 +242,9 @@ TEST_F(UiTest, EmptyingTheGamePathSaysWhatTheSearchFound) {
     const test::SteamTree steam(dir);
     steam.write_library_list("Steam", {steam.folder("Steam")});
     // Without blanks, for the double click that selects the whole path.
-    const std::string in_steam = steam.install_game("Steam", "GranblueFantasyRelink");
+    // In the system's own spelling, as the search gives it (backslashes on Windows).
+    const std::string in_steam = platform::path_to_utf8(
+        platform::path_from_utf8(steam.install_game("Steam", "GranblueFantasyRelink")).make_preferred());
     ui.state.discovery.steam_path = steam.folder("Steam");
     ui.state.paths.game_path = "C:/g";
     ui.state.paths.game_source = PathSource::Typed;
