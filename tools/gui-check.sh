@@ -174,7 +174,8 @@ wait_for_settings "Escape in the editor"
 settings_has "War Elemental+" && ! settings_has "Alpha+" ||
   { echo "gui-check($name$suffix): Escape did not put back the added pick's sigil"; cat "$mod/picker_settings.json"; exit 1; }
 # The focus is on the card's "Edit"; Tab outlines its "Remove", Enter removes the pick and the
-# status line offers "Undo", which Shift+Tab reaches (the page's last item) and Enter presses.
+# status line offers "Undo". The focus stays where the card was (on "Add"); Escape lets go of it,
+# and Shift+Tab then reaches "Undo" (the page's last item) and Enter presses it.
 press Tab
 sleep 0.3
 import -window "$window" "$artifacts/window-$name$suffix-focus.png"
@@ -185,6 +186,8 @@ sleep 0.3
 ! settings_has "War Elemental+" || { echo "gui-check($name$suffix): Enter on Remove did not remove the pick"; exit 1; }
 import -window "$window" "$artifacts/window-$name$suffix-undo.png"
 rm -f "$mod/picker_settings.json"
+press Escape
+sleep 0.3
 press shift+Tab
 sleep 0.3
 press Return
