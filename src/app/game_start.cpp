@@ -98,7 +98,7 @@ void write_log(const std::filesystem::path& mod_folder, const std::vector<std::s
     RunLog log = run_log_in(mod_folder);
     log_line(log, game_start_line(program_version(), mod_folder));
     for (const std::string& line : lines) log_line(log, line);
-    flush_log(log);
+    (void)write_run_log(log);
 }
 
 }  // namespace

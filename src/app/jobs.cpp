@@ -22,7 +22,13 @@ JobRunner::~JobRunner() { stop_workers(); }
 
 JobRunner::Lane JobRunner::lane_of(JobKind kind) { return kind == JobKind::Check ? Lane::Check : Lane::Disk; }
 
-bool JobRunner::coalesces(JobKind kind) { return kind == JobKind::Save || kind == JobKind::SavePresets; }
+bool JobRunner::coalesces(JobKind kind) {
+    return kind == JobKind::Save || kind == JobKind::SavePresets || kind == JobKind::Log;
+}
+
+std::chrono::steady_clock::duration JobRunner::delay_of(JobKind kind) {
+    return kind == JobKind::Log ? std::chrono::steady_clock::duration::zero() : SAVE_DELAY;
+}
 
 bool JobRunner::busy_locked(JobKind kind) const {
     const LaneState& lane = lanes_[static_cast<std::size_t>(lane_of(kind))];
@@ -43,9 +49,11 @@ bool JobRunner::waiting(JobKind kind) const {
 }
 
 bool JobRunner::submit(JobKind kind, JobWork work) {
+    bool at_once = mode_ == Mode::InPlace;
     {
         const std::lock_guard lock(mutex_);
-        if (closing_) return false;
+        if (closing_ && kind != JobKind::Log) return false;
+        at_once = at_once || closing_;
         LaneState& lane = lanes_[static_cast<std::size_t>(lane_of(kind))];
         const auto now = std::chrono::steady_clock::now();
         if (kind == JobKind::Apply || kind == JobKind::Remove) {
@@ -61,7 +69,7 @@ bool JobRunner::submit(JobKind kind, JobWork work) {
             if (coalesces(kind)) {
                 // Replaced, and asked for again at the back: see the lane's rule in jobs.h.
                 if (waiting != lane.waiting.end()) lane.waiting.erase(waiting);
-                lane.waiting.push_back({kind, std::move(work), now + SAVE_DELAY});
+                lane.waiting.push_back({kind, std::move(work), now + delay_of(kind)});
             } else if (waiting != lane.waiting.end()) {
                 waiting->work = std::move(work);  // a check alone in its lane keeps its place
             } else {
@@ -70,7 +78,7 @@ bool JobRunner::submit(JobKind kind, JobWork work) {
         }
     }
     changed_.notify_all();
-    if (mode_ == Mode::InPlace) run_in_place();
+    if (at_once) run_in_place();
     return true;
 }
 

@@ -5,7 +5,9 @@
 // order they were asked for, so the files end as the player's last action left them. A save asked
 // for while one of its kind waits replaces it and goes to the back of the lane: it carries
 // everything the replaced one would have written, and nothing asked for before it may land after
-// it.
+// it. A write of the run log is replaced the same way, without the save's wait: it carries every
+// line. While the runner closes, a write of the run log asked for by the last folds runs at once,
+// so the run's last lines still reach the file.
 
 #include <chrono>
 #include <condition_variable>
@@ -21,7 +23,7 @@ namespace vantrell {
 
 struct AppState;
 
-enum class JobKind : std::uint8_t { Apply, Remove, Save, SavePresets, Check };
+enum class JobKind : std::uint8_t { Apply, Remove, Save, SavePresets, Check, Log };
 
 inline constexpr std::chrono::milliseconds SAVE_DELAY{300};
 
@@ -70,7 +72,7 @@ public:
 
     // The program ends: waiting checks are dropped, a waiting save is written at once, running
     // jobs and waiting applies and removals finish, and all of them are taken in. Nothing is
-    // accepted afterwards.
+    // accepted afterwards but the run log's last write, which runs in place.
     void close(AppState& state);
 
 private:
@@ -94,8 +96,10 @@ private:
     };
 
     static Lane lane_of(JobKind kind);
-    // Saves: a newer one replaces the waiting one, and each waits for its burst to end.
+    // Saves and log writes: a newer one replaces the waiting one.
     static bool coalesces(JobKind kind);
+    // Saves wait for their burst to end.
+    static std::chrono::steady_clock::duration delay_of(JobKind kind);
     // A check's result that the waiting check will replace.
     static bool overtaken(const LaneState& lane, JobKind kind);
     bool busy_locked(JobKind kind) const;

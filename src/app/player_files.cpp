@@ -558,15 +558,14 @@ void log_line(RunLog& log, std::string_view text) {
     log.unwritten = true;
 }
 
-void flush_log(RunLog& log) {
-    if (!log.unwritten || log.file.empty()) return;
-    log.unwritten = false;
+std::error_code write_run_log(const RunLog& log) {
+    if (log.file.empty()) return {};
     std::string content;
     for (const std::string& l : log.lines) {
         content += l;
         content += '\n';
     }
-    (void)platform::write_file(log.file, content);
+    return platform::write_file(log.file, content);
 }
 
 void keep_start_lines(RunLog& log) { log.start_lines = std::min(log.lines.size(), RUN_LOG_MAX_LINES / 2); }

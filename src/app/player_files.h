@@ -274,18 +274,19 @@ struct RunLog {
     std::filesystem::path file;  // empty: nothing is written (tests that do not look at it)
     std::vector<std::string> lines;
     std::size_t start_lines = 0;  // lines that are never dropped
-    bool unwritten = false;       // lines were added since the file was last written
+    bool unwritten = false;       // lines were added since the file was last asked to be written
 };
 
-// A log that rewrites mod_folder/Vantrell.log; the file is not touched until the first flush.
+// A log of mod_folder/Vantrell.log; the file is not touched until its lines are first written.
 RunLog run_log_in(const std::filesystem::path& mod_folder);
 
-// Adds "<local time>  <text>". The file is written by flush_log.
+// Adds "<local time>  <text>". The file is written by write_run_log.
 void log_line(RunLog& log, std::string_view text);
 
-// Rewrites the file when lines were added since the last time: once per start-up, action or
-// apply, not once per line. A failure to write changes nothing else.
-void flush_log(RunLog& log);
+// The one writer of Vantrell.log: replaces it with the log's lines. Reached through the disk lane
+// (flush_log in app/state.h) and, from --run, which has no lane, once before the game starts. A
+// failure to write changes nothing else.
+std::error_code write_run_log(const RunLog& log);
 
 // Lines logged so far are kept whatever comes later.
 void keep_start_lines(RunLog& log);

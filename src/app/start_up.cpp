@@ -157,7 +157,7 @@ void read_presets(AppState& state) { take_presets_load(state, load_presets(state
 
 void end_start_up(AppState& state) {
     keep_start_lines(state.log);
-    flush_log(state.log);
+    flush_log(state);
 }
 
 //-----------------------------------------------------------------------------------------------
@@ -214,8 +214,6 @@ namespace {
 int refuse(AppState& state, const std::string& sentence) {
     platform::report_fatal_error(sentence, false);
     log_line(state.log, sentence);
-    log_line(state.log, "Exit status 1");
-    flush_log(state.log);
     return 1;
 }
 
@@ -248,8 +246,24 @@ int remove_headless(AppState& state, bool folder_locked) {
     } else if (state.status != REMOVED_STATUS) {
         platform::write_error_line(state.status);
     }
-    log_line(state.log, exit_status_line(status));
-    flush_log(state.log);
+    return status;
+}
+
+// The headless run once start-up has run: its exit status.
+int run_headless_steps(AppState& state, const HeadlessRequest& request, bool folder_locked) {
+    if (!request.problem.empty()) return refuse(state, request.problem);
+    if (request.command == HeadlessCommand::Remove) return remove_headless(state, folder_locked);
+    if (request.code || request.preset) {
+        const Chosen chosen = chosen_selection(state, request);
+        if (!chosen.selection) return refuse(state, chosen.problem);
+        log_line(state.log, headless_selection_line(chosen.source, *chosen.selection));
+        // Saved by the apply, once its tables are in place: a refused selection is not saved.
+        state.selection = selection_content(*chosen.selection);
+    }
+    start_apply(state, ApplyCaller::Headless, folder_locked);  // in place: done when it returns
+    const int status = state.last_apply && state.last_apply->applied && state.last_apply->saved ? 0 : 1;
+    // Refused: nothing was written, and the one who ran it needs to know why.
+    if (state.last_apply && state.last_apply->refused) platform::report_fatal_error(state.status, false);
     return status;
 }
 
@@ -282,21 +296,10 @@ int run_headless(const HeadlessRequest& request) {
         return 1;
     }
     AppState state = create(*mod_folder, system_discovery_sources(), RunMode::Headless, request.command);
-    if (!request.problem.empty()) return refuse(state, request.problem);
-    if (request.command == HeadlessCommand::Remove) return remove_headless(state, lock.locked());
-    if (request.code || request.preset) {
-        const Chosen chosen = chosen_selection(state, request);
-        if (!chosen.selection) return refuse(state, chosen.problem);
-        log_line(state.log, headless_selection_line(chosen.source, *chosen.selection));
-        // Saved by the apply, once its tables are in place: a refused selection is not saved.
-        state.selection = selection_content(*chosen.selection);
-    }
-    start_apply(state, ApplyCaller::Headless, lock.locked());  // in place: done when it returns
-    const int status = state.last_apply && state.last_apply->applied && state.last_apply->saved ? 0 : 1;
-    // Refused: nothing was written, and the one who ran it needs to know why.
-    if (state.last_apply && state.last_apply->refused) platform::report_fatal_error(state.status, false);
+    const int status = run_headless_steps(state, request, lock.locked());
+    // The log is written once, at the end, whichever way the run ended.
     log_line(state.log, exit_status_line(status));
-    flush_log(state.log);
+    flush_log_at_end(state);
     return status;
 }
 

@@ -30,6 +30,7 @@ bool run_job(AppState& state, JobKind kind, JobWork work) {
 }
 
 void take_failed_job(AppState& state, JobKind kind, const std::string& what) {
+    if (kind == JobKind::Log) return;  // the log is for whoever helps; a run goes on without it
     if (what.empty()) {
         state.status = std::string(OUT_OF_MEMORY_STATUS);
     } else {
@@ -42,11 +43,42 @@ void take_failed_job(AppState& state, JobKind kind, const std::string& what) {
         case JobKind::Save: state.status = unsaved_selection_status(what); break;
         case JobKind::Check: state.status = check_stopped_status(what); break;
         case JobKind::SavePresets: state.status = presets_not_saved_status(what); break;
+        case JobKind::Log: break;
         }
     }
     if (kind == JobKind::Check) state.recheck_asked = false;
     log_line(state.log, state.status);
-    flush_log(state.log);
+    flush_log(state);
+}
+
+namespace {
+
+void submit_log(AppState& state) {
+    state.log.unwritten = false;
+    // The headless run holds the folder's lock from start to end.
+    run_job(state, JobKind::Log,
+            [log = state.log, mod_folder = state.paths.mod_folder, locked = state.mode == RunMode::Headless] {
+                std::optional<platform::FileLock> lock;
+                if (!locked) lock.emplace(platform::FileLock::acquire(lock_file_path(mod_folder), APPLY_LOCK_WAIT));
+                // A run that holds the folder writes its own log; nothing is written unlocked.
+                const auto outcome = lock ? lock->outcome() : platform::FileLock::Outcome::Locked;
+                if (outcome != platform::FileLock::Outcome::Busy && outcome != platform::FileLock::Outcome::Failed)
+                    (void)write_run_log(log);
+                return JobFold([](AppState&) {});
+            });
+}
+
+}  // namespace
+
+void flush_log(AppState& state) {
+    if (!state.log.unwritten || state.log.file.empty()) return;
+    if (state.jobs->mode() == JobRunner::Mode::InPlace) return;
+    submit_log(state);
+}
+
+void flush_log_at_end(AppState& state) {
+    if (!state.log.unwritten || state.log.file.empty()) return;
+    submit_log(state);
 }
 
 //-----------------------------------------------------------------------------------------------
@@ -148,7 +180,7 @@ void submit_save(AppState& state, bool folder_locked, std::shared_ptr<const Appl
                     s.status = applied ? apply_failure_status({ApplyError::Kind::SaveSettings, failure}, false)
                                        : unsaved_selection_status(failure);
                     log_line(s.log, s.status);
-                    flush_log(s.log);
+                    flush_log(s);
                 });
             });
 }
@@ -200,7 +232,7 @@ void finish_apply(AppState& state, ApplyOutcome outcome) {
     }
     state.last_apply = ApplyEnd{outcome.applied, false, outcome.refused};
     for (const std::string& line : outcome.log) log_line(state.log, line);
-    flush_log(state.log);
+    flush_log(state);
 }
 
 bool tables_job_running(const AppState& state) {
@@ -219,7 +251,7 @@ void start_remove(AppState& state, bool folder_locked) {
             s.last_removal = RemoveEnd{outcome.removed};
             s.status = std::move(outcome.status);
             for (const std::string& line : outcome.log) log_line(s.log, line);
-            flush_log(s.log);
+            flush_log(s);
         });
     });
 }
@@ -302,7 +334,7 @@ void run_action(AppState& state, const UiAction& action) {
         state.status = std::string(OUT_OF_MEMORY_STATUS);
         log_line(state.log, state.status);
     }
-    flush_log(state.log);
+    flush_log(state);
 }
 
 //-----------------------------------------------------------------------------------------------
@@ -497,7 +529,7 @@ void remove_preset(AppState& state, std::string_view name) {
 void save_presets_file(AppState& state) {
     if (state.presets.held) {
         say(state, presets_not_saved_status(PRESETS_HELD_CLAUSE));
-        flush_log(state.log);
+        flush_log(state);
         return;
     }
     run_job(state, JobKind::SavePresets, [store = state.presets, mod_folder = state.paths.mod_folder]() mutable {
@@ -510,7 +542,7 @@ void save_presets_file(AppState& state) {
                                         : lock_failed_clause(platform::error_text(lock.error()));
             return JobFold([why](AppState& s) {
                 say(s, presets_not_saved_status(why));
-                flush_log(s.log);
+                flush_log(s);
             });
         }
         const PresetsSave save = save_presets(mod_folder, store);
@@ -519,7 +551,7 @@ void save_presets_file(AppState& state) {
             if (save.ok()) s.presets.keep_file_before_save = false;
             if (!save.kept_as.empty()) log_line(s.log, "The earlier presets.json was kept as " + save.kept_as + ".");
             if (!save.ok()) say(s, presets_save_sentence(save));
-            flush_log(s.log);
+            flush_log(s);
         });
     });
 }
@@ -633,7 +665,7 @@ void take_requirements_check(AppState& state, CheckResult result) {
     }
     // The first result belongs with the start-up lines.
     if (first) keep_start_lines(state.log);
-    flush_log(state.log);
+    flush_log(state);
     if (state.mode == RunMode::Window) reapply_after_game_update(state);
 }
 

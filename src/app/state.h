@@ -178,6 +178,14 @@ bool tables_on_disk(const AppState& state);
 // start_apply, the only way to picker_settings.json, whose one writer is save_settings.
 void save_selection(AppState& state, bool folder_locked = false);
 
+// Asks the disk lane to rewrite Vantrell.log when lines were added since the last ask; an ask
+// still waiting is replaced, as it carries every line. Under the folder's lock, as every write
+// into the mod folder; the headless run already holds it. Jobs run in place (the headless run)
+// keep their lines for the one write of flush_log_at_end.
+void flush_log(AppState& state);
+// The run's last write of Vantrell.log, whatever runs the jobs: the headless run's only one.
+void flush_log_at_end(AppState& state);
+
 // The player's own choice of game path; an emptied one is nobody's. A folder holding the game's
 // executable is taken as that executable.
 void game_path_set_by_player(ModPaths& paths);

@@ -56,6 +56,17 @@ struct AppFolders {
 // What the runs so far wrote to the run log.
 inline std::string log_text(const AppFolders& f) { return file_content(f.mod / "Vantrell.log").value_or(""); }
 
+// The run log once the state's writes of it are done: a window's lane has run everything asked
+// for, a headless state has written its log as its run does at the end.
+inline std::string written_log(AppState& state) {
+    if (state.jobs->mode() == JobRunner::Mode::InPlace) {
+        flush_log_at_end(state);
+    } else {
+        state.jobs->settle(state);
+    }
+    return file_content(state.paths.mod_folder / "Vantrell.log").value_or("");
+}
+
 // A selection of one exact pick of that catalogue entry, sigils only: a different table set for
 // each entry.
 inline Selection one_pick(std::size_t entry) {

@@ -102,7 +102,7 @@ TEST(FirstStart, GameTablesThatCannotBeReadAreReportedWithTheirReasonAndNothingI
         EXPECT_EQ(state.status, START_STATUS);
         EXPECT_EQ(state.lot_capacity, DEFAULT_LOT_CAPACITY);
         EXPECT_FALSE(std::filesystem::exists(f.mod / "GBFR"));
-        EXPECT_NE(log_text(f).find("The game's tables could not be read: " + why), std::string::npos) << log_text(f);
+        EXPECT_NE(test::written_log(state).find("The game's tables could not be read: " + why), std::string::npos);
     }
 }
 
@@ -241,7 +241,7 @@ TEST(UnreadableSettings, AreKeptAsTheirOwnFileAndTheStatusSaysWhyAndWhere) {
         EXPECT_NE(state.status.find(c.problem), std::string::npos) << state.status;
         EXPECT_NE(state.status.find("kept as picker_settings.unreadable.json in the mod folder."), std::string::npos)
             << state.status;
-        EXPECT_NE(log_text(f).find(state.status), std::string::npos);
+        EXPECT_NE(test::written_log(state).find(state.status), std::string::npos);
 
         // The defaults are what the next save writes.
         run_action(state, {Kind::SaveSettings});
@@ -282,7 +282,7 @@ TEST(PresetsAtStart, AreReadAndWhatCannotBeReadIsKeptAndSaid) {
         f.root.write("mod/presets.json", c.presets);
         if (!c.settings.empty()) f.root.write("mod/picker_settings.json", c.settings);
 
-        const AppState state = create(f.mod, test::no_discovery());
+        AppState state = create(f.mod, test::no_discovery());
 
         EXPECT_EQ(state.presets.presets.size(), c.presets_read);
         EXPECT_TRUE(state.status.starts_with(c.status_start)) << state.status;
@@ -290,7 +290,7 @@ TEST(PresetsAtStart, AreReadAndWhatCannotBeReadIsKeptAndSaid) {
         if (!c.kept_as.empty()) {
             EXPECT_EQ(test::file_content(f.mod / c.kept_as), c.presets);
         }
-        EXPECT_NE(log_text(f).find(c.log_part), std::string::npos) << log_text(f);
+        EXPECT_NE(test::written_log(state).find(c.log_part), std::string::npos) << log_text(f);
     }
 }
 
@@ -353,7 +353,7 @@ TEST(UnreadableSettings, AFileThatCannotBeReadForNowIsLeftAloneAndNotSavedOver) 
                       platform::error_text(std::make_error_code(std::errc::permission_denied)) +
                       ". Vantrell started from the defaults and will not save over your file until it can be read; "
                       "close the program holding it and press Re-check.");
-        EXPECT_NE(log_text(f).find(started.status), std::string::npos);
+        EXPECT_NE(test::written_log(started).find(started.status), std::string::npos);
         EXPECT_FALSE(started.selection.gacha_mode);
         EXPECT_TRUE(started.settings_held);
 
@@ -452,10 +452,8 @@ TEST(RunLog, StaysSmallOverALongSessionAndKeepsTheStartUpLines) {
     RunLog log = run_log_in(dir.path());
     log_line(log, "start-up line");
     keep_start_lines(log);
-    for (int i = 0; i < 300; ++i) {
-        log_line(log, "apply " + std::to_string(i) + std::string(1100, 'x'));
-        flush_log(log);
-    }
+    for (int i = 0; i < 300; ++i) log_line(log, "apply " + std::to_string(i) + std::string(1100, 'x'));
+    ASSERT_FALSE(write_run_log(log));
 
     const std::string text = test::file_content(dir / "Vantrell.log").value();
     EXPECT_LE(std::count(text.begin(), text.end(), '\n'), 200);
@@ -465,23 +463,11 @@ TEST(RunLog, StaysSmallOverALongSessionAndKeepsTheStartUpLines) {
     EXPECT_EQ(text.find("apply 0x"), std::string::npos);
 }
 
-TEST(RunLog, IsWrittenWhenFlushedNotAtEveryLine) {
-    test::TempDir dir;
-    RunLog log = run_log_in(dir.path());
-    log_line(log, "one");
-    log_line(log, "two");
-    EXPECT_FALSE(std::filesystem::exists(dir / "Vantrell.log"));
-    flush_log(log);
-    const std::string text = test::file_content(dir / "Vantrell.log").value();
-    EXPECT_NE(text.find("  one\n"), std::string::npos);
-    EXPECT_NE(text.find("  two\n"), std::string::npos);
-}
-
 TEST(RunLog, AFolderThatCannotBeWrittenChangesNothingElse) {
     test::TempDir dir;
     RunLog log = run_log_in(dir / "missing-folder");
     log_line(log, "one");
-    flush_log(log);
+    EXPECT_TRUE(write_run_log(log));
     EXPECT_EQ(log.lines.size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(dir / "missing-folder"));
 }

@@ -3,6 +3,7 @@
 
 #include "app/jobs.h"
 #include "app/state.h"
+#include "app_fixture.h"
 #include "fixtures/gate.h"
 
 #include <gtest/gtest.h>
@@ -279,6 +280,87 @@ TEST(JobRunner, AJobThatThrowsBecomesASentenceInsteadOfEndingTheProgram) {
         ASSERT_FALSE(state.log.lines.empty());
         EXPECT_TRUE(state.log.lines.back().ends_with(c.status));
     }
+}
+
+//-----------------------------------------------------------------------------------------------
+// Vantrell.log goes through the disk lane like every other write into the mod folder.
+
+// The file as it holds these lines: one a line.
+std::string log_file_text(const RunLog& log) {
+    std::string text;
+    for (const std::string& line : log.lines) text += line + "\n";
+    return text;
+}
+
+// A window's state whose log writes the test can hold in the lane, counting them.
+struct LoggingWindow {
+    test::AppFolders f;
+    test::Gate gate;
+    std::atomic<int> log_writes{0};
+    std::atomic<std::thread::id> writer{};
+    AppState state = create(f.mod, test::no_discovery());
+
+    LoggingWindow() {
+        state.jobs->settle(state);  // start-up written
+        state.jobs->set_gate([this](JobKind kind) {
+            if (kind != JobKind::Log) return;
+            ++log_writes;
+            writer = std::this_thread::get_id();
+            gate.pass();
+        });
+    }
+    ~LoggingWindow() {
+        gate.open();
+        state.jobs->close(state);
+    }
+};
+
+TEST(RunLogWrites, AFoldsLinesAreWrittenByTheLaneNotOnTheFramesThread) {
+    LoggingWindow w;
+    const std::string at_start = test::log_text(w.f);
+    ASSERT_FALSE(at_start.empty());
+    run_action(w.state, {UiAction::Kind::Apply});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!w.state.last_apply && std::chrono::steady_clock::now() < deadline) {
+        w.state.jobs->take_finished(w.state);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(w.state.last_apply);
+    // The apply's lines are in the state; the write of them waits in the lane.
+    EXPECT_NE(w.gate.arrived(), std::this_thread::get_id());
+    EXPECT_EQ(test::log_text(w.f), at_start);
+    w.gate.open();
+    w.state.jobs->settle(w.state);
+    EXPECT_EQ(test::log_text(w.f), log_file_text(w.state.log));
+    EXPECT_NE(w.writer.load(), std::this_thread::get_id());
+}
+
+TEST(RunLogWrites, AskedForWhileOneWaitsAreOneWriteOfEveryLine) {
+    LoggingWindow w;
+    log_line(w.state.log, "first");
+    flush_log(w.state);
+    w.gate.arrived();  // that write is held; the next ones wait behind it
+    for (const char* line : {"second", "third", "fourth"}) {
+        log_line(w.state.log, line);
+        flush_log(w.state);
+    }
+    w.gate.open();
+    w.state.jobs->settle(w.state);
+    EXPECT_EQ(w.log_writes, 2);
+    const std::string text = test::log_text(w.f);
+    EXPECT_EQ(text, log_file_text(w.state.log));
+    for (const char* line : {"first", "second", "third", "fourth"})
+        EXPECT_NE(text.find(std::string("  ") + line + "\n"), std::string::npos) << line;
+}
+
+// Closing the window: what the last folds log still reaches the file.
+TEST(RunLogWrites, TheLinesOfAnApplyFinishedWhileClosingAreWritten) {
+    LoggingWindow w;
+    w.gate.open();
+    run_action(w.state, {UiAction::Kind::Apply});
+    w.state.jobs->close(w.state);
+    ASSERT_TRUE(w.state.last_apply);  // taken in while closing, its lines with it
+    EXPECT_EQ(test::log_text(w.f), log_file_text(w.state.log));
 }
 
 }  // namespace

@@ -74,9 +74,8 @@ TEST(RequirementsCheck, HeadlessRunsLogTheFindingsAndApplyAllTheSame) {
     AppState state = create(m.f.mod, m.sources, RunMode::Headless);
     EXPECT_FALSE(state.jobs->busy(JobKind::Check));
     EXPECT_EQ(state.paths.game_source, PathSource::ReloadedII);
-    for (const std::string& line : FINDING_LINES) {
-        EXPECT_NE(m.log().find("  " + line + "\n"), std::string::npos) << line << "\n" << m.log();
-    }
+    const std::string log = test::written_log(state);
+    for (const std::string& line : FINDING_LINES) EXPECT_NE(log.find("  " + line + "\n"), std::string::npos) << line;
 
     const ApplyOutcome outcome = run_apply(apply_request(state, ApplyCaller::Headless));
     EXPECT_TRUE(outcome.applied) << outcome.status;
@@ -157,7 +156,7 @@ TEST(RequirementsCheck, EveryLinkToTheGameIsCheckedAndNamed) {
         }
         EXPECT_EQ(warnings, expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{expected})
             << c.name;
-        const std::string log = test::file_content(mod_folder / "Vantrell.log").value_or("");
+        const std::string log = test::written_log(state);
         if (!expected.empty()) {
             EXPECT_NE(log.find("  Requirements: warning: " + expected + "\n"), std::string::npos) << c.name << log;
         }
@@ -264,14 +263,16 @@ TEST(RequirementsCheck, ASavedGamePathWinsOverReloadedIIAndSteam) {
     AppState saved = create(m.f.mod, m.sources, RunMode::Headless);
     EXPECT_EQ(saved.paths.game_path, saved_game);
     EXPECT_EQ(saved.paths.game_source, PathSource::Saved);
-    EXPECT_NE(m.log().find("  Game: " + saved_game + " (from picker_settings.json)\n"), std::string::npos);
+    EXPECT_NE(test::written_log(saved).find("  Game: " + saved_game + " (from picker_settings.json)\n"),
+              std::string::npos);
 
     std::filesystem::remove(m.f.mod / "picker_settings.json");
     std::filesystem::remove_all(m.f.root / "apps");
     AppState from_steam = create(m.f.mod, m.sources, RunMode::Headless);
     EXPECT_EQ(platform::path_from_utf8(from_steam.paths.game_path), platform::path_from_utf8(steam_game));
     EXPECT_EQ(from_steam.paths.game_source, PathSource::Steam);
-    EXPECT_NE(m.log().find("  Game: " + from_steam.paths.game_path + " (found through Steam)\n"), std::string::npos);
+    EXPECT_NE(test::written_log(from_steam).find("  Game: " + from_steam.paths.game_path + " (found through Steam)\n"),
+              std::string::npos);
 }
 
 // The game moved to another Steam library after its path was saved.
@@ -290,7 +291,7 @@ TEST(RequirementsCheck, ASavedGamePathThatNoLongerExistsGivesWayToSteams) {
     EXPECT_EQ(platform::path_from_utf8(state.paths.game_path), steam_game);
     EXPECT_EQ(state.paths.game_source, PathSource::Steam);
     EXPECT_EQ(game_source_text(state.paths), "Game path: Found through Steam (the saved path no longer exists).");
-    const std::string log = test::file_content(f.mod / "Vantrell.log").value_or("");
+    const std::string log = test::written_log(state);
     EXPECT_NE(log.find("  Game: " + state.paths.game_path + " (found through Steam; the saved path " + gone +
                        " no longer exists)\n"),
               std::string::npos)

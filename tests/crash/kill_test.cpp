@@ -2,7 +2,8 @@
 // it changes a file, on both ways of swapping the table folder, and at random moments, over and
 // over. Once the next start has run, the eight tables are all from one selection, or none with the
 // record saying they were removed, nothing but them is under GBFR/data, and the manifest and the
-// settings file are each one complete version.
+// settings file are each one complete version. Traced the same way, a run's log is written once,
+// at its end, however the run ends.
 
 #include "crash_fixture.h"
 #include "traced_run.h"
@@ -266,6 +267,37 @@ TEST(KillDuringApply, AtRandomMomentsEveryFileIsAlwaysOneCompleteVersion) {
     EXPECT_EQ(folder.temporaries(), std::vector<std::string>{});
     EXPECT_EQ(test::read_table_set(folder.tables()), sets[1]);
     EXPECT_EQ(test::file_content(folder.manifest()), std::string(manifest_text()));
+}
+
+// The headless run writes Vantrell.log once, at its end, whichever way it ends: the file is
+// opened for writing exactly once, and it ends with the run's exit status.
+TEST(TracedHeadlessRun, WritesItsLogOnceAtTheEndHoweverItEnds) {
+    struct LogCase {
+        const char* name;
+        std::vector<std::string> arguments;
+        bool block_tables;  // the table folder cannot be made: the apply fails
+        int exit_code;
+    };
+    const LogCase cases[] = {
+        {"applied", {"--apply"}, false, 0},
+        {"the apply failed", {"--apply"}, true, 1},
+        {"refused: a code that cannot be read", {"--apply", "--code", "not a code"}, false, 1},
+        {"removed", {"--remove"}, false, 0},
+    };
+    for (const LogCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::RunFolder folder;
+        folder.save_selection(test::one_pick(3));
+        if (c.block_tables) folder.root.write("mod/GBFR/data/system", "in the way");
+        const test::TracedRun run = test::run_traced(folder.exe, c.arguments, folder.environment(), std::nullopt);
+        ASSERT_TRUE(run.started);
+        EXPECT_EQ(run.exit_code, c.exit_code);
+        const auto writes = std::count_if(run.opened_to_write.begin(), run.opened_to_write.end(),
+                                          [](const std::string& path) { return path.ends_with("/Vantrell.log"); });
+        EXPECT_EQ(writes, 1) << testing::PrintToString(run.opened_to_write);
+        const std::string log = test::file_content(folder.mod / "Vantrell.log").value_or("");
+        EXPECT_TRUE(log.ends_with("  Exit status " + std::to_string(c.exit_code) + "\n")) << log;
+    }
 }
 
 #endif

@@ -11,9 +11,12 @@
 #include <iterator>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <string>
+#include <string_view>
 #include <sys/prctl.h>
 #include <sys/ptrace.h>
 #include <sys/syscall.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,6 +69,36 @@ bool changes_files(long nr, const std::uint64_t (&args)[6]) {
 #endif
     if (nr == SYS_openat) return changing_open(args[2]);
     return std::find(std::begin(changing_calls), std::end(changing_calls), nr) != std::end(changing_calls);
+}
+
+// The path an open that creates or cuts short names, read from the stopped thread; empty for
+// other calls.
+std::string opened_path(pid_t tid, long nr, const std::uint64_t (&args)[6]) {
+    std::uint64_t address = 0;
+    if (nr == SYS_openat) address = args[1];
+#ifdef SYS_open
+    if (nr == SYS_open) address = args[0];
+#endif
+#ifdef SYS_creat
+    if (nr == SYS_creat) address = args[0];
+#endif
+    std::string path;
+    if (address == 0) return path;
+    char chunk[256];
+    for (int read = 0; read < 64; ++read) {
+        // Never across a page boundary: the page after the name may not be mapped.
+        const std::uint64_t at = address + path.size();
+        const std::size_t size = std::min<std::uint64_t>(sizeof chunk, 4096 - at % 4096);
+        iovec local{chunk, size};
+        iovec remote{reinterpret_cast<void*>(at), size};
+        const ssize_t got = ::process_vm_readv(tid, &local, 1, &remote, 1, 0);
+        if (got <= 0) break;
+        const std::string_view part(chunk, static_cast<std::size_t>(got));
+        const std::size_t end = part.find('\0');
+        path += part.substr(0, end);
+        if (end != std::string_view::npos) break;
+    }
+    return path;
 }
 
 // A filter that stops the traced program only at the calls above: stopping at every call, as
@@ -163,6 +196,8 @@ TracedRun run_traced(const std::filesystem::path& executable, const std::vector<
                 info.op == PTRACE_SYSCALL_INFO_SECCOMP &&
                 changes_files(static_cast<long>(info.seccomp.nr), info.seccomp.args) && !run.killed) {
                 ++run.file_changes;
+                std::string path = opened_path(tid, static_cast<long>(info.seccomp.nr), info.seccomp.args);
+                if (!path.empty()) run.opened_to_write.push_back(std::move(path));
                 if (kill_at && run.file_changes == *kill_at) {
                     // Stopped at the entry: the call never runs.
                     ::kill(pid, SIGKILL);

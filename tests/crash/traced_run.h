@@ -1,6 +1,7 @@
 #pragma once
 // Linux only: runs a program under ptrace, counting the system calls with which it changes files
-// or folders, and can kill it at the entry of the n-th of them, before that call has done anything.
+// or folders (and which files it opens to write), and can kill it at the entry of the n-th of them, before that call
+// has done anything.
 
 #include "e2e/child_process.h"
 
@@ -14,8 +15,10 @@ namespace vantrell::test {
 struct TracedRun {
     bool started = false;
     int file_changes = 0;  // seen, the one it was killed at included
-    bool killed = false;   // killed at kill_at
-    int exit_code = -1;    // when it ended by itself
+    // The files it opened to create or cut short, as it named them, in order.
+    std::vector<std::string> opened_to_write;
+    bool killed = false;  // killed at kill_at
+    int exit_code = -1;   // when it ended by itself
 };
 
 // Standard input, output and error are /dev/null. Threads and children are followed.
