@@ -270,6 +270,12 @@ void save_selection(AppState& state, bool folder_locked) {
     submit_save(state, folder_locked);
 }
 
+void change_selection(AppState& state, Selection next, SelectionChange how) {
+    if (how == SelectionChange::Edit || how == SelectionChange::InEditor) state.removed.clear();
+    state.selection = std::move(next);
+    if (how != SelectionChange::InEditor) save_selection(state);
+}
+
 //-----------------------------------------------------------------------------------------------
 // Actions
 
@@ -317,6 +323,9 @@ void run_action_unguarded(AppState& state, const UiAction& action) {
     case Kind::DropPastedCode: state.pasted.reset(); break;
     case Kind::RemoveTables: start_remove(state); break;
     case Kind::CopyLaunchOption: state.status = std::string(LAUNCH_OPTION_COPIED_STATUS); break;
+    case Kind::ChangeSelection:
+        if (action.selection) change_selection(state, *action.selection, action.change);
+        break;
     }
 }
 
@@ -356,18 +365,17 @@ void keep_status_true(AppState& state) {
 
 namespace {
 
-// Closes every editor but the one at `keep`; true when one was closed.
-bool close_other_editors(AppState& state, std::size_t keep) {
-    bool closed = false;
-    std::vector<Pick>& picks = state.selection.picks;
+// Closes every editor but the one at `keep`: saved then, as it is.
+SelectionChange close_other_editors(AppState& state, std::vector<Pick>& picks, std::size_t keep) {
+    SelectionChange change = SelectionChange::InEditor;
     for (std::size_t i = 0; i < picks.size(); ++i) {
         if (i != keep && picks[i].editing) {
             picks[i].editing = false;
-            closed = true;
+            change = SelectionChange::Edit;
         }
     }
     if (state.editor && state.editor->position != keep) state.editor.reset();
-    return closed;
+    return change;
 }
 
 std::string_view sigil_name(const Pick& pick) { return SIGIL_CATALOGUE[pick.index].name; }
@@ -375,58 +383,62 @@ std::string_view sigil_name(const Pick& pick) { return SIGIL_CATALOGUE[pick.inde
 }  // namespace
 
 void open_pick_editor(AppState& state, std::size_t position) {
-    std::vector<Pick>& picks = state.selection.picks;
+    Selection next = state.selection;
+    std::vector<Pick>& picks = next.picks;
     if (position >= picks.size()) return;
-    const bool closed = close_other_editors(state, position);
+    const SelectionChange change = close_other_editors(state, picks, position);
     if (!picks[position].editing) {
         begin_edit(picks, position);
         Pick before = picks[position];
         before.editing = false;
         state.editor = OpenEditor{position, before};
     }
-    if (closed) save_selection(state);
+    change_selection(state, std::move(next), change);
 }
 
 void add_pick_in_editor(AppState& state, SigilGroup group) {
-    std::vector<Pick>& picks = state.selection.picks;
+    Selection next = state.selection;
+    std::vector<Pick>& picks = next.picks;
     const std::size_t before = picks.size();
-    const bool closed = close_other_editors(state, before);
+    const SelectionChange change = close_other_editors(state, picks, before);
     add_pick(picks, group);
     if (picks.size() > before) {
         Pick added = picks.back();
         added.editing = false;
         state.editor = OpenEditor{before, added};
     }
-    if (closed) save_selection(state);
+    change_selection(state, std::move(next), change);
 }
 
 void save_pick_editor(AppState& state, std::size_t position) {
-    end_edit(state.selection.picks, position);
+    Selection next = state.selection;
+    end_edit(next.picks, position);
     if (state.editor && state.editor->position == position) state.editor.reset();
-    save_selection(state);
+    change_selection(state, std::move(next));
 }
 
 void cancel_pick_editor(AppState& state, std::size_t position) {
-    std::vector<Pick>& picks = state.selection.picks;
+    Selection next = state.selection;
+    std::vector<Pick>& picks = next.picks;
     if (state.editor && state.editor->position == position && position < picks.size() && picks[position].editing) {
         picks[position] = state.editor->before;
     } else {
         end_edit(picks, position);
     }
     if (state.editor && state.editor->position == position) state.editor.reset();
-    save_selection(state);
+    change_selection(state, std::move(next));
 }
 
 void remove_pick_undoably(AppState& state, std::size_t position) {
     if (!undo_offered(state)) state.removed.clear();  // something came between: a new row of removals
-    std::vector<Pick>& picks = state.selection.picks;
-    if (position >= picks.size()) {
-        save_selection(state);
+    if (position >= state.selection.picks.size()) {
+        change_selection(state, state.selection, SelectionChange::RemovePick);  // saved as it is
         return;
     }
-    Pick removed = picks[position];
+    Selection next = state.selection;
+    Pick removed = next.picks[position];
     removed.editing = false;
-    remove_pick(picks, position);
+    remove_pick(next.picks, position);
     if (state.editor) {
         if (state.editor->position == position) {
             state.editor.reset();
@@ -435,7 +447,7 @@ void remove_pick_undoably(AppState& state, std::size_t position) {
         }
     }
     const std::string before = state.status;
-    save_selection(state);
+    change_selection(state, std::move(next), SelectionChange::RemovePick);
     // A save that cannot happen has its own sentence, which the removal does not hide.
     if (state.status != before) {
         state.removed.clear();
@@ -443,7 +455,7 @@ void remove_pick_undoably(AppState& state, std::size_t position) {
     }
     state.status = removed_pick_status(sigil_name(removed));
     state.status_said.clear();  // said anew, even in the words of the removal before
-    state.removed.push_back(RemovedPick{position, removed, picks, state.status});
+    state.removed.push_back(RemovedPick{position, removed, state.selection.picks, state.status});
     if (state.removed.size() > UNDO_HISTORY) state.removed.erase(state.removed.begin());
 }
 
@@ -451,7 +463,8 @@ void undo_remove(AppState& state) {
     if (!undo_offered(state)) return;
     const RemovedPick removed = state.removed.back();
     state.removed.pop_back();
-    std::vector<Pick>& picks = state.selection.picks;
+    Selection next = state.selection;
+    std::vector<Pick>& picks = next.picks;
     const std::size_t position = std::min(removed.position, picks.size());
     picks.insert(picks.begin() + static_cast<std::ptrdiff_t>(position), removed.pick);
     if (state.editor && state.editor->position >= position) ++state.editor->position;
@@ -462,7 +475,7 @@ void undo_remove(AppState& state) {
         state.removed.back().status = state.status;
         state.removed.back().picks_after = picks;
     }
-    save_selection(state);
+    change_selection(state, std::move(next), SelectionChange::UndoRemove);
 }
 
 bool undo_offered(const AppState& state) {
@@ -488,9 +501,8 @@ bool already_applied(const AppState& state, const Selection& selection) {
 }  // namespace
 
 void load_selection(AppState& state, const Selection& selection, std::string status) {
-    state.selection = selection_content(selection);
     state.status = std::move(status);
-    save_selection(state);
+    change_selection(state, selection_content(selection));
 }
 
 void load_preset(AppState& state, std::string_view name) {

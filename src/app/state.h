@@ -32,6 +32,15 @@ namespace vantrell {
 // Transmarvel lot rows of the supported game version, used until the game's own table is read.
 inline constexpr std::size_t DEFAULT_LOT_CAPACITY = 162;
 
+// How a change of the selection came about (change_selection): whether it is saved now, and
+// whether the removals "Undo" can put back go on.
+enum class SelectionChange : std::uint8_t {
+    Edit,        // saved; the removals in a row end
+    InEditor,    // a pick's editor opened, or edited while open: saved when the editor closes
+    RemovePick,  // saved; "Undo" can put the pick back
+    UndoRemove,  // saved
+};
+
 struct UiAction {
     enum class Kind : std::uint8_t {
         None,
@@ -57,6 +66,7 @@ struct UiAction {
         CopyLaunchOption,  // Steam's launch option (`text`) goes on the clipboard
         // The Reloaded-II path was typed over: saved, and checked again.
         ReloadedPathChanged,
+        ChangeSelection,  // a widget's edit: `selection` is the selection it wants (change_selection)
     };
     Kind kind = Kind::None;
     SigilGroup group = SigilGroup::Unique;  // AddPick
@@ -64,6 +74,8 @@ struct UiAction {
     std::string text{};                     // LoadPreset, SavePresetAs, DeletePreset, PasteCode, CopyLaunchOption
     bool overwrite = false;                 // SavePresetAs
     std::string save_into{};                // LoadPreset: the preset the current selection is saved into first
+    std::optional<Selection> selection{};   // ChangeSelection
+    SelectionChange change = SelectionChange::Edit;  // ChangeSelection
 
     bool operator==(const UiAction&) const = default;
 };
@@ -156,6 +168,12 @@ void run_action(AppState& state, const UiAction& action);
 // each frame's action and after finished jobs are taken in. The applied-state line, not the
 // status line, says what the game gets.
 void keep_status_true(AppState& state);
+
+// The one way the selection changes, whoever asks: a widget (ChangeSelection), a pick's editor,
+// a removal and its undo, a preset or a pasted code. The state takes `next`; but for an edit
+// inside an open editor, its delayed save is asked for (save_selection). The applied-state line
+// and the status rule (keep_status_true) read the selection, so they follow it.
+void change_selection(AppState& state, Selection next, SelectionChange how = SelectionChange::Edit);
 
 // Starts an apply of the current selection and paths (nothing while one runs); the status line
 // says "Applying…" until it is taken in. Behind it in the disk lane, the save of that selection,

@@ -96,7 +96,11 @@ void draw_page(AppState& state, UiAction& action) {
     // The column's items keep their identifiers whether or not it scrolls on its own: an open list
     // stays open, and a focus asked for lands, when a change makes it start or stop.
     ImGui::PushOverrideID(ImHashStr("##column-items"));
-    draw_main_window(state, action);
+    // The selection's widgets edit a copy, which the rest of the frame shows; a change goes to
+    // the state as the frame's action (change_selection), never written here.
+    Selection wanted = state.selection;
+    SelectionChange change = SelectionChange::Edit;
+    draw_main_window(state, wanted, change, action);
     ImGui::PopID();
     float footer_top = ImGui::GetCurrentWindow()->DC.CursorMaxPos.y;
     res.column_height = footer_top - column_top;
@@ -114,7 +118,10 @@ void draw_page(AppState& state, UiAction& action) {
         ImGui::Indent(px(24.0f));
     }
     space(6.0f);  // 14 with the spacing after the column
-    draw_apply_and_status(state, action);
+    draw_apply_and_status(state, wanted, action);
+    if (wanted != state.selection && action.kind == UiAction::Kind::None) {
+        action = UiAction{.kind = UiAction::Kind::ChangeSelection, .selection = std::move(wanted), .change = change};
+    }
     space(8.0f);
     space(10.0f);
     res.footer_height = ImGui::GetCursorScreenPos().y - footer_top;

@@ -42,8 +42,8 @@ void card_header(std::string_view title, const std::string& counter) {
     row.end();
 }
 
-void group_card(AppState& state, std::size_t position, SigilGroup group, UiAction& action) {
-    std::array<bool, SIGIL_COUNT>& pool = state.selection.gacha_pool;
+void group_card(Selection& wanted, std::size_t position, SigilGroup group) {
+    std::array<bool, SIGIL_COUNT>& pool = wanted.gacha_pool;
     const std::vector<std::size_t> candidates = gacha_candidates(group);
     std::vector<ComboItem> items;
     std::vector<std::string_view> chosen;
@@ -57,17 +57,15 @@ void group_card(AppState& state, std::size_t position, SigilGroup group, UiActio
         card_header(group_title(group),
                     std::to_string(checked) + " of " + std::to_string(candidates.size()) + " in the pool");
         space(4);
-        if (multi_choice_combo(combo_id("pool", static_cast<int>(position)), 380.0f, items, pool,
-                               chosen.empty() ? std::string("0 selected, click to edit") : names_and_more(chosen))) {
-            action = UiAction{UiAction::Kind::SaveSettings};
-        }
+        multi_choice_combo(combo_id("pool", static_cast<int>(position)), 380.0f, items, pool,
+                           chosen.empty() ? std::string("0 selected, click to edit") : names_and_more(chosen));
     }
     space(8);
 }
 
 // One pool the game rolls a 2nd trait from: its name and count above the combo of its traits.
 void trait_group_row(TraitMask& allowed, const std::array<bool, SIGIL_COUNT>& pool, std::size_t number,
-                     const TraitGroup& group, UiAction& action) {
+                     const TraitGroup& group) {
     const bool empty = !leaves_rolls_alone(allowed) && allowed_in_group(group, allowed) == 0;
     colored_label(trait_group_heading(group, allowed), resources().fonts.body, empty ? COLOR_WARNING : COLOR_TEXT,
                   true);
@@ -75,15 +73,13 @@ void trait_group_row(TraitMask& allowed, const std::array<bool, SIGIL_COUNT>& po
     if (const std::string own = group_pool_text(group, pool); !own.empty()) muted_label(own);
     std::vector<ComboItem> items;
     for (std::size_t i : group.traits) items.push_back({i, ALL_TRAITS[i].name});
-    if (multi_choice_combo(combo_id("grouptraits", static_cast<int>(number)), 380.0f, items, allowed,
-                           group_button_text(group))) {
-        action = UiAction{UiAction::Kind::SaveSettings};
-    }
+    multi_choice_combo(combo_id("grouptraits", static_cast<int>(number)), 380.0f, items, allowed,
+                       group_button_text(group));
     space(4);
 }
 
-void trait_card(AppState& state, UiAction& action) {
-    TraitMask& allowed = state.selection.trait_allowed;
+void trait_card(Selection& wanted) {
+    TraitMask& allowed = wanted.trait_allowed;
     const auto count =
         static_cast<std::size_t>(std::count_if(allowed.begin(), allowed.end(), [](std::uint8_t f) { return f != 0; }));
     std::vector<ComboItem> items;
@@ -92,16 +88,14 @@ void trait_card(AppState& state, UiAction& action) {
         ItemCardFrame card;
         card_header("2nd traits", filter_allowed_text(allowed));
         space(4);
-        if (multi_choice_combo(combo_id("pooltraits"), 380.0f, items, allowed, filter_button_text(count))) {
-            action = UiAction{UiAction::Kind::SaveSettings};
-        }
+        multi_choice_combo(combo_id("pooltraits"), 380.0f, items, allowed, filter_button_text(count));
         note(TRAIT_NOTE, COLOR_TEXT);
         space(6);
         muted_label(TRAIT_GROUPS_NOTE);
         space(4);
         const std::vector<TraitGroup>& groups = trait_groups();
         for (std::size_t g = 0; g < groups.size(); ++g) {
-            trait_group_row(allowed, state.selection.gacha_pool, g, groups[g], action);
+            trait_group_row(allowed, wanted.gacha_pool, g, groups[g]);
         }
     }
     space(8);
@@ -120,18 +114,18 @@ std::string trait_warning(const std::vector<std::int32_t>& blocked_roll_types) {
     return blocked_pools_sentence(blocked_roll_types);
 }
 
-void draw_gacha_section(AppState& state, UiAction& action) {
-    for (std::size_t g = 0; g < GROUP_ORDER.size(); ++g) group_card(state, g, GROUP_ORDER[g], action);
-    trait_card(state, action);
+void draw_gacha_section(Selection& wanted) {
+    for (std::size_t g = 0; g < GROUP_ORDER.size(); ++g) group_card(wanted, g, GROUP_ORDER[g]);
+    trait_card(wanted);
 
-    const std::string warning = trait_warning(pools_without_allowed_trait(state.selection.trait_allowed));
+    const std::string warning = trait_warning(pools_without_allowed_trait(wanted.trait_allowed));
     if (!warning.empty()) {
         note(warning, COLOR_WARNING);
         space(8);
     }
     note(POOL_NOTE, COLOR_NOTICE);
     space(8);
-    const std::array<bool, SIGIL_COUNT>& pool = state.selection.gacha_pool;
+    const std::array<bool, SIGIL_COUNT>& pool = wanted.gacha_pool;
     if (any_pool_flag(pool, [](const SigilDef& e) { return e.one_of_a_kind; })) {
         note(ONE_OF_A_KIND_WARNING, COLOR_WARNING);
         space(8);

@@ -9,7 +9,8 @@
 
 namespace vantrell::ui {
 
-void draw_gacha_section(AppState& state, UiAction& action);
+// Edits `wanted`, the selection the frame shows; the page hands a change over as an action.
+void draw_gacha_section(Selection& wanted);
 
 // "No allowed 2nd trait left for: ..." for the roll types a filter leaves empty; empty when none.
 std::string trait_warning(const std::vector<std::int32_t>& blocked_roll_types);

@@ -69,24 +69,24 @@ void header_row(const AppState& state) {
     row.end();
 }
 
-void mode_card(AppState& state, UiAction& action) {
+void mode_card(Selection& wanted) {
     CardFrame card(COLOR_CARD_FILL);
-    if (strong_checkbox(GACHA_LABEL, state.selection.gacha_mode)) action = UiAction{UiAction::Kind::SaveSettings};
+    strong_checkbox(GACHA_LABEL, wanted.gacha_mode);
     note(GACHA_NOTE, COLOR_MUTED);
 }
 
-void sigil_only_card(AppState& state, UiAction& action) {
+void sigil_only_card(Selection& wanted) {
     CardFrame card(COLOR_CARD_FILL);
-    if (strong_checkbox(SIGIL_ONLY_LABEL, state.selection.sigil_only)) action = UiAction{UiAction::Kind::SaveSettings};
+    strong_checkbox(SIGIL_ONLY_LABEL, wanted.sigil_only);
     note(SIGIL_ONLY_NOTE, COLOR_MUTED);
 }
 
 // Why the apply buttons are disabled, by the same rule the apply itself follows. The game's
 // tables count only once they were read for the game path shown: until then the apply reads them.
-std::optional<ApplyRefusal> apply_refusal(const AppState& state) {
-    if (auto refusal = selection_refusal(state.selection)) return refusal;
+std::optional<ApplyRefusal> apply_refusal(const AppState& state, const Selection& shown) {
+    if (auto refusal = selection_refusal(shown)) return refusal;
     if (!state.game_tables || state.game_tables->game_path != state.paths.game_path) return std::nullopt;
-    return plan_apply(state.selection, state.paths.mod_folder, &state.game_tables->result).refusal;
+    return plan_apply(shown, state.paths.mod_folder, &state.game_tables->result).refusal;
 }
 
 ImU32 applied_colour(AppliedState applied) {
@@ -181,7 +181,7 @@ std::string preview_text(std::size_t n, bool gacha_mode) {
            " sigils).";
 }
 
-void draw_main_window(AppState& state, UiAction& action) {
+void draw_main_window(AppState& state, Selection& wanted, SelectionChange& change, UiAction& action) {
     space(12);
     header_row(state);
     space(10);
@@ -189,34 +189,34 @@ void draw_main_window(AppState& state, UiAction& action) {
     space(10);
     draw_requirements_panel(state, action);
     space(12);
-    mode_card(state, action);
+    mode_card(wanted);
     space(8);
-    if (state.selection.gacha_mode) {
-        draw_gacha_section(state, action);
+    if (wanted.gacha_mode) {
+        draw_gacha_section(wanted);
     } else {
-        draw_pick_list(state, action);
+        draw_pick_list(state, wanted, change, action);
     }
-    const std::vector<PatchPick> resolved = build_patch_picks(state.selection);
+    const std::vector<PatchPick> resolved = build_patch_picks(wanted);
     const std::size_t n = resolved.size();
     space(2);
     {
         CardFrame card(COLOR_PREVIEW_FILL);
-        strong_label(preview_text(std::min(n, state.lot_capacity), state.selection.gacha_mode), true);
-        if (n > state.lot_capacity) note(unplaced_note(state.selection, resolved, state.lot_capacity), COLOR_WARNING);
+        strong_label(preview_text(std::min(n, state.lot_capacity), wanted.gacha_mode), true);
+        if (n > state.lot_capacity) note(unplaced_note(wanted, resolved, state.lot_capacity), COLOR_WARNING);
     }
     space(10);
-    sigil_only_card(state, action);
+    sigil_only_card(wanted);
     space(12);
     draw_paths_panel(state, action);
 }
 
-void draw_apply_and_status(AppState& state, UiAction& action) {
+void draw_apply_and_status(AppState& state, const Selection& shown, UiAction& action) {
     // Above the buttons: why they are disabled, or whether the game gets the picks shown.
-    const std::optional<ApplyRefusal> refusal = apply_refusal(state);
+    const std::optional<ApplyRefusal> refusal = apply_refusal(state, shown);
     if (refusal) {
         note(refusal_text(*refusal), COLOR_WARNING);
     } else {
-        const AppliedState applied = current_applied_state(state);
+        const AppliedState applied = applied_state(state.disk, state.game_tables, shown);
         const AppliedRecord* record = state.disk.record ? &*state.disk.record : nullptr;
         note(applied_line(applied, record, platform::local_time_text()), applied_colour(applied));
     }

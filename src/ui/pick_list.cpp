@@ -69,10 +69,10 @@ void focus_kept_remove(std::size_t count) {
     kept.reset();
 }
 
-void draw_add_row(AppState& state, UiAction& action) {
-    const std::vector<std::size_t> taken = pick_indices(state.selection.picks);
+void draw_add_row(const AppState& state, const Selection& wanted, UiAction& action) {
+    const std::vector<std::size_t> taken = pick_indices(wanted.picks);
     // Picks sharing a sigil count once, as they do in the written lot table.
-    const bool lots_full = resolve_picks(state.selection.picks).size() >= state.lot_capacity;
+    const bool lots_full = resolve_picks(wanted.picks).size() >= state.lot_capacity;
 
     bool any_enabled = false;
     float previous_right = 0.0f;
@@ -85,7 +85,7 @@ void draw_add_row(AppState& state, UiAction& action) {
         if (button(add.text, ButtonKind::Accent, ImVec2(190, 32), enabled)) {
             action = UiAction{UiAction::Kind::AddPick, add.group, 0};
             // The pick goes at the end; its editor is brought into view once it is drawn.
-            resources().pick_reveal = UiResources::PickReveal{state.selection.picks.size(), REVEAL_FRAMES, false};
+            resources().pick_reveal = UiResources::PickReveal{wanted.picks.size(), REVEAL_FRAMES, false};
         }
         previous_right = ImGui::GetItemRectMax().x;
     }
@@ -183,8 +183,8 @@ std::vector<ComboItem> held_entries(SigilGroup group, const std::vector<std::siz
 
 // The editor of a pick. `open_list`: its sigil list opens (a pick just added). Returns where its
 // sigil button is.
-ImRect open_card(AppState& state, std::size_t position, bool open_list, UiAction& action) {
-    std::vector<Pick>& picks = state.selection.picks;
+ImRect open_card(Selection& wanted, std::size_t position, bool open_list, UiAction& action) {
+    std::vector<Pick>& picks = wanted.picks;
     // The closed card's "Edit" takes the focus when the editor is left by keyboard.
     const ImGuiID edit_id = ImGui::GetID("Edit");
     if (page_escape() && action.kind == UiAction::Kind::None) {
@@ -349,30 +349,33 @@ std::string pick_summary(const Pick& pick) {
     return name;
 }
 
-void draw_pick_list(AppState& state, UiAction& action) {
+void draw_pick_list(const AppState& state, Selection& wanted, SelectionChange& change, UiAction& action) {
     std::optional<UiResources::PickReveal>& reveal = resources().pick_reveal;
-    if (reveal && (reveal->position >= state.selection.picks.size() ||
-                   !state.selection.picks[reveal->position].editing || reveal->frames_left <= 0)) {
+    if (reveal && (reveal->position >= wanted.picks.size() || !wanted.picks[reveal->position].editing ||
+                   reveal->frames_left <= 0)) {
         reveal.reset();
     }
-    focus_kept_remove(state.selection.picks.size());
-    draw_add_row(state, action);
+    focus_kept_remove(wanted.picks.size());
+    draw_add_row(state, wanted, action);
     space(8);
-    for (std::size_t i = 0; i < state.selection.picks.size(); ++i) {
+    for (std::size_t i = 0; i < wanted.picks.size(); ++i) {
         ImGui::PushID(static_cast<int>(i));
         const bool revealed = reveal && reveal->position == i;
         ImRect sigil_button;
         {
             ItemCardFrame card;
-            if (state.selection.picks[i].editing) {
+            if (wanted.picks[i].editing) {
                 // The list opens on the second frame, once the column has settled whether it
                 // scrolls on its own: its place is found from where the button is then.
                 const bool open_list = revealed && !reveal->list_opened && reveal->frames_left < REVEAL_FRAMES;
-                sigil_button = open_card(state, i, open_list, action);
+                const Pick before = wanted.picks[i];
+                sigil_button = open_card(wanted, i, open_list, action);
+                // Held by the editor until it closes (Done, Escape, another editor, Remove).
+                if (wanted.picks[i] != before) change = SelectionChange::InEditor;
             } else {
-                closed_card(state.selection.picks[i], i, action);
+                closed_card(wanted.picks[i], i, action);
             }
-            pick_notes(state.selection.picks[i]);
+            pick_notes(wanted.picks[i]);
         }
         if (revealed) {
             reveal_card(ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()), sigil_button);

@@ -10,7 +10,9 @@ namespace vantrell::ui {
 
 inline constexpr std::string_view RANDOM_TRAIT_TEXT = "Random (rolls from its normal pool)";
 
-void draw_pick_list(AppState& state, UiAction& action);
+// Edits in a pick's open editor change `wanted`, the selection the frame shows, and set `change`
+// to InEditor; the page hands a change over as an action. The buttons record their actions.
+void draw_pick_list(const AppState& state, Selection& wanted, SelectionChange& change, UiAction& action);
 
 // After "Remove" or "Undo" from the keyboard: the focus goes to the Remove button of the card at
 // this position once the picks have changed (the last card's when it is past the end).

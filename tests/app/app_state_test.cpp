@@ -118,6 +118,15 @@ UiAction action_of(UiAction::Kind kind, SigilGroup group = SigilGroup::Unique, s
     return action;
 }
 
+// A widget's edit: the selection it wants, saved unless only an open editor holds it.
+UiAction change_to(std::vector<Pick> picks, SelectionChange change) {
+    UiAction action = action_of(Kind::ChangeSelection);
+    action.selection = Selection{};
+    action.selection->picks = std::move(picks);
+    action.change = change;
+    return action;
+}
+
 // Actions that neither apply nor check: what they do to the picks and whether they save. The
 // second pick's editor is open: opening another editor closes it, keeping its values, and saves.
 TEST(RunAction, PickAndSaveActions) {
@@ -157,6 +166,14 @@ TEST(RunAction, PickAndSaveActions) {
          {{0, 3, false}, {22, 0, false}},
          true},
         {"UndoWithoutRemoval", action_of(Kind::UndoRemove), start, false},
+        {"ChangeSelection",
+         change_to({{0, 3, false}, {5, 0, false}}, SelectionChange::Edit),
+         {{0, 3, false}, {5, 0, false}},
+         true},
+        {"ChangeSelectionInTheOpenEditor",
+         change_to({{0, 3, false}, {23, 0, true}}, SelectionChange::InEditor),
+         {{0, 3, false}, {23, 0, true}},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

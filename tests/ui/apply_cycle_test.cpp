@@ -94,7 +94,7 @@ TEST_F(ApplyCycleTest, ASlowApplyKeepsTheWindowDrawingAndEditable) {
         expect_applying();
     }
     EXPECT_EQ(ui.click("Apply Picks").kind, UiAction::Kind::None);  // disabled: no second apply
-    EXPECT_EQ(ui.click("Sigils only (skip wrightstones)").kind, UiAction::Kind::SaveSettings);
+    EXPECT_EQ(ui.click("Sigils only (skip wrightstones)").kind, UiAction::Kind::ChangeSelection);
     EXPECT_FALSE(ui.state.selection.sigil_only);
     const std::thread::id worker = gate.arrived();
     EXPECT_NE(worker, std::thread::id());

@@ -48,7 +48,7 @@ TEST_F(GachaTest, TickingAnAwakeningSigilWarnsInTheSameFrameAndSaves) {
     ui.open("0 selected, click to edit", 1);  // character sigils
     ui.type("awakening+ (kat");
     const UiAction action = ui.click("Guardian's Awakening+ (Katalina)");
-    EXPECT_EQ(action.kind, UiAction::Kind::SaveSettings);
+    EXPECT_EQ(action.kind, UiAction::Kind::ChangeSelection);
     EXPECT_TRUE(ui.state.selection.gacha_pool[63]);
     EXPECT_TRUE(settings_saved());
     const int warning = ui.text_order(ONE_OF_A_KIND_WARNING);
@@ -63,7 +63,7 @@ TEST_F(GachaTest, TickingAnAwakeningSigilWarnsInTheSameFrameAndSaves) {
 TEST_F(GachaTest, NoneOnTheWholeTraitListMeansVanillaRolls) {
     ui.frame();
     ui.open("72 allowed, click to edit");
-    EXPECT_EQ(ui.click("None").kind, UiAction::Kind::SaveSettings);
+    EXPECT_EQ(ui.click("None").kind, UiAction::Kind::ChangeSelection);
     ui.frame();
     // None checked leaves the game's rolls alone, and says so, as it is: none checked.
     EXPECT_NE(ui.text("none checked (the game's own rolls)"), nullptr);
@@ -231,7 +231,7 @@ TEST_F(GachaTest, ATraitUncheckedInAGroupCountsInEveryGroupHoldingIt) {
     ASSERT_EQ(choices.size(), 16u);
     EXPECT_EQ(choices.front(), "Cascade");  // list 3 first, then list 4
     EXPECT_EQ(choices.back(), "Steady Focus");
-    EXPECT_EQ(ui.click("Cascade").kind, UiAction::Kind::SaveSettings);
+    EXPECT_EQ(ui.click("Cascade").kind, UiAction::Kind::ChangeSelection);
     EXPECT_EQ(ui.state.selection.trait_allowed[47], 0);
     ui.rest();
     ui.frame();

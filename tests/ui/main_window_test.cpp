@@ -181,7 +181,7 @@ TEST_F(UiTest, GachaCheckboxSwitchesTheMiddleSectionInTheSameFrameAndSaves) {
     ASSERT_NE(ui.item("  +  Add unique sigils  "), nullptr);
 
     const UiAction action = ui.click("Prefer gacha (curate the pool, rolls stay random)");
-    EXPECT_EQ(action.kind, UiAction::Kind::SaveSettings);
+    EXPECT_EQ(action.kind, UiAction::Kind::ChangeSelection);
     EXPECT_TRUE(ui.state.selection.gacha_mode);
     EXPECT_TRUE(settings_saved());
     EXPECT_NE(ui.text("Unique sigils"), nullptr);
@@ -192,7 +192,7 @@ TEST_F(UiTest, GachaCheckboxSwitchesTheMiddleSectionInTheSameFrameAndSaves) {
 TEST_F(UiTest, SigilsOnlyCheckboxSaves) {
     ui.frame();
     EXPECT_TRUE(ui.item("Sigils only (skip wrightstones)")->checked());
-    EXPECT_EQ(ui.click("Sigils only (skip wrightstones)").kind, UiAction::Kind::SaveSettings);
+    EXPECT_EQ(ui.click("Sigils only (skip wrightstones)").kind, UiAction::Kind::ChangeSelection);
     EXPECT_FALSE(ui.state.selection.sigil_only);
     EXPECT_TRUE(settings_saved());
 }

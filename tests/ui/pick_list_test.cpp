@@ -94,7 +94,10 @@ TEST_F(UiTest, ChangingTheSigilResetsThePinnedTraitInTheSameFrame) {
     ui.open("Aegis V+");
     ASSERT_TRUE(ui.popup_open());
     const UiAction action = ui.click("Attack Power V+");
-    EXPECT_EQ(action.kind, UiAction::Kind::None);
+    // Asked for as an edit inside the open editor: saved once the editor closes.
+    EXPECT_EQ(action.kind, UiAction::Kind::ChangeSelection);
+    EXPECT_EQ(action.change, SelectionChange::InEditor);
+    EXPECT_FALSE(settings_saved());
     EXPECT_EQ(ui.state.selection.picks[0], (Pick{23, 0, true}));
     EXPECT_NE(ui.item(RANDOM_TRAIT_TEXT), nullptr);
     EXPECT_FALSE(ui.popup_open());

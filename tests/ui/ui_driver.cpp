@@ -107,12 +107,14 @@ UiAction UiDriver::run(const std::function<UiAction()>& body) {
 
 UiAction UiDriver::frame() {
     collect_finished_work(state);
+    const Selection before = state.selection;
     const UiAction recorded = run([this] {
         return update(state, [this](const std::uint8_t*, int, int) {
             ++textures_registered;
             return FAKE_TEXTURE;
         });
     });
+    if (state.selection != before) ++selection_written_by_drawing;
     return after_frame(state, resources_, recorded);
 }
 

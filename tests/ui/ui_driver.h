@@ -74,6 +74,9 @@ public:
     // One frame of the real frame cycle: finished jobs taken back, the logo, the page, then what
     // the frame asked for. Returns the action carried out (or the job started).
     UiAction frame();
+    // Frames whose drawing changed the state's selection before their action ran: a widget that
+    // wrote it instead of asking.
+    int selection_written_by_drawing = 0;
     // Waits until no job waits or runs, then draws a frame.
     UiAction finish_jobs();
     // The window moved to a monitor of this scale (pixels per point); takes effect next frame.
@@ -162,6 +165,8 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 class UiTest : public ::testing::Test {
 protected:
     UiTest() { ui.state = test_state(dir.path()); }
+    // Widgets ask for a change of the selection; drawing never writes it.
+    void TearDown() override { EXPECT_EQ(ui.selection_written_by_drawing, 0); }
 
     bool settings_saved() const { return std::filesystem::exists(dir.path() / "picker_settings.json"); }
 
