@@ -144,6 +144,7 @@ TEST(Apply, AFailedSaveIsReportedAfterTheTablesWereWritten) {
 TEST(RunApply, WaitsForAnotherRunInTheFolderAndThenSaysSo) {
     AppFolders f;
     AppState state = create(f.mod, test::no_discovery());
+    state.jobs->settle(state);  // the start's own writes (its log) are done
     state.paths.game_path = f.paths().game_path;
     const platform::FileLock other = platform::FileLock::acquire(lock_file_path(f.mod), {});
     ASSERT_TRUE(other.locked());
