@@ -258,7 +258,7 @@ int run_headless_steps(AppState& state, const HeadlessRequest& request, bool fol
         if (!chosen.selection) return refuse(state, chosen.problem);
         log_line(state.log, headless_selection_line(chosen.source, *chosen.selection));
         // Saved by the apply, once its tables are in place: a refused selection is not saved.
-        state.selection = selection_content(*chosen.selection);
+        change_selection(state, selection_content(*chosen.selection), SelectionChange::Read);
     }
     start_apply(state, ApplyCaller::Headless, folder_locked);  // in place: done when it returns
     const int status = state.last_apply && state.last_apply->applied && state.last_apply->saved ? 0 : 1;

@@ -271,9 +271,9 @@ void save_selection(AppState& state, bool folder_locked) {
 }
 
 void change_selection(AppState& state, Selection next, SelectionChange how) {
-    if (how == SelectionChange::Edit || how == SelectionChange::InEditor) state.removed.clear();
+    if (how != SelectionChange::RemovePick && how != SelectionChange::UndoRemove) state.removed.clear();
     state.selection = std::move(next);
-    if (how != SelectionChange::InEditor) save_selection(state);
+    if (how != SelectionChange::InEditor && how != SelectionChange::Read) save_selection(state);
 }
 
 //-----------------------------------------------------------------------------------------------
@@ -622,7 +622,7 @@ void take_settings_retry(AppState& state, CheckResult::SettingsRetry retry) {
     }
     state.settings_held = false;
     if (load.outcome == SettingsLoad::Outcome::Read) {
-        state.selection = std::move(retry.selection);
+        change_selection(state, std::move(retry.selection), SelectionChange::Read);
         if (load.took_reloaded_path) {
             state.paths.reloaded_path = retry.paths.reloaded_path;
             state.paths.reloaded_source = PathSource::Saved;

@@ -39,6 +39,8 @@ enum class SelectionChange : std::uint8_t {
     InEditor,    // a pick's editor opened, or edited while open: saved when the editor closes
     RemovePick,  // saved; "Undo" can put the pick back
     UndoRemove,  // saved
+    Read,        // read from a file or the command line: nothing to save (the headless apply saves
+                 // what it applied)
 };
 
 struct UiAction {
@@ -170,9 +172,10 @@ void run_action(AppState& state, const UiAction& action);
 void keep_status_true(AppState& state);
 
 // The one way the selection changes, whoever asks: a widget (ChangeSelection), a pick's editor,
-// a removal and its undo, a preset or a pasted code. The state takes `next`; but for an edit
-// inside an open editor, its delayed save is asked for (save_selection). The applied-state line
-// and the status rule (keep_status_true) read the selection, so they follow it.
+// a removal and its undo, a preset, a pasted code, or a selection read again. The state takes
+// `next` and, unless an open editor holds the edit or it was read, asks for its delayed save
+// (save_selection). The applied-state line and the status rule (keep_status_true) read the
+// selection, so they follow it.
 void change_selection(AppState& state, Selection next, SelectionChange how = SelectionChange::Edit);
 
 // Starts an apply of the current selection and paths (nothing while one runs); the status line
