@@ -360,6 +360,7 @@ SwapResult check_live_folder(const StagedSet& set) {
     if (type != std::filesystem::file_type::directory) return failure(std::make_error_code(std::errc::not_a_directory));
     const auto entries = list_directory(folders.live);
     if (!entries) return failure(std::make_error_code(std::errc::permission_denied));
+    bool held = false;  // a foreign entry is said before a file held open
     for (const auto& entry : *entries) {
         const std::string name = path_to_utf8(entry.filename());
         if (type_of(entry) != std::filesystem::file_type::regular || (!in_set(set, name) && !is_temporary_name(name))) {
@@ -368,10 +369,10 @@ SwapResult check_live_folder(const StagedSet& set) {
             result.entry = name;
             return result;
         }
+        // Asked of the same listing: the folder is listed once before the swap.
+        held = held || detail::held_open_by_another_program(entry);
     }
-    if (live_file_held(folders)) {
-        return failure(std::make_error_code(std::errc::device_or_resource_busy), SwapProblem::InUse);
-    }
+    if (held) return failure(std::make_error_code(std::errc::device_or_resource_busy), SwapProblem::InUse);
     return {};
 }
 

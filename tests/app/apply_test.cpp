@@ -218,7 +218,7 @@ TEST(FolderLock, ALockCallThatFailsWritesNothing) {
 TEST(FirstRunSetup, EmptyFolderGetsManifestAndAllTablesFromTheSelection) {
     AppFolders f;
     Selection s;  // the default single pick, sigils only
-    first_run_setup(s, f.paths(), read_base_images(f.paths().game_path));
+    first_run_setup(s, f.paths(), *load_game_tables(f.paths().game_path));
 
     EXPECT_EQ(test::file_content(f.manifest()), std::string(manifest_text()));
     EXPECT_EQ(read_table_set(f.tables()), expected_tables({.placed = {{test::WAR_ELEMENTAL_PLUS, 15}}}));
@@ -230,7 +230,7 @@ TEST(FirstRunSetup, WritesTheSameBytesAsAnApplyOfTheSelection) {
     AppFolders first;
     AppFolders applied;
     const Selection s = gacha_selection_with_exclusions();
-    const DiskTables disk = first_run_setup(s, first.paths(), read_base_images(first.paths().game_path));
+    const DiskTables disk = first_run_setup(s, first.paths(), *load_game_tables(first.paths().game_path));
     ASSERT_TRUE(apply(s, applied.paths()).ok());
     const test::TableSet tables = read_table_set(first.tables());
     EXPECT_EQ(tables, read_table_set(applied.tables()));
@@ -259,7 +259,7 @@ TEST(FirstRunSetup, OnlyAWholeSetIsLeftAsItIs) {
             before[name] = "old " + name;
         }
 
-        first_run_setup(Selection{}, f.paths(), read_base_images(f.paths().game_path));
+        first_run_setup(Selection{}, f.paths(), *load_game_tables(f.paths().game_path));
 
         const test::TableSet after = read_table_set(f.tables());
         EXPECT_TRUE(after == (whole ? before : first_start));
@@ -270,7 +270,7 @@ TEST(FirstRunSetup, OnlyAWholeSetIsLeftAsItIs) {
 
 TEST(FirstRunSetup, UnreadableGameTablesGiveTheManifestOnly) {
     AppFolders f;
-    first_run_setup(Selection{}, f.paths_without_game(), read_base_images(f.paths_without_game().game_path));
+    first_run_setup(Selection{}, f.paths_without_game(), *load_game_tables(f.paths_without_game().game_path));
     EXPECT_EQ(test::file_content(f.manifest()), std::string(manifest_text()));
     EXPECT_FALSE(std::filesystem::exists(f.mod / "GBFR"));
 }
