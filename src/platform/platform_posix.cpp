@@ -237,6 +237,15 @@ std::error_code flush_file_system(const std::filesystem::path& folder) {
     return {};
 }
 
+std::error_code flush_names(const std::vector<std::filesystem::path>& folders, const std::filesystem::path& target) {
+    if (auto error = injected_fault(FileStep::Flush, target)) return error;
+    for (const std::filesystem::path& folder : folders) {
+        Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (fd.get() < 0 || ::fsync(fd.get()) != 0) return last_error();
+    }
+    return {};
+}
+
 std::error_code make_folder(const std::filesystem::path& path) {
     if (auto error = injected_fault(FileStep::MakeFolder, path)) return error;
     if (::mkdir(path.c_str(), 0777) != 0) return last_error();

@@ -262,6 +262,8 @@ std::error_code write_set_file(const std::filesystem::path& path, FileStep step,
 // Each file was flushed as it was written, and each rename is written through.
 std::error_code flush_file_system(const std::filesystem::path&) { return {}; }
 
+std::error_code flush_names(const std::vector<std::filesystem::path>&, const std::filesystem::path&) { return {}; }
+
 std::error_code make_folder(const std::filesystem::path& path) {
     if (auto error = injected_fault(FileStep::MakeFolder, path)) return error;
     if (!::CreateDirectoryW(path.c_str(), nullptr)) return last_error();
