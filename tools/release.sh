@@ -14,9 +14,12 @@ linux_build=${2:-build/linux-release}
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DVANTRELL_BENCH=OFF >/dev/null
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target Vantrell
-# Linux: everything but the C library, OpenGL and X11 linked in.
-cmake -S . -B "$linux_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTRELL_STATIC_LINUX=ON \
-  -DVANTRELL_TESTS=OFF -DVANTRELL_BENCH=OFF >/dev/null
+# Linux: everything but the C library, OpenGL and X11 linked in. tools/test.sh hands in its native
+# build, configured that way for its tests; any other folder gets a release build of its own.
+if ! grep -qx 'VANTRELL_STATIC_LINUX:BOOL=ON' "$linux_build/CMakeCache.txt" 2>/dev/null; then
+  cmake -S . -B "$linux_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTRELL_STATIC_LINUX=ON \
+    -DVANTRELL_TESTS=OFF -DVANTRELL_BENCH=OFF >/dev/null
+fi
 cmake --build "$linux_build" -j "${JOBS:-$(nproc)}" --target Vantrell
 
 version=$(sed -n 's/^project(Vantrell VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -46,7 +49,8 @@ echo "release: Vantrell.exe is $(stat -c %s "$mod/Vantrell.exe") bytes"
 # The Linux archive: the same folder with the Linux program, its manifest written the same way.
 rm -rf "$stage"
 mkdir -p "$mod"
-cp "$linux_build/src/Vantrell" "$mod/"
+# A build with line tables (the tests') ships without them.
+strip -o "$mod/Vantrell" "$linux_build/src/Vantrell"
 chmod 755 "$mod/Vantrell"
 cp release/README.txt "$mod/README.txt"
 (cd "$mod" && HOME="$stage" APPDATA= ./Vantrell --apply >/dev/null 2>&1) || true

@@ -56,7 +56,10 @@ run_phase() {
       python3 tools/check-layers.py
       ;;
     native)
-      configure_and_build build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo "${with_line_tables[@]}"
+      # Linked as the Linux release is (the C++ runtime, GLFW and LZ4 inside the program), so that
+      # the tests run the program players get and the release phase packs this build.
+      configure_and_build build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTRELL_STATIC_LINUX=ON \
+        "${with_line_tables[@]}"
       run_ctest ctest --test-dir build/native --output-on-failure -j "$jobs"
       ;;
     asan)
@@ -95,7 +98,7 @@ run_phase() {
       [ "$native_status" -eq 0 ] && [ "$wine_status" -eq 0 ]
       ;;
     release)
-      tools/release.sh build/windows build/linux-release
+      tools/release.sh build/windows build/native
       tools/release-check.sh "$(ls dist/Vantrell-*.zip | head -n 1)" build/native \
         "$(ls dist/Vantrell-*-linux-x86_64.tar.gz | head -n 1)"
       ;;
