@@ -63,8 +63,10 @@ run_phase() {
       run_ctest ctest --test-dir build/native --output-on-failure -j "$jobs"
       ;;
     asan)
+      # Clang, not GCC: the native and Windows builds already compile with GCC, and Clang compiles
+      # the sanitized build in half the time.
       configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DVANTRELL_SANITIZE=ON -DVANTRELL_BENCH=OFF \
-        "${with_line_tables[@]}"
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${with_line_tables[@]}"
       # One process per test program, not per test: a sanitizer build's start costs a tenth of a
       # second, and ctest would start one for each of the 700 tests.
       ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

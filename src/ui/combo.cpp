@@ -118,7 +118,8 @@ bool begin_combo_popup(ImGuiID id, const ImRect& button, float width) {
 }
 
 // The filter field, which has the keyboard when the popup opens. True when Enter was pressed in it.
-bool filter_field(ImGuiID id, std::string& filter) {
+// `room` is left free on its right.
+bool filter_field(ImGuiID id, std::string& filter, float room = 0.0f) {
     UiResources& res = resources();
     const ImGuiID focus = sub_id(id, "focus");
     if (res.flag_memory.GetBool(focus)) {
@@ -126,7 +127,7 @@ bool filter_field(ImGuiID id, std::string& filter) {
         ImGui::SetKeyboardFocusHere();
     }
     const std::string hint(FILTER_HINT);
-    ImGui::SetNextItemWidth(-FLT_MIN);
+    ImGui::SetNextItemWidth(room > 0.0f ? -room : -FLT_MIN);
     return text_field("##filter", filter, hint.c_str(),
                       ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll);
 }
@@ -174,9 +175,14 @@ bool multi_choice(ImGuiID id, float width_points, std::span<const ComboItem> ite
 
     bool changed = false;
     std::string& filter = resources().text_memory[sub_id(id, "q")];
-    const bool entered = filter_field(id, filter);
+    // All and None sit beside the filter, not under it: Down from the filter goes to the first
+    // name, where Space checks that one, not every name at once.
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    const float buttons = button_size("All", ButtonKind::Plain).x + button_size("None", ButtonKind::Plain).x;
+    const bool entered = filter_field(id, filter, buttons + 2.0f * spacing);
     const std::string needle = filter_needle(filter);
 
+    ImGui::SameLine();
     const bool all = button("All", ButtonKind::Plain);
     ImGui::SameLine();
     const bool none = button("None", ButtonKind::Plain);

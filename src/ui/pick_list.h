@@ -8,7 +8,8 @@
 
 namespace vantrell::ui {
 
-inline constexpr std::string_view RANDOM_TRAIT_TEXT = "Random (rolls from its normal pool)";
+// "its pool": the one the card names below, filtered or not (a filter changes what it rolls).
+inline constexpr std::string_view RANDOM_TRAIT_TEXT = "Random (rolls from its pool)";
 
 void draw_pick_list(AppState& state, UiAction& action);
 

@@ -77,7 +77,16 @@ bool make_hostile(const std::filesystem::path& path, Hostile kind) {
     }
 }
 
-#if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer reserves terabytes of address space at start: a sanitizer build of the program
+// cannot start under the limit. GCC and Clang say they sanitize in different words.
+#if defined(__SANITIZE_ADDRESS__)
+#define VANTRELL_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VANTRELL_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if !defined(_WIN32) && !defined(VANTRELL_ADDRESS_SANITIZER)
 #define VANTRELL_MEMORY_LIMIT 1
 #endif
 

@@ -92,12 +92,7 @@ TracedRun run_traced(const std::filesystem::path& executable, const std::vector<
     TracedRun run;
     // Everything the child needs is made before the fork: after it, only calls that are safe in a
     // copy of a threaded process.
-    std::vector<std::string> entries;
-    for (char** e = environ; *e; ++e) entries.emplace_back(*e);
-    for (const auto& [name, value] : environment) {
-        std::erase_if(entries, [&](const std::string& e) { return e.rfind(name + "=", 0) == 0; });
-        entries.push_back(name + "=" + value);
-    }
+    std::vector<std::string> entries = environment_with(environment);
     // LeakSanitizer cannot run in a traced process: at exit it fails the run (status 1) instead of
     // checking. A sanitizer build of the program is traced without it.
     const auto asan = std::find_if(entries.begin(), entries.end(),

@@ -187,15 +187,21 @@ StartedChild::~StartedChild() {
 
 #else
 
+std::vector<std::string> environment_with(const Environment& changes) {
+    std::vector<std::string> entries;
+    for (char** e = environ; *e; ++e) entries.emplace_back(*e);
+    for (const auto& [name, value] : changes) {
+        const std::string prefix = name + "=";
+        std::erase_if(entries, [&prefix](const std::string& e) { return e.rfind(prefix, 0) == 0; });
+        entries.push_back(prefix + value);
+    }
+    return entries;
+}
+
 StartedChild::StartedChild(const std::filesystem::path& executable, const std::vector<std::string>& arguments,
                            const Environment& environment)
     : output_path_(output_file_path()) {
-    std::vector<std::string> entries;
-    for (char** e = environ; *e; ++e) entries.emplace_back(*e);
-    for (const auto& [name, value] : environment) {
-        std::erase_if(entries, [&](const std::string& e) { return e.rfind(name + "=", 0) == 0; });
-        entries.push_back(name + "=" + value);
-    }
+    std::vector<std::string> entries = environment_with(environment);
     std::vector<char*> envp;
     for (auto& e : entries) envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -20,6 +20,11 @@ struct ChildRun {
 
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
+#ifndef _WIN32
+// This process's environment as "NAME=value" entries, with `changes` replacing or adding theirs.
+std::vector<std::string> environment_with(const Environment& changes);
+#endif
+
 // A program started with its standard output and error going to a file that can be read while it
 // runs. `environment` replaces (or adds) those variables in a copy of this process's environment.
 // Stopped at the end of the object's life if still running.

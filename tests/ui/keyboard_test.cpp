@@ -121,6 +121,24 @@ TEST_F(UiTest, EnterOnAComboOpensItsListWithTheFilterFocused) {
     EXPECT_EQ(ui.focused()->label, "Guts V+");
 }
 
+// Down from a list's filter goes to the first name, where Space changes that one name, not all.
+TEST_F(UiTest, DownFromAFilterReachesTheFirstNameNotAll) {
+    ui.state.selection.gacha_mode = true;
+    ui.state.selection.trait_allowed = TraitMask{};
+    ui.frame();
+    ui.open("none checked: the game's own rolls");
+    ASSERT_TRUE(ui.popup_open());
+    const std::vector<std::string> names = popup_choices(ui);
+    ASSERT_GT(names.size(), 1u);
+    ui.key(KEY_DOWN);
+    ui.frame();
+    ASSERT_NE(ui.focused(), nullptr);
+    EXPECT_EQ(ui.focused()->label, names.front());
+    ui.key(KEY_SPACE);
+    const TraitMask& allowed = ui.state.selection.trait_allowed;
+    EXPECT_EQ(std::count(allowed.begin(), allowed.end(), std::uint8_t{1}), 1);
+}
+
 // Remove and Undo by keyboard leave the focus where the player was, not at the top of the page:
 // on the card that took the removed one's place (the one before it at the end of the list), and
 // after Undo on the pick brought back.

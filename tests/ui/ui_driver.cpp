@@ -79,6 +79,7 @@ UiDriver::UiDriver(ImVec2 display, float scale) : display_(display) {
     io.KeyMap[ImGuiKey_Escape] = 3;
     io.KeyMap[ImGuiKey_Tab] = 4;
     io.KeyMap[ImGuiKey_Space] = 5;
+    io.KeyMap[ImGuiKey_DownArrow] = 6;
     io.ClipboardUserData = this;
     io.SetClipboardTextFn = [](void* driver, const char* text) { static_cast<UiDriver*>(driver)->clipboard = text; };
     io.GetClipboardTextFn = [](void* driver) -> const char* {

@@ -152,6 +152,7 @@ inline constexpr int KEY_ENTER = 2;      // the driver's io.KeyMap index of Ente
 inline constexpr int KEY_ESCAPE = 3;     // the driver's io.KeyMap index of Escape
 inline constexpr int KEY_TAB = 4;        // the driver's io.KeyMap index of Tab
 inline constexpr int KEY_SPACE = 5;      // the driver's io.KeyMap index of Space
+inline constexpr int KEY_DOWN = 6;       // the driver's io.KeyMap index of the down arrow
 
 // Parameterised cases print as their name.
 template <typename Case>
