@@ -172,28 +172,38 @@ std::string game_version_text(std::string_view game_path) {
 }
 
 // The record of a write just made: what was read from the game, what is on disk now, and the
-// selection it came from. The archive files are stamped right after the read of the game's tables:
-// an update that lands in those milliseconds is not seen.
-AppliedRecord record_of(const Selection& selection, const BaseImagesResult& game, std::string_view game_version,
-                        const WrittenTableHashes& written, std::string_view game_path) {
+// selection it came from. The archive files' stamps are those taken right before their tables were
+// read: an update landing after them makes the next check read the game again.
+AppliedRecord record_of(const Selection& selection, const LoadedGameTables& game, std::string_view game_version) {
     AppliedRecord record;
-    record.game_archives = game_archive_stamps(game_path);
+    record.game_archives = game.stamps;
     record.vantrell_version = program_version();
     record.game_version = std::string(game_version);
     record.applied_at = platform::local_time_text();
-    record.game_tables = game_table_hashes(game.images);
-    record.written_tables = written;
+    record.game_tables = game_table_hashes(game.result.images);
     record.selection = selection_content(selection);
     return record;
 }
 
+// A companion that also keeps, in `staged`, the hashes of the set as it was staged.
+TableSetCompanion companion_keeping_hashes(AppliedRecord record, StagedTableHashes& staged) {
+    TableSetCompanion companion = applied_record_companion(std::move(record));
+    companion.text = [text = std::move(companion.text), &staged](const StagedTableHashes& hashes) {
+        staged = hashes;
+        return text(hashes);
+    };
+    return companion;
+}
+
 // What is on disk once a swap with `record` as its companion put its set in place: the tables as
-// read back, and the record the swap placed (or that waits in the work folder for the next
-// recovery, which its journal commits to). `why_not_placed`: the system's words when it waits.
+// staged (the table folder is the staged folder now, written from memory, hashed as written and
+// flushed before the swap: reading it back would only find those bytes again), and the record the
+// swap placed (or that waits in the work folder for the next recovery, which its journal commits
+// to). `why_not_placed`: the system's words when it waits.
 DiskTables disk_after_swap(const std::filesystem::path& mod_folder, const platform::SwapResult& swap,
-                           AppliedRecord record, std::string& why_not_placed) {
+                           AppliedRecord record, const StagedTableHashes& staged, std::string& why_not_placed) {
     DiskTables disk;
-    disk.files = hash_table_files(mod_folder);
+    disk.files = staged;
     switch (swap.companion) {
     case platform::CompanionState::InPlace:
     case platform::CompanionState::NotPlaced:
@@ -213,22 +223,23 @@ DiskTables disk_after_swap(const std::filesystem::path& mod_folder, const platfo
 // Writes the planned tables with the record of them as the companion of the set, so the two are
 // swapped in together; the record's failure is only reported.
 platform::SwapResult write_planned(const PatchInput& input, const Selection& selection, const ModPaths& paths,
-                                   const BaseImagesResult& game, std::string_view game_version, DiskTables& disk,
+                                   const LoadedGameTables& game, std::string_view game_version, DiskTables& disk,
                                    std::string& record_error) {
-    AppliedRecord record = record_of(selection, game, game_version, {}, paths.game_path);
-    const platform::SwapResult swap = write_tables(game.images, input, applied_record_companion(record));
+    AppliedRecord record = record_of(selection, game, game_version);
+    StagedTableHashes staged;
+    const platform::SwapResult swap = write_tables(game.result.images, input, companion_keeping_hashes(record, staged));
     if (swap.set != platform::SetInPlace::New) return swap;
-    disk = disk_after_swap(paths.mod_folder, swap, std::move(record), record_error);
+    disk = disk_after_swap(paths.mod_folder, swap, std::move(record), staged, record_error);
     return swap;
 }
 
 }  // namespace
 
-ApplyResult apply(const Selection& selection, const ModPaths& paths, const BaseImagesResult& game,
+ApplyResult apply(const Selection& selection, const ModPaths& paths, const LoadedGameTables& game,
                   std::string_view game_version) {
     ApplyResult result;
-    if (game.ok()) result.lot_capacity = lot_capacity(game.images[TableId::GachaLot]);
-    const ApplyPlan plan = plan_apply(selection, paths.mod_folder, &game);
+    if (game.result.ok()) result.lot_capacity = lot_capacity(game.result.images[TableId::GachaLot]);
+    const ApplyPlan plan = plan_apply(selection, paths.mod_folder, &game.result);
     if (!plan.ok()) {
         const bool unreadable = plan.refusal->kind == ApplyRefusal::Kind::TablesUnreadable;
         result.error =
@@ -246,17 +257,17 @@ ApplyResult apply(const Selection& selection, const ModPaths& paths, const BaseI
 }
 
 ApplyResult apply(const Selection& selection, const ModPaths& paths) {
-    return apply(selection, paths, read_base_images(paths.game_path));
+    return apply(selection, paths, *load_game_tables(paths.game_path));
 }
 
-DiskTables first_run_setup(const Selection& selection, const ModPaths& paths, const BaseImagesResult& game_tables,
+DiskTables first_run_setup(const Selection& selection, const ModPaths& paths, const LoadedGameTables& game_tables,
                            DiskTables disk) {
     ensure_manifest(paths.mod_folder);
     // A record means an earlier apply: this is no first start. Tables the player removed stay
     // removed, and tables deleted outside Vantrell are not brought back unasked, until an apply.
     if (disk.record) return disk;
     if (table_set_present(table_dir(paths.mod_folder))) return disk;
-    const ApplyPlan plan = plan_apply(selection, paths.mod_folder, &game_tables);
+    const ApplyPlan plan = plan_apply(selection, paths.mod_folder, &game_tables.result);
     if (!plan.ok()) return disk;  // the warning card or the apply buttons say why
     std::string record_error;
     (void)write_planned(*plan.input, selection, paths, game_tables, game_version_text(paths.game_path), disk,
@@ -286,13 +297,18 @@ ApplyOutcome run_apply_in_folder(const ApplyRequest& request) {
             paths.game_search = std::move(detected.steam_problem);
         }
     }
-    outcome.tables = load_game_tables(paths.game_path, request.tables);
+    // A headless run and a game start read the game's tables and version just before, under the
+    // same lock: they are used as read. The window's may be minutes old and are checked.
+    const bool read_this_run = request.caller == ApplyCaller::Headless || request.caller == ApplyCaller::GameStart;
+    const bool same_game = request.tables && request.tables->game_path == paths.game_path;
+    outcome.tables = read_this_run && same_game ? request.tables : load_game_tables(paths.game_path, request.tables);
 
     const bool and_run = request.caller == ApplyCaller::ApplyAndRunButton;
-    const std::string game_version = game_version_text(paths.game_path);
+    const std::string game_version =
+        read_this_run && same_game && request.game_version ? *request.game_version : game_version_text(paths.game_path);
     const bool game_updated = request.record && !request.record->removed && tables_readable(outcome.tables) &&
                               request.record->game_tables != outcome.tables->hashes;
-    const ApplyResult result = apply(request.selection, paths, outcome.tables->result, game_version);
+    const ApplyResult result = apply(request.selection, paths, *outcome.tables, game_version);
     outcome.applied = result.tables_written();
     outcome.refused = result.error && (result.error->kind == ApplyError::Kind::Refused ||
                                        result.error->kind == ApplyError::Kind::ReadTables);
@@ -393,7 +409,7 @@ RemoveOutcome remove_in_folder(const RemoveRequest& request) {
     if (swap.set == platform::SetInPlace::New) {  // the empty set
         outcome.removed = true;
         std::string why_not_placed;
-        outcome.disk = disk_after_swap(mod_folder, swap, std::move(record), why_not_placed);
+        outcome.disk = disk_after_swap(mod_folder, swap, std::move(record), StagedTableHashes{}, why_not_placed);
         if (!why_not_placed.empty()) {
             outcome.status = removal_unrecorded_status(why_not_placed);
         } else {

@@ -131,15 +131,15 @@ struct ApplyResult {
 // records what was written; never the settings file (the window and --apply ask for its save
 // behind the apply, start_apply in state.h). Nothing at all is written when the rule refuses. The
 // caller holds the mod folder's lock (or could not have one).
-ApplyResult apply(const Selection& selection, const ModPaths& paths, const BaseImagesResult& game_tables,
+ApplyResult apply(const Selection& selection, const ModPaths& paths, const LoadedGameTables& game_tables,
                   std::string_view game_version = {});
-// The same, reading the game's tables first.
+// The same, reading the game's tables and version first.
 ApplyResult apply(const Selection& selection, const ModPaths& paths);
 
 // Start-up: the manifest when missing or damaged, and, when any of the eight tables is missing and
 // no record of an earlier apply (or removal) is there, what an apply of the selection would write
 // (nothing when the rule refuses). Returns what is on disk afterwards.
-DiskTables first_run_setup(const Selection& selection, const ModPaths& paths, const BaseImagesResult& game_tables,
+DiskTables first_run_setup(const Selection& selection, const ModPaths& paths, const LoadedGameTables& game_tables,
                            DiskTables disk = {});
 
 // The recovery found a removal that had got as far as its swap and finished it: the tables stay
@@ -164,6 +164,9 @@ struct ApplyRequest {
     std::optional<AppliedRecord> record;  // of the last write, to tell a game update
     bool folder_locked = false;           // the caller already holds the mod folder's lock (headless: from start-up)
     bool settings_held = false;           // picker_settings.json could not be read: it is not saved over
+    // The game's version as this run read it from the executable (as text, empty when unknown);
+    // none when it was not read.
+    std::optional<std::string> game_version{};
 };
 
 struct ApplyOutcome {

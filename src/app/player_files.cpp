@@ -263,16 +263,22 @@ SettingsLoad load_settings(Selection& selection, ModPaths& paths) {
         load.kept_as = move_aside(file, SETTINGS_KEPT_STEM, error);
         if (error) load.keep_error = platform::error_text(error);
     }
+    if (load.kept_as.empty()) load.text = std::move(text);  // else no file of that name is left
     return load;
 }
 
-std::error_code save_settings(const Selection& selection, const ModPaths& paths) {
+std::error_code save_settings(const Selection& selection, const ModPaths& paths,
+                              const std::optional<std::optional<std::string>>& on_disk) {
     const std::filesystem::path file = settings_path(paths.mod_folder);
     const std::string text = settings_text(selection, paths);
     // Most saves (every --apply among them) write what is already there; a read is far cheaper
     // than a flushed replace.
-    const platform::FileBytes current = platform::read_file(file, SETTINGS_MAX_BYTES);
-    if (current.ok() && current.bytes == text) return {};
+    if (on_disk) {
+        if (*on_disk == text) return {};
+    } else if (const platform::FileBytes current = platform::read_file(file, SETTINGS_MAX_BYTES);
+               current.ok() && current.bytes == text) {
+        return {};
+    }
     return platform::replace_file(file, text);
 }
 

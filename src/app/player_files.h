@@ -71,6 +71,7 @@ struct SettingsLoad {
     std::string read_error;           // ReadFailed: the operating system's message
     bool took_reloaded_path = false;  // the file's non-empty path replaced the discovered one
     bool took_game_path = false;
+    std::optional<std::string> text{};  // the file as read; none when it was not read
 };
 
 std::filesystem::path settings_path(const std::filesystem::path& mod_folder);
@@ -92,8 +93,10 @@ SettingsLoad load_settings(Selection& selection, ModPaths& paths);
 
 // The file's one writer, run only by the save job of the disk lane (save_selection and
 // start_apply in state.h). Replaces the file whole (a crash leaves the old file or the new one);
-// the operating system's error when that failed.
-std::error_code save_settings(const Selection& selection, const ModPaths& paths);
+// the operating system's error when that failed. `on_disk`: the file's text as this run read it
+// under the folder's lock it still holds (none: missing or unreadable); not given, it is read now.
+std::error_code save_settings(const Selection& selection, const ModPaths& paths,
+                              const std::optional<std::optional<std::string>>& on_disk = std::nullopt);
 
 //-----------------------------------------------------------------------------------------------
 // presets.json: selections the player keeps under a name, beside picker_settings.json in the mod

@@ -33,7 +33,8 @@ AppState create(RunMode mode) { return create(current_mod_folder().value(), syst
 AppState create(const std::filesystem::path& mod_folder, const DiscoverySources& discovery, RunMode mode,
                 HeadlessCommand command) {
     AppState state = new_state(mod_folder, discovery, mode, command);
-    remove_killed_runs_leftovers(mod_folder);
+    // The headless run's swap lists the table folder and takes its leftovers out with the old set.
+    remove_killed_runs_leftovers(mod_folder, mode == RunMode::Window);
     const std::optional<platform::FileLock> lock = lock_for_first_start(mod_folder, mode);
     const platform::SwapRecovery recovery = recover_interrupted_swap(state, lock);
     const SettingsLoad settings = find_paths_and_selection(state);
@@ -47,7 +48,7 @@ AppState create(const std::filesystem::path& mod_folder, const DiscoverySources&
     // The start's hint is for a folder never applied; after an apply the applied-state line says
     // where things stand, and a hint beside it would contradict it.
     if (state.disk.record && state.status == START_STATUS) state.status.clear();
-    start_requirements_check(state, false);  // the window takes it in at a later frame
+    start_requirements_check(state, false, true);  // the window takes it in at a later frame
     end_start_up(state);
     return state;
 }
@@ -88,7 +89,8 @@ SettingsLoad find_paths_and_selection(AppState& state) {
     state.paths.game_path = detected.game_path;
     state.paths.game_source = detected.game_source;
     state.paths.game_search = detected.steam_problem;
-    const SettingsLoad settings = load_settings(state.selection, state.paths);
+    SettingsLoad settings = load_settings(state.selection, state.paths);
+    if (state.mode == RunMode::Headless) state.settings_read_at_start = std::move(settings.text);
     settle_saved_paths(state.paths, detected, settings.took_reloaded_path, settings.took_game_path);
     log_line(state.log, reloaded_path_line(state.paths));
     log_line(state.log, game_path_line(state.paths));
@@ -120,7 +122,7 @@ bool write_first_start_files(AppState& state, const std::optional<platform::File
         return false;
     }
     const bool had_tables = tables_on_disk(state);
-    state.disk = first_run_setup(state.selection, state.paths, state.game_tables->result, std::move(state.disk));
+    state.disk = first_run_setup(state.selection, state.paths, *state.game_tables, std::move(state.disk));
     // Tables deleted outside Vantrell stay deleted; the applied-state line says what to do.
     if (current_applied_state(state) == AppliedState::TablesMissing)
         log_line(state.log, std::string(TABLES_MISSING_LINE));

@@ -118,6 +118,11 @@ void game_path_set_by_player(ModPaths& paths) {
 ApplyRequest apply_request(const AppState& state, ApplyCaller caller) {
     ApplyRequest request{caller, state.selection, state.paths, state.discovery, state.game_tables, state.disk.record};
     request.settings_held = state.settings_held;
+    // The version the last check read from the game's executable.
+    const GameCheck& game = state.requirements.game;
+    if (game.found && !game.folder && game.path == state.paths.game_path) {
+        request.game_version = game.version ? game.version->text() : std::string();
+    }
     return request;
 }
 
@@ -155,34 +160,35 @@ struct AppliedBy {
 void submit_save(AppState& state, bool folder_locked, std::shared_ptr<const AppliedBy> applied_by = nullptr,
                  bool only_if_placed = false) {
     const bool for_apply = applied_by != nullptr;
-    run_job(state, JobKind::Save,
-            [selection = state.selection, paths = state.paths, folder_locked, for_apply,
-             applied_by = std::move(applied_by), only_if_placed]() mutable {
-                if (applied_by && applied_by->placed.load()) paths = applied_by->paths;
-                if (applied_by && only_if_placed && !applied_by->placed.load()) return JobFold([](AppState&) {});
-                // An --apply started meanwhile in the same folder must not have its selection saved over.
-                std::optional<platform::FileLock> lock;
-                if (!folder_locked) {
-                    lock.emplace(platform::FileLock::acquire(lock_file_path(paths.mod_folder), APPLY_LOCK_WAIT));
-                }
-                std::string failure;
-                if (lock && lock->outcome() == platform::FileLock::Outcome::Busy) {
-                    failure = FOLDER_BUSY_CLAUSE;
-                } else if (lock && lock->outcome() == platform::FileLock::Outcome::Failed) {
-                    failure = lock_failed_clause(platform::error_text(lock->error()));
-                } else if (const std::error_code error = save_settings(selection, paths)) {
-                    failure = platform::error_text(error);
-                }
-                return JobFold([failure, for_apply](AppState& s) {
-                    if (for_apply && s.last_apply) s.last_apply->saved = failure.empty();
-                    if (failure.empty()) return;
-                    const bool applied = for_apply && s.last_apply && s.last_apply->applied;
-                    s.status = applied ? apply_failure_status({ApplyError::Kind::SaveSettings, failure}, false)
-                                       : unsaved_selection_status(failure);
-                    log_line(s.log, s.status);
-                    flush_log(s);
-                });
+    run_job(
+        state, JobKind::Save,
+        [selection = state.selection, paths = state.paths, folder_locked, for_apply, applied_by = std::move(applied_by),
+         only_if_placed, on_disk = std::exchange(state.settings_read_at_start, std::nullopt)]() mutable {
+            if (applied_by && applied_by->placed.load()) paths = applied_by->paths;
+            if (applied_by && only_if_placed && !applied_by->placed.load()) return JobFold([](AppState&) {});
+            // An --apply started meanwhile in the same folder must not have its selection saved over.
+            std::optional<platform::FileLock> lock;
+            if (!folder_locked) {
+                lock.emplace(platform::FileLock::acquire(lock_file_path(paths.mod_folder), APPLY_LOCK_WAIT));
+            }
+            std::string failure;
+            if (lock && lock->outcome() == platform::FileLock::Outcome::Busy) {
+                failure = FOLDER_BUSY_CLAUSE;
+            } else if (lock && lock->outcome() == platform::FileLock::Outcome::Failed) {
+                failure = lock_failed_clause(platform::error_text(lock->error()));
+            } else if (const std::error_code error = save_settings(selection, paths, on_disk)) {
+                failure = platform::error_text(error);
+            }
+            return JobFold([failure, for_apply](AppState& s) {
+                if (for_apply && s.last_apply) s.last_apply->saved = failure.empty();
+                if (failure.empty()) return;
+                const bool applied = for_apply && s.last_apply && s.last_apply->applied;
+                s.status = applied ? apply_failure_status({ApplyError::Kind::SaveSettings, failure}, false)
+                                   : unsaved_selection_status(failure);
+                log_line(s.log, s.status);
+                flush_log(s);
             });
+        });
 }
 
 }  // namespace
@@ -681,7 +687,7 @@ void take_requirements_check(AppState& state, CheckResult result) {
     if (state.mode == RunMode::Window) reapply_after_game_update(state);
 }
 
-void start_requirements_check(AppState& state, bool recheck) {
+void start_requirements_check(AppState& state, bool recheck, bool at_start) {
     if (recheck) {
         state.recheck_asked = true;
         state.status = RECHECKING_STATUS;
@@ -690,7 +696,8 @@ void start_requirements_check(AppState& state, bool recheck) {
     run_job(state, JobKind::Check,
             [discovery = state.discovery, paths = state.paths, known = state.game_tables, changes = state.disk_changes,
              held = state.settings_held && recheck, presets_held = state.presets.held && recheck,
-             window = state.mode == RunMode::Window] {
+             window = state.mode == RunMode::Window,
+             start_disk = at_start ? std::optional<DiskTables>(state.disk) : std::nullopt] {
                 CheckResult result;
                 if (presets_held) result.presets_retry = load_presets(paths.mod_folder);
                 result.disk_changes = changes;
@@ -711,12 +718,16 @@ void start_requirements_check(AppState& state, bool recheck) {
                 }
                 result.requirements = check_requirements(discovery, checked);
                 // What the paths section says about Steam's launch option; a headless run shows nothing.
-                if (const auto program = platform::executable_path(); program && window) {
-                    result.requirements.steam_run_option = steam_run_option_sight(
-                        steam_folders(discovery), platform::path_to_utf8(*program), native_launch_option_form());
+                if (window) {
+                    if (const auto program = platform::executable_path()) {
+                        result.requirements.steam_run_option = steam_run_option_sight(
+                            steam_folders(discovery), platform::path_to_utf8(*program), native_launch_option_form());
+                    }
                 }
-                result.game_tables = load_game_tables(checked.game_path, known);
-                result.disk = read_disk_tables(checked.mod_folder);
+                // Start-up read the game's tables and the disk just before: taken as read.
+                const bool read_at_start = start_disk && checked.game_path == paths.game_path;
+                result.game_tables = read_at_start ? known : load_game_tables(checked.game_path, known);
+                result.disk = start_disk ? *start_disk : read_disk_tables(checked.mod_folder);
                 return JobFold([result = std::move(result)](AppState& s) mutable {
                     take_requirements_check(s, std::move(result));
                 });

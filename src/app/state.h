@@ -144,6 +144,9 @@ struct AppState {
     // picker_settings.json could not be read at start: nothing is saved over it until a
     // "Re-check" reads it.
     bool settings_held = false;
+    // Headless: picker_settings.json as start-up read it (none inside: no such file), under the
+    // folder's lock the run holds until its save, which compares with it instead of reading again.
+    std::optional<std::optional<std::string>> settings_read_at_start;
     std::optional<ApplyEnd> last_apply;     // none until an apply was taken in
     std::optional<RemoveEnd> last_removal;  // none until a removal was taken in
     DiskTables disk;                        // the record of the last write and the tables as last read
@@ -316,7 +319,8 @@ struct CheckResult {
 // Checks the current discovery sources and paths. A check asked for while one runs runs once
 // more after it, with the paths of then; `recheck` ("Re-check" was pressed) makes the status line
 // say when it is done.
-void start_requirements_check(AppState& state, bool recheck);
+// `at_start`: start-up has just read the game's tables and the disk, which the check takes as read.
+void start_requirements_check(AppState& state, bool recheck, bool at_start = false);
 
 // Takes a finished check into the state: the requirements, the game's tables, the disk, the run
 // log and, after "Re-check", the status line. When the game changed since the last apply, the

@@ -143,9 +143,9 @@ void ensure_manifest(const std::filesystem::path& mod_folder) {
     (void)platform::replace_file(manifest, manifest_text());
 }
 
-void remove_killed_runs_leftovers(const std::filesystem::path& mod_folder) {
+void remove_killed_runs_leftovers(const std::filesystem::path& mod_folder, bool table_folder) {
     platform::remove_dead_temporaries(mod_folder);
-    platform::remove_dead_temporaries(table_dir(mod_folder));
+    if (table_folder) platform::remove_dead_temporaries(table_dir(mod_folder));
 }
 
 }  // namespace vantrell

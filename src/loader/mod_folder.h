@@ -47,7 +47,8 @@ void ensure_manifest(const std::filesystem::path& mod_folder);
 
 // Removes what killed runs left in the mod folder and the table directory: temporaries of ours
 // whose process has ended (the table directory's only from versions before the set was swapped
-// whole). Call at start-up.
-void remove_killed_runs_leftovers(const std::filesystem::path& mod_folder);
+// whole). Call at start-up. Without `table_folder`, the table directory is not looked at: a run
+// about to swap its set takes them out with the old one.
+void remove_killed_runs_leftovers(const std::filesystem::path& mod_folder, bool table_folder = true);
 
 }  // namespace vantrell

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <system_error>
+#include <vector>
 
 namespace vantrell::platform::detail {
 
@@ -44,6 +45,12 @@ std::error_code write_set_file(const std::filesystem::path& path, FileStep step,
 // Linux (one call for all of it, whichever folders it touched); nothing on Windows, where each
 // file was flushed as it was written and each rename written through.
 std::error_code flush_file_system(const std::filesystem::path& folder);
+
+// Makes the names changed in these folders durable, when only names changed since the last
+// flush_file_system: fsync of each folder on Linux, which waits for nothing else the file system
+// holds unwritten; nothing on Windows, where each rename was written through. One step of the
+// test seam, asked about `target`.
+std::error_code flush_names(const std::vector<std::filesystem::path>& folders, const std::filesystem::path& target);
 
 // Makes a new folder; an existing one is an error.
 std::error_code make_folder(const std::filesystem::path& path);

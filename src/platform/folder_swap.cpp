@@ -30,11 +30,14 @@
 //       rename fails, replaced/ is renamed back; for an empty set the first rename is the swap
 //       (no files are in place), so nothing is renamed back.
 //   5. The companion is renamed over its file.
-//   6. Everything is made durable: syncfs again on Linux, which covers the live folder's parent
-//      and the companion's folder in one call; on Windows each rename was written through.
+//   6. The renames are made durable: on Linux an fsync of each folder whose names changed since
+//      step 2 (the live folder's parent, the work folder, the companion's folder), which unlike a
+//      second syncfs does not wait for whatever else the file system holds unwritten; on Windows
+//      each rename was written through.
 //   7. The old set is removed, then the journal, then the work folder.
-// Two flushes on Linux, whatever the number of files; one per file written and none more on
-// Windows.
+// Two flushes on Linux, whatever the number of files (one syncfs, then one fsync per renamed
+// folder, which the file system's first commit mostly covers); one per file written and none more
+// on Windows.
 //
 // Recovery, at every start (under the lock) and before every swap, decides from the journal:
 //
@@ -360,6 +363,7 @@ SwapResult check_live_folder(const StagedSet& set) {
     if (type != std::filesystem::file_type::directory) return failure(std::make_error_code(std::errc::not_a_directory));
     const auto entries = list_directory(folders.live);
     if (!entries) return failure(std::make_error_code(std::errc::permission_denied));
+    bool held = false;  // a foreign entry is said before a file held open
     for (const auto& entry : *entries) {
         const std::string name = path_to_utf8(entry.filename());
         if (type_of(entry) != std::filesystem::file_type::regular || (!in_set(set, name) && !is_temporary_name(name))) {
@@ -368,10 +372,10 @@ SwapResult check_live_folder(const StagedSet& set) {
             result.entry = name;
             return result;
         }
+        // Asked of the same listing: the folder is listed once before the swap.
+        held = held || detail::held_open_by_another_program(entry);
     }
-    if (live_file_held(folders)) {
-        return failure(std::make_error_code(std::errc::device_or_resource_busy), SwapProblem::InUse);
-    }
+    if (held) return failure(std::make_error_code(std::errc::device_or_resource_busy), SwapProblem::InUse);
     return {};
 }
 
@@ -475,7 +479,13 @@ SwapResult swap_steps(const StagedSet& set) {
         return result;
     }
     result.companion = place_companion(folders, set.companion, false, result.companion_error);
-    if (auto error = detail::flush_file_system(folders.work)) {
+    // The files were flushed before the swap: since then only names changed, in the live folder's
+    // folder (and the work folder) and, with a companion, in the folder it went into.
+    std::vector<std::filesystem::path> renamed{folders.live.parent_path(), folders.work};
+    if (result.companion == CompanionState::InPlace && folders.work.parent_path() != renamed.front()) {
+        renamed.push_back(folders.work.parent_path());
+    }
+    if (auto error = detail::flush_names(renamed, folders.work)) {
         // The new set is in place but perhaps not yet on disk: the old one stays in the work
         // folder until the next recovery, which finds the new one in place and finishes.
         result.error = error;

@@ -131,12 +131,16 @@ FileBytes read_file(const std::filesystem::path& path, std::uint64_t max_size) {
         result.outcome = ReadOutcome::TooLarge;
         return result;
     }
-    std::string content;
-    content.reserve(static_cast<std::size_t>(info.st_size));
-    // The size is only a hint (the file may grow while it is read); the limit holds regardless.
-    char buffer[65536];
+    // Read straight into the string, which the size (plus one byte, to meet the end) fits: no
+    // buffer between them to touch. The size is only a hint (the file may grow while it is read);
+    // the limit holds regardless.
+    std::string content(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    std::size_t used = 0;
     for (;;) {
-        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (used == content.size()) {
+            content.resize(static_cast<std::size_t>(std::min<std::uint64_t>(used * 2, max_size) + 1));
+        }
+        const ssize_t got = ::read(fd.get(), content.data() + used, content.size() - used);
         if (got < 0) {
             if (errno == EINTR) continue;
             result.outcome = ReadOutcome::Unreadable;
@@ -144,12 +148,13 @@ FileBytes read_file(const std::filesystem::path& path, std::uint64_t max_size) {
             return result;
         }
         if (got == 0) break;
-        if (static_cast<std::uint64_t>(got) > max_size - content.size()) {
+        if (static_cast<std::uint64_t>(got) > max_size - used) {
             result.outcome = ReadOutcome::TooLarge;
             return result;
         }
-        content.append(buffer, static_cast<std::size_t>(got));
+        used += static_cast<std::size_t>(got);
     }
+    content.resize(used);
     result.outcome = ReadOutcome::Read;
     result.bytes = std::move(content);
     return result;
@@ -234,6 +239,15 @@ std::error_code flush_file_system(const std::filesystem::path& folder) {
     // whichever folder. Since Linux 5.8 it also reports a write-back error of any of them.
     Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() < 0 || ::syncfs(fd.get()) != 0) return last_error();
+    return {};
+}
+
+std::error_code flush_names(const std::vector<std::filesystem::path>& folders, const std::filesystem::path& target) {
+    if (auto error = injected_fault(FileStep::Flush, target)) return error;
+    for (const std::filesystem::path& folder : folders) {
+        Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (fd.get() < 0 || ::fsync(fd.get()) != 0) return last_error();
+    }
     return {};
 }
 

@@ -156,24 +156,30 @@ FileBytes read_file(const std::filesystem::path& path, std::uint64_t max_size) {
         result.outcome = ReadOutcome::TooLarge;
         return result;
     }
-    std::string content;
-    content.reserve(static_cast<std::size_t>(size.QuadPart));
-    // The size is only a hint (the file may grow while it is read); the limit holds regardless.
-    char buffer[65536];
+    // Read straight into the string, which the size (plus one byte, to meet the end) fits: no
+    // buffer between them to touch. The size is only a hint (the file may grow while it is read);
+    // the limit holds regardless.
+    std::string content(static_cast<std::size_t>(size.QuadPart) + 1, '\0');
+    std::size_t used = 0;
     for (;;) {
+        if (used == content.size()) {
+            content.resize(static_cast<std::size_t>(std::min<std::uint64_t>(used * 2, max_size) + 1));
+        }
+        const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(content.size() - used, 1u << 30));
         DWORD got = 0;
-        if (!::ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr)) {
+        if (!::ReadFile(file.get(), content.data() + used, ask, &got, nullptr)) {
             result.outcome = ReadOutcome::Unreadable;
             result.error = last_error();
             return result;
         }
         if (got == 0) break;
-        if (got > max_size - content.size()) {
+        if (got > max_size - used) {
             result.outcome = ReadOutcome::TooLarge;
             return result;
         }
-        content.append(buffer, got);
+        used += got;
     }
+    content.resize(used);
     result.outcome = ReadOutcome::Read;
     result.bytes = std::move(content);
     return result;
@@ -261,6 +267,8 @@ std::error_code write_set_file(const std::filesystem::path& path, FileStep step,
 
 // Each file was flushed as it was written, and each rename is written through.
 std::error_code flush_file_system(const std::filesystem::path&) { return {}; }
+
+std::error_code flush_names(const std::vector<std::filesystem::path>&, const std::filesystem::path&) { return {}; }
 
 std::error_code make_folder(const std::filesystem::path& path) {
     if (auto error = injected_fault(FileStep::MakeFolder, path)) return error;

@@ -8,7 +8,8 @@
 
 namespace vantrell::ui {
 
-inline constexpr std::string_view RANDOM_TRAIT_TEXT = "Random (rolls from its normal pool)";
+// "its pool": the one the card names below, filtered or not (a filter changes what it rolls).
+inline constexpr std::string_view RANDOM_TRAIT_TEXT = "Random (rolls from its pool)";
 
 // Edits in a pick's open editor change `wanted`, the selection the frame shows, and set `change`
 // to InEditor; the page hands a change over as an action. The buttons record their actions.

@@ -11,16 +11,30 @@
 #include <cfloat>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace vantrell::ui {
 namespace {
 
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// Wrapped at the column's right edge, at the breaks wrapped_lines finds.
 ImRect draw_text(std::string_view text, ImFont* font, ImU32 colour, bool wrap) {
     ImGui::PushFont(font);
     ImGui::PushStyleColor(ImGuiCol_Text, colour);
-    if (wrap) ImGui::PushTextWrapPos(0.0f);
-    ImGui::TextUnformatted(text.data(), text.data() + text.size());
-    if (wrap) ImGui::PopTextWrapPos();
+    if (wrap) {
+        const float width = ImGui::CalcWrapWidthForPos(ImGui::GetCursorScreenPos(), 0.0f);
+        std::string lines;
+        for (std::string_view line : wrapped_lines(font, text, width)) {
+            if (!lines.empty() || line.data() != text.data()) lines += '\n';
+            lines += line;
+        }
+        ImGui::PushTextWrapPos(-1.0f);  // the lines are cut already
+        ImGui::TextUnformatted(lines.data(), lines.data() + lines.size());
+        ImGui::PopTextWrapPos();
+    } else {
+        ImGui::TextUnformatted(text.data(), text.data() + text.size());
+    }
     ImGui::PopStyleColor();
     ImGui::PopFont();
     return ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
@@ -82,6 +96,44 @@ void summary_label(std::string_view text) { colored_label(text, resources().font
 void note(std::string_view text, ImU32 colour) { colored_label(text, resources().fonts.note, colour, true); }
 void mono_label(std::string_view text, ImU32 colour) { colored_label(text, resources().fonts.mono, colour, false); }
 
+std::vector<std::string_view> wrapped_lines(ImFont* font, std::string_view text, float width) {
+    std::vector<std::string_view> lines;
+    const char* const end = text.data() + text.size();
+    const char* line = text.data();
+    while (true) {
+        const char* const paragraph_end = std::find(line, end, '\n');
+        if (line == paragraph_end) lines.emplace_back(line, 0);
+        while (line < paragraph_end) {
+            const char* cut = font->CalcWordWrapPositionA(1.0f, line, paragraph_end, width);
+            // ImGui also breaks right after a '.', ',', ';', '!', '?' or '"' inside a word; the
+            // word goes whole to the next line instead, unless it starts this one.
+            if (cut > line && cut < paragraph_end && !is_blank(*cut) && !is_blank(cut[-1])) {
+                const char* word = cut;
+                while (word > line && !is_blank(word[-1])) --word;
+                if (word > line) {
+                    cut = word;
+                } else {
+                    // A word wider than the line: as much of it as fits.
+                    font->CalcTextSizeA(font->FontSize, width, 0.0f, line, paragraph_end, &cut);
+                }
+            }
+            if (cut <= line) {
+                // Not even one character fits: it gets the line alone.
+                unsigned int c = 0;
+                cut = line + std::max(1, ImTextCharFromUtf8(&c, line, paragraph_end));
+            }
+            const char* last = cut;
+            while (last > line && is_blank(last[-1])) --last;
+            lines.emplace_back(line, static_cast<std::size_t>(last - line));
+            line = cut;
+            while (line < paragraph_end && is_blank(*line)) ++line;
+        }
+        if (paragraph_end == end) break;
+        line = paragraph_end + 1;
+    }
+    return lines;
+}
+
 ImVec2 text_size(std::string_view text, ImFont* font) {
     return font->CalcTextSizeA(font->FontSize, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
 }
@@ -93,11 +145,14 @@ void wrapped_pair(std::string_view first, ImFont* first_font, ImU32 first_colour
     const float available = content_right() - ImGui::GetCursorScreenPos().x;
     const char* begin = second.data();
     const char* end = begin + second.size();
-    const char* cut = second_font->CalcWordWrapPositionA(1.0f, begin, end, available);
+    const std::vector<std::string_view> lines = wrapped_lines(second_font, second, available);
+    const std::size_t first_word = std::min(second.find_first_of(" \t\n"), second.size());
+    const char* cut = lines.empty() ? end : lines.front().data() + lines.front().size();
     ImRect whole;
-    if (cut >= end) {
+    if (lines.size() <= 1) {
         whole = draw_text(second, second_font, second_colour, false);
-    } else if (cut == begin) {
+    } else if (lines.front().size() < first_word) {
+        // Not even its first word fits beside the label: it starts on the next line.
         ImGui::NewLine();
         whole = draw_text(second, second_font, second_colour, true);
     } else {

@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantrell::ui {
 
@@ -27,6 +28,11 @@ void mono_label(std::string_view text, ImU32 colour);
 void colored_label(std::string_view text, ImFont* font, ImU32 colour, bool wrap = false);
 
 ImVec2 text_size(std::string_view text, ImFont* font);
+
+// The lines of a paragraph wrapped at `width`, without the blanks at the breaks: it breaks at
+// blanks and newlines only, never inside a word such as gbfrelink.utility.manager or
+// granblue_fantasy_relink.exe, unless the word alone is wider than a line.
+std::vector<std::string_view> wrapped_lines(ImFont* font, std::string_view text, float width);
 
 // A label followed by a text that continues on further lines from the left edge when it is too
 // long for the rest of the line.

@@ -1,8 +1,10 @@
-// apply and first_run_setup against a synthetic game folder and a real mod folder.
+// apply and first_run_setup against a synthetic game folder and a real mod folder, and what a
+// headless apply or removal reads.
 
 #include "app/apply.h"
 #include "app/player_files.h"
 #include "app/start_up.h"
+#include "app/state.h"
 #include "app/words.h"
 #include "app_fixture.h"
 #include "fixtures/file_faults.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 
 namespace vantrell {
@@ -219,7 +222,7 @@ TEST(FolderLock, ALockCallThatFailsWritesNothing) {
 TEST(FirstRunSetup, EmptyFolderGetsManifestAndAllTablesFromTheSelection) {
     AppFolders f;
     Selection s;  // the default single pick, sigils only
-    first_run_setup(s, f.paths(), read_base_images(f.paths().game_path));
+    first_run_setup(s, f.paths(), *load_game_tables(f.paths().game_path));
 
     EXPECT_EQ(test::file_content(f.manifest()), std::string(manifest_text()));
     EXPECT_EQ(read_table_set(f.tables()), expected_tables({.placed = {{test::WAR_ELEMENTAL_PLUS, 15}}}));
@@ -231,7 +234,7 @@ TEST(FirstRunSetup, WritesTheSameBytesAsAnApplyOfTheSelection) {
     AppFolders first;
     AppFolders applied;
     const Selection s = gacha_selection_with_exclusions();
-    const DiskTables disk = first_run_setup(s, first.paths(), read_base_images(first.paths().game_path));
+    const DiskTables disk = first_run_setup(s, first.paths(), *load_game_tables(first.paths().game_path));
     ASSERT_TRUE(apply(s, applied.paths()).ok());
     const test::TableSet tables = read_table_set(first.tables());
     EXPECT_EQ(tables, read_table_set(applied.tables()));
@@ -260,7 +263,7 @@ TEST(FirstRunSetup, OnlyAWholeSetIsLeftAsItIs) {
             before[name] = "old " + name;
         }
 
-        first_run_setup(Selection{}, f.paths(), read_base_images(f.paths().game_path));
+        first_run_setup(Selection{}, f.paths(), *load_game_tables(f.paths().game_path));
 
         const test::TableSet after = read_table_set(f.tables());
         EXPECT_TRUE(after == (whole ? before : first_start));
@@ -271,10 +274,60 @@ TEST(FirstRunSetup, OnlyAWholeSetIsLeftAsItIs) {
 
 TEST(FirstRunSetup, UnreadableGameTablesGiveTheManifestOnly) {
     AppFolders f;
-    first_run_setup(Selection{}, f.paths_without_game(), read_base_images(f.paths_without_game().game_path));
+    first_run_setup(Selection{}, f.paths_without_game(), *load_game_tables(f.paths_without_game().game_path));
     EXPECT_EQ(test::file_content(f.manifest()), std::string(manifest_text()));
     EXPECT_FALSE(std::filesystem::exists(f.mod / "GBFR"));
 }
+
+// A headless apply or removal reads each file once: start-up's reads of the settings, the record,
+// the eight tables on disk and the game's files are handed to the steps that need them, never read
+// again behind them (the tables it writes are known from the staging, not read back).
+struct HeadlessReadsCase {
+    const char* name;
+    HeadlessCommand command;
+    Selection selection;  // saved before the run; the earlier apply had one_pick(3)
+};
+
+class HeadlessReads : public testing::TestWithParam<HeadlessReadsCase> {};
+
+TEST_P(HeadlessReads, EachFileIsReadOnce) {
+    const HeadlessReadsCase& c = GetParam();
+    test::AppFolders f;
+    ASSERT_TRUE(apply(test::one_pick(3), f.paths()).ok());
+    ASSERT_FALSE(save_settings(c.selection, f.paths()));
+
+    std::map<std::filesystem::path, int> reads;
+    bool done = false;
+    {
+        test::StepRecorder recorder;
+        AppState state = create(f.mod, test::no_discovery(), RunMode::Headless, c.command);
+        if (c.command == HeadlessCommand::Apply) {
+            start_apply(state, ApplyCaller::Headless, true);
+            done = state.last_apply && state.last_apply->applied && state.last_apply->saved;
+        } else {
+            start_remove(state, true);
+            done = state.last_removal && state.last_removal->removed;
+        }
+        for (const test::RecordedStep& step : recorder.steps()) {
+            if (step.step == platform::FileStep::Read) ++reads[step.target.lexically_normal()];
+        }
+    }
+    ASSERT_TRUE(done);
+    for (const auto& [file, count] : reads) EXPECT_EQ(count, 1) << file;
+    // Not vacuous: start-up did read them.
+    EXPECT_EQ(reads.count((f.mod / APPLIED_RECORD_FILE_NAME).lexically_normal()), 1u);
+    EXPECT_EQ(reads.count(f.settings().lexically_normal()), 1u);
+    for (TableId id : test::ALL_TABLES) {
+        EXPECT_EQ(reads.count((f.tables() / table_file_name(id)).lexically_normal()), 1u) << table_file_name(id);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, HeadlessReads,
+    testing::Values(HeadlessReadsCase{"ApplySameSelection", HeadlessCommand::Apply, test::one_pick(3)},
+                    HeadlessReadsCase{"ApplyNewSelection", HeadlessCommand::Apply, test::one_pick(22)},
+                    HeadlessReadsCase{"Remove", HeadlessCommand::Remove, test::one_pick(3)}),
+    [](const testing::TestParamInfo<HeadlessReadsCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace vantrell

@@ -86,9 +86,10 @@ TEST(RemoveTables, WithoutARecordOneIsMadeThatKeepsThemRemoved) {
     const std::optional<AppliedRecord> record = read_applied_record(f.mod);
     ASSERT_TRUE(record);
     EXPECT_TRUE(record->removed);
-    EXPECT_FALSE(first_run_setup(one_pick(3), f.paths(), read_base_images(f.paths().game_path), read_disk_tables(f.mod))
-                     .files[0]
-                     .size());
+    EXPECT_FALSE(
+        first_run_setup(one_pick(3), f.paths(), *load_game_tables(f.paths().game_path), read_disk_tables(f.mod))
+            .files[0]
+            .size());
     EXPECT_TRUE(no_tables(f));
 }
 

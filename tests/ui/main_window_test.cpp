@@ -5,6 +5,7 @@
 #include "fixtures/game_folder_fixture.h"
 #include "platform/platform.h"
 #include "ui/main_window.h"
+#include "ui/pick_list.h"
 #include "ui/theme.h"
 
 #include <numeric>
@@ -303,7 +304,7 @@ void expect_measures_at_scale_2(UiDriver& ui) {
     EXPECT_FLOAT_EQ(ui.item("Remove", 1)->rect.Max.x, 1320.0f - 2.0f * (18.0f + 11.0f));
     EXPECT_FLOAT_EQ(ui.item("Aegis V+")->rect.GetWidth(), 2.0f * 380.0f);
     EXPECT_FLOAT_EQ(ui.item("Aegis V+")->rect.GetHeight(), 2.0f * 28.0f);
-    EXPECT_FLOAT_EQ(ui.item(std::string_view("Random (rolls from its normal pool)"))->rect.GetWidth(), 2.0f * 340.0f);
+    EXPECT_FLOAT_EQ(ui.item(RANDOM_TRAIT_TEXT)->rect.GetWidth(), 2.0f * 340.0f);
     EXPECT_GE(ui.item("Apply & Run Game")->rect.GetWidth(), 2.0f * 220.0f);
     EXPECT_GE(ui.item("Apply Picks")->rect.GetHeight(), 2.0f * 34.0f);
     EXPECT_FLOAT_EQ(ui.text("Vantrell")->font->FontSize, 2.0f * 21.0f);

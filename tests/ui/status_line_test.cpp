@@ -7,6 +7,7 @@
 #include "fixtures/game_folder_fixture.h"
 #include "fixtures/temp_dir.h"
 #include "platform/platform.h"
+#include "ui/widgets.h"
 
 #include <fstream>
 #include <functional>
@@ -150,24 +151,46 @@ TEST_F(StatusLineTest, TheAppliedLineNamesTheFilterWhileTheGameGetsOne) {
     }
 }
 
-// ImGui may break a line right after a closing quote: the sentence about a game folder without
-// data.i keeps its advice together at every width, no line of it starting with punctuation.
-TEST(SentenceWrap, TheGameFolderSentenceStartsNoLineWithPunctuation) {
+// ImGui breaks a line after any '.', ',', ';', '!', '?' or '"', also inside a word: a paragraph
+// breaks only between words (a word wider than the line aside), at every width, and no line
+// starts with punctuation.
+TEST(SentenceWrap, LinesBreakBetweenWordsOnly) {
     UiDriver ui;
     ui.frame();
     ImFont* font = resources().fonts.body;
-    const std::string text = game_data_sentence(
-        {GameDataFailure::IndexMissing, "C:/Program Files (x86)/Steam/steamapps/common/Granblue Fantasy Relink"});
-    const char* const end = text.data() + text.size();
-    for (float width = 120.0f; width < 900.0f; width += 1.0f) {
-        const char* line = text.data();
-        while (line < end) {
-            const char* cut = font->CalcWordWrapPositionA(1.0f, line, end, width);
-            if (cut == line) cut = line + 1;
-            ASSERT_EQ(std::string_view(".,;:").find(*line), std::string_view::npos)
-                << "at " << width << ": " << std::string(line, cut);
-            line = cut;
-            while (line < end && (*line == ' ' || *line == '\n')) ++line;  // as ImGui skips them
+    const std::string texts[] = {
+        game_data_sentence(
+            {GameDataFailure::IndexMissing, "C:/Program Files (x86)/Steam/steamapps/common/Granblue Fantasy Relink"}),
+        "The loader mod gbfrelink.utility.manager is not enabled for granblue_fantasy_relink.exe in Reloaded-II: "
+        "enable it, then Re-check.",
+        "Two paragraphs.\nThe second, with \"quoted.words\" in it.",
+    };
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n'; };
+    for (const std::string& text : texts) {
+        for (float width = 40.0f; width < 900.0f; width += 1.0f) {
+            const std::vector<std::string_view> lines = wrapped_lines(font, text, width);
+            ASSERT_FALSE(lines.empty());
+            std::size_t at = 0;  // where the text not yet in a line starts
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                const std::size_t begin = static_cast<std::size_t>(lines[i].data() - text.data());
+                const std::size_t end = begin + lines[i].size();
+                ASSERT_GE(begin, at);
+                // Between two lines there are blanks only: nothing of the text is lost.
+                for (std::size_t k = at; k < begin; ++k) ASSERT_TRUE(blank(text[k])) << text;
+                const std::string where = "at " + std::to_string(width) + ": " + std::string(lines[i]);
+                // (A line that goes on with a word too wide for the last may start anywhere.)
+                const bool starts_a_word = begin == 0 || blank(text[begin - 1]);
+                if (!lines[i].empty() && starts_a_word) {
+                    EXPECT_EQ(std::string_view(".,;:").find(lines[i][0]), std::string_view::npos) << where;
+                }
+                // A line that ends inside a word holds nothing but (a part of) that word, too wide.
+                if (end < text.size() && !blank(text[end]) && end > 0 && !blank(text[end - 1])) {
+                    EXPECT_EQ(lines[i].find(' '), std::string_view::npos) << where;
+                    EXPECT_GT(text_size(lines[i], font).x, width - font->FontSize * 2.0f) << where;
+                }
+                at = end;
+            }
+            for (std::size_t k = at; k < text.size(); ++k) ASSERT_TRUE(blank(text[k])) << text;
         }
     }
 }
