@@ -289,6 +289,9 @@ namespace {
 
 void run_action_unguarded(AppState& state, const UiAction& action) {
     using Kind = UiAction::Kind;
+    if (action.selection && action.kind != Kind::ChangeSelection) {
+        change_selection(state, *action.selection, action.change);
+    }
     switch (action.kind) {
     case Kind::None: break;
     case Kind::Apply: start_apply(state, ApplyCaller::ApplyButton); break;

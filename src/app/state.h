@@ -76,8 +76,9 @@ struct UiAction {
     std::string text{};                     // LoadPreset, SavePresetAs, DeletePreset, PasteCode, CopyLaunchOption
     bool overwrite = false;                 // SavePresetAs
     std::string save_into{};                // LoadPreset: the preset the current selection is saved into first
-    std::optional<Selection> selection{};   // ChangeSelection
-    SelectionChange change = SelectionChange::Edit;  // ChangeSelection
+    // ChangeSelection; with another kind, an edit of the same frame, made before the action
+    std::optional<Selection> selection{};
+    SelectionChange change = SelectionChange::Edit;  // with `selection`
 
     bool operator==(const UiAction&) const = default;
 };

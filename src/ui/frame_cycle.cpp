@@ -119,8 +119,11 @@ void draw_page(AppState& state, UiAction& action) {
     }
     space(6.0f);  // 14 with the spacing after the column
     draw_apply_and_status(state, wanted, action);
-    if (wanted != state.selection && action.kind == UiAction::Kind::None) {
-        action = UiAction{.kind = UiAction::Kind::ChangeSelection, .selection = std::move(wanted), .change = change};
+    if (wanted != state.selection) {
+        // A button pressed in the same frame as an edit keeps its action; the edit travels with it.
+        if (action.kind == UiAction::Kind::None) action.kind = UiAction::Kind::ChangeSelection;
+        action.selection = std::move(wanted);
+        action.change = change;
     }
     space(8.0f);
     space(10.0f);

@@ -174,6 +174,15 @@ TEST(RunAction, PickAndSaveActions) {
          change_to({{0, 3, false}, {23, 0, true}}, SelectionChange::InEditor),
          {{0, 3, false}, {23, 0, true}},
          false},
+        // An edit made in the frame of a button's action travels with it and is not lost.
+        {"AnEditInTheFrameOfAnotherAction",
+         [] {
+             UiAction action = change_to({{0, 3, false}, {5, 0, false}}, SelectionChange::Edit);
+             action.kind = Kind::UndoRemove;
+             return action;
+         }(),
+         {{0, 3, false}, {5, 0, false}},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
