@@ -179,7 +179,8 @@ TEST(RequirementsCheck, TheWindowTakesTheCheckInLaterAndKeepsItWithTheStartLines
 }
 
 // The window's loop sleeps until something happens: a check that has ended calls the wake the
-// window set, on the check's thread, with its result ready to be taken in.
+// window set, on the check's thread, with its result ready to be taken in. (The log's write that
+// the action asked for wakes it too, in whichever order the two lanes end.)
 TEST(RequirementsCheck, AnEndedCheckWakesTheLoopWithItsResultReady) {
     TroubledMachine m;
     AppState state = create(m.f.mod, m.sources);
@@ -193,15 +194,16 @@ TEST(RequirementsCheck, AnEndedCheckWakesTheLoopWithItsResultReady) {
         woken.notify_all();
     });
     run_action(state, {UiAction::Kind::RecheckRequirements});
-    bool fired = false;
-    {
+    int seen = 0;
+    while (state.status != RECHECKED_STATUS) {
         std::unique_lock lock(mutex);
-        fired = woken.wait_for(lock, std::chrono::seconds(60), [&] { return wakes > 0; });
+        ASSERT_TRUE(woken.wait_for(lock, std::chrono::seconds(60), [&] { return wakes > seen; })) << state.status;
+        seen = wakes;
+        lock.unlock();
+        // What woke the loop is ready to be taken in.
+        EXPECT_TRUE(state.jobs->take_finished(state));
     }
-    ASSERT_TRUE(fired);
-    EXPECT_TRUE(state.jobs->take_finished(state));
-    EXPECT_EQ(state.status, RECHECKED_STATUS);
-    EXPECT_EQ(wakes, 1);
+    EXPECT_LE(seen, 2);
 }
 
 // A check that failed on its thread (out of memory, most likely) becomes a sentence on the status
