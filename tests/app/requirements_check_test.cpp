@@ -182,12 +182,13 @@ TEST(RequirementsCheck, TheWindowTakesTheCheckInLaterAndKeepsItWithTheStartLines
 // window set, on the check's thread, with its result ready to be taken in. (The log's write that
 // the action asked for wakes it too, in whichever order the two lanes end.)
 TEST(RequirementsCheck, AnEndedCheckWakesTheLoopWithItsResultReady) {
-    TroubledMachine m;
-    AppState state = create(m.f.mod, m.sources);
-    state.jobs->settle(state);
+    // Made before the state, so that they outlive its workers, which may call the wake until then.
     std::mutex mutex;
     std::condition_variable woken;
     int wakes = 0;
+    TroubledMachine m;
+    AppState state = create(m.f.mod, m.sources);
+    state.jobs->settle(state);
     state.jobs->set_wake([&] {
         const std::lock_guard lock(mutex);
         ++wakes;
@@ -203,7 +204,9 @@ TEST(RequirementsCheck, AnEndedCheckWakesTheLoopWithItsResultReady) {
         // What woke the loop is ready to be taken in.
         EXPECT_TRUE(state.jobs->take_finished(state));
     }
-    EXPECT_LE(seen, 2);
+    state.jobs->settle(state);
+    const std::lock_guard lock(mutex);
+    EXPECT_LE(wakes, 2);
 }
 
 // A check that failed on its thread (out of memory, most likely) becomes a sentence on the status
