@@ -24,10 +24,11 @@ ImRect draw_text(std::string_view text, ImFont* font, ImU32 colour, bool wrap) {
     ImGui::PushStyleColor(ImGuiCol_Text, colour);
     if (wrap) {
         const float width = ImGui::CalcWrapWidthForPos(ImGui::GetCursorScreenPos(), 0.0f);
+        const std::vector<std::string_view> cut = wrapped_lines(font, text, width);
         std::string lines;
-        for (std::string_view line : wrapped_lines(font, text, width)) {
-            if (!lines.empty() || line.data() != text.data()) lines += '\n';
-            lines += line;
+        for (std::size_t i = 0; i < cut.size(); ++i) {
+            if (i > 0) lines += '\n';
+            lines += cut[i];
         }
         ImGui::PushTextWrapPos(-1.0f);  // the lines are cut already
         ImGui::TextUnformatted(lines.data(), lines.data() + lines.size());
@@ -162,7 +163,7 @@ void wrapped_pair(std::string_view first, ImFont* first_font, ImU32 first_colour
         whole = draw_text(std::string_view(begin, static_cast<std::size_t>(cut - begin)), second_font, second_colour,
                           false);
         ImGui::PopStyleVar();
-        while (cut < end && (*cut == ' ' || *cut == '\n')) ++cut;
+        while (cut < end && (is_blank(*cut) || *cut == '\n')) ++cut;
         if (cut < end) {
             const ImRect rest =
                 draw_text(std::string_view(cut, static_cast<std::size_t>(end - cut)), second_font, second_colour, true);
