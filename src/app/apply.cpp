@@ -297,15 +297,17 @@ ApplyOutcome run_apply_in_folder(const ApplyRequest& request) {
             paths.game_search = std::move(detected.steam_problem);
         }
     }
-    // A headless run and a game start read the game's tables and version just before, under the
-    // same lock: they are used as read. The window's may be minutes old and are checked.
-    const bool read_this_run = request.caller == ApplyCaller::Headless || request.caller == ApplyCaller::GameStart;
+    // A headless run and a game start (runs without the window) read the game's tables and version
+    // just before, under the same lock: they are used as read. The window's may be minutes old and
+    // are checked.
+    const bool without_window = request.caller == ApplyCaller::Headless || request.caller == ApplyCaller::GameStart;
     const bool same_game = request.tables && request.tables->game_path == paths.game_path;
-    outcome.tables = read_this_run && same_game ? request.tables : load_game_tables(paths.game_path, request.tables);
+    outcome.tables = without_window && same_game ? request.tables : load_game_tables(paths.game_path, request.tables);
 
     const bool and_run = request.caller == ApplyCaller::ApplyAndRunButton;
-    const std::string game_version =
-        read_this_run && same_game && request.game_version ? *request.game_version : game_version_text(paths.game_path);
+    const std::string game_version = without_window && same_game && request.game_version
+                                         ? *request.game_version
+                                         : game_version_text(paths.game_path);
     const bool game_updated = request.record && !request.record->removed && tables_readable(outcome.tables) &&
                               request.record->game_tables != outcome.tables->hashes;
     const ApplyResult result = apply(request.selection, paths, *outcome.tables, game_version);
@@ -326,8 +328,7 @@ ApplyOutcome run_apply_in_folder(const ApplyRequest& request) {
                 apply_log_line(request.caller, launch_status(start_reloaded(paths, request.discovery))));
         }
         // Runs without the window say the cause and a step that needs no window.
-        const bool headless = request.caller == ApplyCaller::Headless || request.caller == ApplyCaller::GameStart;
-        outcome.status = headless && result.error->refusal
+        outcome.status = without_window && result.error->refusal
                              ? headless_refusal_text(*result.error->refusal, paths.game_search)
                              : apply_failure_status(*result.error, and_run);
     } else if (and_run) {
