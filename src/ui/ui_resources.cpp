@@ -42,7 +42,7 @@ FontSet add_fonts(ImFontAtlas& atlas, float scale) {
 }
 
 BakedFonts bake_fonts(float scale) {
-    BakedFonts baked{std::make_unique<ImFontAtlas>(), {}, scale};
+    BakedFonts baked{AtlasPtr(new ImFontAtlas), {}, scale};
     // The texture only as tall as the glyphs need: about a third less to convert and send.
     baked.atlas->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     baked.fonts = add_fonts(*baked.atlas, scale);

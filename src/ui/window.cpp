@@ -270,10 +270,13 @@ int run_window() {
         shut_down(nullptr, false);
         return fail(WindowStep::StartWindowSystem);
     }
-    // The fonts are taken from the prebuilt atlas at scale 1, and rasterized at any other, which
-    // takes longer than anything else of the start: a worker makes them while the window and its
-    // OpenGL context are made.
-    std::future<BakedFonts> baking = std::async(std::launch::async, window_fonts, expected_scale());
+    // The fonts are taken from the prebuilt atlas at scale 1, which costs less than starting a
+    // thread: that is done here once the window is made. At any other scale they are rasterized,
+    // which takes longer than anything else of the start: a worker makes them while the window and
+    // its OpenGL context are made.
+    const float expected = expected_scale();
+    std::future<BakedFonts> baking =
+        std::async(prebuilt_fonts_fit(expected) ? std::launch::deferred : std::launch::async, window_fonts, expected);
     ws->glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     ws->glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     ws->glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
