@@ -13,7 +13,6 @@
 #include <imgui.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <future>
 #include <mutex>
@@ -140,8 +139,9 @@ void create_device_objects() {
 }
 
 void limit_size(GLFWwindow* window, float scale) {
-    ws->glfwSetWindowSizeLimits(window, static_cast<int>(std::lround(540.0f * scale)),
-                                static_cast<int>(std::lround(440.0f * scale)), GLFW_DONT_CARE, GLFW_DONT_CARE);
+    // Rounded by hand: std::lround is libm's, which a headless run should not have to load.
+    ws->glfwSetWindowSizeLimits(window, static_cast<int>(540.0f * scale + 0.5f),
+                                static_cast<int>(440.0f * scale + 0.5f), GLFW_DONT_CARE, GLFW_DONT_CARE);
 }
 
 // The window moved to a monitor of another scale: fonts baked anew for it and the page laid out
