@@ -100,10 +100,11 @@ for table in gacha_lot gacha_rate_group gem gacha skill_lot skill_type_lot gem_r
     || fail "$table.tbl differs between the Linux release and the native program"
 done
 
-# A headless run loads no window library: the window system part is loaded when a window opens.
+# A headless run loads no window library: the window system part is loaded when a window opens,
+# and libm, which only drawing needs, the first time something is drawn.
 loaded=$( (cd "$lmod" && HOME="$work" APPDATA= LD_DEBUG=libs ./Vantrell --apply 2>&1 >/dev/null) \
   | sed -n 's/.*calling init: //p' || true)
-if grep -E 'libX11|libxcb|libGL|libOpenGL|libEGL|libglfw|vantrell-window' <<<"$loaded" >/dev/null; then
+if grep -E 'libX11|libxcb|libGL|libOpenGL|libEGL|libglfw|vantrell-window|libm\.so' <<<"$loaded" >/dev/null; then
   fail "a headless run loads a window library: $(echo $loaded)"
 fi
 echo "release-check: a headless run loads: $(echo $loaded)"

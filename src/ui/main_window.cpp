@@ -16,7 +16,6 @@
 #include "ui/widgets.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <vector>
 
@@ -35,13 +34,17 @@ constexpr std::string_view SIGIL_ONLY_NOTE =
     "picked "
     "sigils instead.";
 
-// Percentage of one of n equal shares, as a 32-bit float with one decimal: to_chars rounds the
-// exact binary value half to even on every platform (6.25 gives 6.2), printf does not.
+// Percentage of one of n equal shares, as a 32-bit float with one decimal, rounded half to even on
+// the exact binary value (6.25 gives 6.2) on every platform, where printf on Windows does not. Ten
+// times the float is exact in a double (24 bits and 4), so the rounding is done on that. Not
+// std::to_chars: its floating-point part would make the program load libm for every headless run.
 std::string share_percent(std::size_t n) {
     const float share = 100.0f / static_cast<float>(n);
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, share, std::chars_format::fixed, 1);
-    return std::string(buffer, result.ptr);
+    const double tenths = static_cast<double>(share) * 10.0;
+    auto rounded = static_cast<std::uint64_t>(tenths);
+    const double rest = tenths - static_cast<double>(rounded);
+    if (rest > 0.5 || (rest == 0.5 && rounded % 2 == 1)) ++rounded;
+    return std::to_string(rounded / 10) + "." + std::to_string(rounded % 10);
 }
 
 bool strong_checkbox(std::string_view label, bool& value) {

@@ -3,7 +3,6 @@
 #include <imgui_internal.h>
 
 #include <bit>
-#include <cstring>
 
 namespace vantrell::ui {
 namespace {
@@ -44,9 +43,9 @@ bool build_from_prebuilt(ImFontAtlas* atlas) {
     atlas->TexWidth = prebuilt.width;
     atlas->TexHeight = prebuilt.height;
     atlas->TexUvScale = ImVec2(1.0f / static_cast<float>(prebuilt.width), 1.0f / static_cast<float>(prebuilt.height));
-    const std::size_t bytes = static_cast<std::size_t>(prebuilt.width) * static_cast<std::size_t>(prebuilt.height);
-    atlas->TexPixelsAlpha8 = static_cast<unsigned char*>(IM_ALLOC(bytes));
-    std::memcpy(atlas->TexPixelsAlpha8, prebuilt.pixels, bytes);
+    // In place: a copy would touch 650 kB of fresh pages before the first frame, only to be sent to
+    // the GPU once.
+    atlas->TexPixelsAlpha8 = prebuilt.pixels;
     for (std::size_t i = 0; i < prebuilt.rects.size(); ++i) {
         atlas->CustomRects[static_cast<int>(i)].X = prebuilt.rects[i].x;
         atlas->CustomRects[static_cast<int>(i)].Y = prebuilt.rects[i].y;
@@ -99,8 +98,15 @@ std::uint64_t font_configuration_fingerprint(const ImFontAtlas& atlas) {
     return f.value;
 }
 
+void AtlasDeleter::operator()(ImFontAtlas* atlas) const {
+    if (atlas && PREBUILT_ATLAS.pixels && atlas->TexPixelsAlpha8 == PREBUILT_ATLAS.pixels) {
+        atlas->TexPixelsAlpha8 = nullptr;  // the program's, not the atlas's to free
+    }
+    delete atlas;
+}
+
 BakedFonts unbuilt_fonts(float scale) {
-    BakedFonts fonts{std::make_unique<ImFontAtlas>(), {}, scale};
+    BakedFonts fonts{AtlasPtr(new ImFontAtlas), {}, scale};
     // The texture only as tall as the glyphs need, as bake_fonts makes it.
     fonts.atlas->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     fonts.fonts = add_fonts(*fonts.atlas, scale);

@@ -38,7 +38,10 @@ struct PrebuiltAtlas {
     std::uint64_t fingerprint = 0;  // font_configuration_fingerprint of the atlas it was baked from
     int width = 0;                  // 0: no atlas was baked for this build
     int height = 0;
-    const unsigned char* pixels = nullptr;  // width * height coverage bytes, one per pixel
+    // width * height coverage bytes, one per pixel. Writable: an atlas built from them uses them
+    // in place instead of a copy of its own (its builder writes its own rectangles into them
+    // again, the same bytes), and lets go of them before it is deleted (AtlasDeleter).
+    unsigned char* pixels = nullptr;
     std::span<const PrebuiltFont> fonts;
     std::span<const PrebuiltGlyph> glyphs;
     std::span<const PrebuiltRect> rects;

@@ -9,8 +9,13 @@ namespace {
 // Latin with its extensions, Greek, Cyrillic and general punctuation (the filter hint ends
 // in U+2026): enough for every text of the window and for most folder names.
 const ImWchar WIDE_RANGES[] = {0x0020, 0x024F, 0x0370, 0x03FF, 0x0400, 0x04FF, 0x2000, 0x206F, 0x20A0, 0x20BF, 0};
-// The fixed texts need only Latin-1 and punctuation.
+// Notes and the monospace lines show the program's sentences, which may carry a path or a mod's id:
+// Latin-1 and punctuation.
 const ImWchar NARROW_RANGES[] = {0x0020, 0x00FF, 0x2000, 0x206F, 0};
+// The heading, the section titles and the pick summaries show only the program's own texts and
+// the sigil and trait names of the catalogue: ASCII, the dash and the ellipsis. Every glyph less
+// is less atlas to make and send before the first frame.
+const ImWchar PROGRAM_TEXT_RANGES[] = {0x0020, 0x007E, 0x2014, 0x2014, 0x2026, 0x2026, 0};
 
 ImFont* add_font(ImFontAtlas& atlas, const unsigned char* data, std::size_t size, float pixels, const ImWchar* ranges) {
     ImFontConfig config;
@@ -33,16 +38,17 @@ FontSet add_fonts(ImFontAtlas& atlas, float scale) {
     FontSet f;
     f.body = add_font(atlas, DEJAVU_SANS, DEJAVU_SANS_SIZE, BODY_SIZE * scale, WIDE_RANGES);
     f.strong = add_font(atlas, DEJAVU_SANS_BOLD, DEJAVU_SANS_BOLD_SIZE, BODY_SIZE * scale, WIDE_RANGES);
-    f.heading = add_font(atlas, DEJAVU_SANS, DEJAVU_SANS_SIZE, HEADING_SIZE * scale, NARROW_RANGES);
-    f.section = add_font(atlas, DEJAVU_SANS_BOLD, DEJAVU_SANS_BOLD_SIZE, SECTION_TITLE_SIZE * scale, NARROW_RANGES);
-    f.summary = add_font(atlas, DEJAVU_SANS_BOLD, DEJAVU_SANS_BOLD_SIZE, SUMMARY_SIZE * scale, NARROW_RANGES);
+    f.heading = add_font(atlas, DEJAVU_SANS, DEJAVU_SANS_SIZE, HEADING_SIZE * scale, PROGRAM_TEXT_RANGES);
+    f.section =
+        add_font(atlas, DEJAVU_SANS_BOLD, DEJAVU_SANS_BOLD_SIZE, SECTION_TITLE_SIZE * scale, PROGRAM_TEXT_RANGES);
+    f.summary = add_font(atlas, DEJAVU_SANS_BOLD, DEJAVU_SANS_BOLD_SIZE, SUMMARY_SIZE * scale, PROGRAM_TEXT_RANGES);
     f.note = add_font(atlas, DEJAVU_SANS, DEJAVU_SANS_SIZE, NOTE_SIZE * scale, NARROW_RANGES);
     f.mono = add_font(atlas, DEJAVU_SANS_MONO, DEJAVU_SANS_MONO_SIZE, MONO_SIZE * scale, NARROW_RANGES);
     return f;
 }
 
 BakedFonts bake_fonts(float scale) {
-    BakedFonts baked{std::make_unique<ImFontAtlas>(), {}, scale};
+    BakedFonts baked{AtlasPtr(new ImFontAtlas), {}, scale};
     // The texture only as tall as the glyphs need: about a third less to convert and send.
     baked.atlas->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     baked.fonts = add_fonts(*baked.atlas, scale);

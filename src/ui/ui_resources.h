@@ -31,12 +31,19 @@ struct FontSet {
 // becomes the atlas' first font, hence ImGui's default.
 FontSet add_fonts(ImFontAtlas& atlas, float scale);
 
+// An atlas built from the prebuilt fonts uses their pixels, which it must not free
+// (prebuilt_fonts.h): deleted through this.
+struct AtlasDeleter {
+    void operator()(ImFontAtlas* atlas) const;
+};
+using AtlasPtr = std::unique_ptr<ImFontAtlas, AtlasDeleter>;
+
 // Fonts baked into an atlas of their own, pixels ready for the texture. Needs no ImGui context,
 // and none may be current while it runs on another thread (ImGui counts its allocations in the
 // current context): the window bakes them on a worker while it opens, then creates its context
 // with this atlas, which must outlive the context.
 struct BakedFonts {
-    std::unique_ptr<ImFontAtlas> atlas;
+    AtlasPtr atlas;
     FontSet fonts;
     float scale = 1.0f;
 };

@@ -13,7 +13,6 @@
 #include <imgui.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <future>
 #include <mutex>
@@ -140,8 +139,9 @@ void create_device_objects() {
 }
 
 void limit_size(GLFWwindow* window, float scale) {
-    ws->glfwSetWindowSizeLimits(window, static_cast<int>(std::lround(540.0f * scale)),
-                                static_cast<int>(std::lround(440.0f * scale)), GLFW_DONT_CARE, GLFW_DONT_CARE);
+    // Rounded by hand: std::lround is libm's, which a headless run should not have to load.
+    ws->glfwSetWindowSizeLimits(window, static_cast<int>(540.0f * scale + 0.5f),
+                                static_cast<int>(440.0f * scale + 0.5f), GLFW_DONT_CARE, GLFW_DONT_CARE);
 }
 
 // The window moved to a monitor of another scale: fonts baked anew for it and the page laid out
@@ -270,10 +270,13 @@ int run_window() {
         shut_down(nullptr, false);
         return fail(WindowStep::StartWindowSystem);
     }
-    // The fonts are taken from the prebuilt atlas at scale 1, and rasterized at any other, which
-    // takes longer than anything else of the start: a worker makes them while the window and its
-    // OpenGL context are made.
-    std::future<BakedFonts> baking = std::async(std::launch::async, window_fonts, expected_scale());
+    // The fonts are taken from the prebuilt atlas at scale 1, which costs less than starting a
+    // thread: that is done here once the window is made. At any other scale they are rasterized,
+    // which takes longer than anything else of the start: a worker makes them while the window and
+    // its OpenGL context are made.
+    const float expected = expected_scale();
+    std::future<BakedFonts> baking =
+        std::async(prebuilt_fonts_fit(expected) ? std::launch::deferred : std::launch::async, window_fonts, expected);
     ws->glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     ws->glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     ws->glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);

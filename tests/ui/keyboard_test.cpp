@@ -10,9 +10,6 @@
 namespace vantrell::ui::testing {
 namespace {
 
-constexpr const char* ADD_CHARACTER = "  +  Add character sigils  ";
-constexpr const char* ADD_TRANSMARVEL = "  +  Add Transmarvel sigils  ";
-
 // Tabs through the page once, from nothing focused: the label of the focused item after each Tab,
 // until the focus comes back to one it had.
 void tab_round(UiDriver& ui, std::vector<std::string>& labels, bool back = false) {

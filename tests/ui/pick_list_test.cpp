@@ -10,8 +10,6 @@ namespace {
 
 using testing::PrintTo;  // cases print as their name
 
-constexpr const char* ADD_CHARACTER = "  +  Add character sigils  ";
-constexpr const char* ADD_TRANSMARVEL = "  +  Add Transmarvel sigils  ";
 constexpr const char* ALL_TAKEN = "every sigil is already picked";
 
 TEST_F(UiTest, AddButtonAddsTheNextFreeEntryOpenClosingTheOtherEditor) {

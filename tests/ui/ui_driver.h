@@ -19,8 +19,10 @@
 
 namespace vantrell::ui::testing {
 
-// The label of the button that opens the unique sigils' list.
+// The labels of the buttons that open the unique, character and Transmarvel sigils' lists.
 inline constexpr const char* ADD_UNIQUE = "  +  Add unique sigils  ";
+inline constexpr const char* ADD_CHARACTER = "  +  Add character sigils  ";
+inline constexpr const char* ADD_TRANSMARVEL = "  +  Add Transmarvel sigils  ";
 
 struct ShownItem {
     ImGuiID id = 0;

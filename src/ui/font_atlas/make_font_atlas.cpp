@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     }
     std::fprintf(out, "};\n\nconst PrebuiltRect RECTS[] = {\n");
     for (const ImFontAtlasCustomRect& r : atlas.CustomRects) std::fprintf(out, "    {%u, %u},\n", r.X, r.Y);
-    std::fprintf(out, "};\n\nalignas(64) const unsigned char PIXELS[] = {");
+    std::fprintf(out, "};\n\nalignas(64) unsigned char PIXELS[] = {");
     const int bytes = atlas.TexWidth * atlas.TexHeight;
     for (int i = 0; i < bytes; ++i) {
         std::fprintf(out, i % 32 == 0 ? "\n%u," : "%u,", atlas.TexPixelsAlpha8[i]);
