@@ -115,9 +115,6 @@ add_library(vt_imgui STATIC
   "${IMGUI_SRC}/backends/imgui_impl_glfw.cpp"
   "${IMGUI_SRC}/backends/imgui_impl_opengl3.cpp")
 target_include_directories(vt_imgui SYSTEM PUBLIC "${IMGUI_SRC}" "${IMGUI_SRC}/backends" "${IMGUI_SRC}/misc/cpp")
-target_compile_definitions(vt_imgui PUBLIC IMGUI_ENABLE_TEST_ENGINE IMGUI_DISABLE_OBSOLETE_FUNCTIONS
-                                           IMGUI_USER_CONFIG="ui/imgui_config.h")
-# Our build options for it (src/ui/imgui_config.h) and the math it calls through (platform).
-target_include_directories(vt_imgui PUBLIC "${PROJECT_SOURCE_DIR}/src")
-target_link_libraries(vt_imgui PUBLIC vt_glfw vt_platform)
+target_compile_definitions(vt_imgui PUBLIC IMGUI_ENABLE_TEST_ENGINE IMGUI_DISABLE_OBSOLETE_FUNCTIONS)
+target_link_libraries(vt_imgui PUBLIC vt_glfw)
 target_compile_options(vt_imgui PRIVATE -w)  # third-party sources: their warnings are not ours to fix

@@ -11,18 +11,18 @@ namespace vantrell::platform {
 namespace {
 
 struct MathLibrary {
-    float (*fmodf)(float, float) = nullptr;
-    float (*cosf)(float) = nullptr;
-    float (*sinf)(float) = nullptr;
     float (*acosf)(float) = nullptr;
     float (*atan2f)(float, float) = nullptr;
     float (*ceilf)(float) = nullptr;
-    float (*sqrtf)(float) = nullptr;
-    double (*sqrt)(double) = nullptr;
-    float (*powf)(float, float) = nullptr;
-    double (*pow)(double, double) = nullptr;
-    float (*logf)(float) = nullptr;
+    float (*cosf)(float) = nullptr;
+    float (*fmodf)(float, float) = nullptr;
     double (*log)(double) = nullptr;
+    float (*logf)(float) = nullptr;
+    double (*pow)(double, double) = nullptr;
+    float (*powf)(float, float) = nullptr;
+    void (*sincosf)(float, float*, float*) = nullptr;
+    float (*sinf)(float) = nullptr;
+    float (*sqrtf)(float) = nullptr;
 };
 
 // Every system that runs the program has libm (the window's own libraries need it): failing here
@@ -45,39 +45,40 @@ const MathLibrary& math_library() {
     static const MathLibrary loaded = [] {
         void* library = ::dlopen("libm.so.6", RTLD_NOW | RTLD_LOCAL);
         if (!library) math_library_missing(::dlerror());
-        MathLibrary functions;
-        look_up(library, "fmodf", functions.fmodf);
-        look_up(library, "cosf", functions.cosf);
-        look_up(library, "sinf", functions.sinf);
-        look_up(library, "acosf", functions.acosf);
-        look_up(library, "atan2f", functions.atan2f);
-        look_up(library, "ceilf", functions.ceilf);
-        look_up(library, "sqrtf", functions.sqrtf);
-        look_up(library, "sqrt", functions.sqrt);
-        look_up(library, "powf", functions.powf);
-        look_up(library, "pow", functions.pow);
-        look_up(library, "logf", functions.logf);
-        look_up(library, "log", functions.log);
-        return functions;
+        MathLibrary m;
+        look_up(library, "acosf", m.acosf);
+        look_up(library, "atan2f", m.atan2f);
+        look_up(library, "ceilf", m.ceilf);
+        look_up(library, "cosf", m.cosf);
+        look_up(library, "fmodf", m.fmodf);
+        look_up(library, "log", m.log);
+        look_up(library, "logf", m.logf);
+        look_up(library, "pow", m.pow);
+        look_up(library, "powf", m.powf);
+        look_up(library, "sincosf", m.sincosf);
+        look_up(library, "sinf", m.sinf);
+        look_up(library, "sqrtf", m.sqrtf);
+        return m;
     }();
     return loaded;
 }
 
 }  // namespace
-
-float math_fmod(float x, float y) { return math_library().fmodf(x, y); }
-float math_cos(float x) { return math_library().cosf(x); }
-float math_sin(float x) { return math_library().sinf(x); }
-float math_acos(float x) { return math_library().acosf(x); }
-float math_atan2(float y, float x) { return math_library().atan2f(y, x); }
-float math_ceil(float x) { return math_library().ceilf(x); }
-float math_sqrt(float x) { return math_library().sqrtf(x); }
-double math_sqrt(double x) { return math_library().sqrt(x); }
-float math_pow(float x, float y) { return math_library().powf(x, y); }
-double math_pow(double x, double y) { return math_library().pow(x, y); }
-float math_log(float x) { return math_library().logf(x); }
-double math_log(double x) { return math_library().log(x); }
-
 }  // namespace vantrell::platform
+
+using vantrell::platform::math_library;
+
+float __wrap_acosf(float x) { return math_library().acosf(x); }
+float __wrap_atan2f(float y, float x) { return math_library().atan2f(y, x); }
+float __wrap_ceilf(float x) { return math_library().ceilf(x); }
+float __wrap_cosf(float x) { return math_library().cosf(x); }
+float __wrap_fmodf(float x, float y) { return math_library().fmodf(x, y); }
+double __wrap_log(double x) { return math_library().log(x); }
+float __wrap_logf(float x) { return math_library().logf(x); }
+double __wrap_pow(double x, double y) { return math_library().pow(x, y); }
+float __wrap_powf(float x, float y) { return math_library().powf(x, y); }
+void __wrap_sincosf(float x, float* sine, float* cosine) { math_library().sincosf(x, sine, cosine); }
+float __wrap_sinf(float x) { return math_library().sinf(x); }
+float __wrap_sqrtf(float x) { return math_library().sqrtf(x); }
 
 #endif

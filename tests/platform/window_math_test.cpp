@@ -1,5 +1,5 @@
-// The math Dear ImGui draws with, looked up in libm by name (Linux): each function must be the one
-// it is named for, at float or double as asked.
+// The math Dear ImGui draws with, looked up in libm by name (Linux): each wrapper the program is
+// linked with must call the function it stands for, at float or double as asked.
 
 #ifndef _WIN32
 
@@ -15,39 +15,47 @@ namespace {
 
 struct WindowMathCase {
     const char* name;
-    std::function<double(double, double)> ours;
+    std::function<double(double, double)> wrapped;
     std::function<double(double, double)> libm;
 };
 
-TEST(WindowMath, EachFunctionIsTheOneItIsNamedFor) {
+TEST(WindowMath, EachWrapperCallsTheFunctionItStandsFor) {
+    const auto sine_and_cosine = [](double x) {
+        float s = 0, c = 0;
+        __wrap_sincosf(float(x), &s, &c);
+        return std::pair{s, c};
+    };
     const WindowMathCase cases[] = {
-        {"fmod", [](double x, double y) { return math_fmod(float(x), float(y)); },
-         [](double x, double y) { return std::fmod(float(x), float(y)); }},
-        {"cos", [](double x, double) { return math_cos(float(x)); },
-         [](double x, double) { return std::cos(float(x)); }},
-        {"sin", [](double x, double) { return math_sin(float(x)); },
-         [](double x, double) { return std::sin(float(x)); }},
-        {"acos", [](double x, double) { return math_acos(float(x / 4)); },
+        {"acosf", [](double x, double) { return __wrap_acosf(float(x / 4)); },
          [](double x, double) { return std::acos(float(x / 4)); }},
-        {"atan2", [](double x, double y) { return math_atan2(float(y), float(x)); },
+        {"atan2f", [](double x, double y) { return __wrap_atan2f(float(y), float(x)); },
          [](double x, double y) { return std::atan2(float(y), float(x)); }},
-        {"ceil", [](double x, double) { return math_ceil(float(x)); },
+        {"ceilf", [](double x, double) { return __wrap_ceilf(float(x)); },
          [](double x, double) { return std::ceil(float(x)); }},
-        {"sqrtf", [](double x, double) { return math_sqrt(float(x)); },
-         [](double x, double) { return std::sqrt(float(x)); }},
-        {"sqrt", [](double x, double) { return math_sqrt(x); }, [](double x, double) { return std::sqrt(x); }},
-        {"powf", [](double x, double y) { return math_pow(float(x), float(y)); },
-         [](double x, double y) { return std::pow(float(x), float(y)); }},
-        {"pow", [](double x, double y) { return math_pow(x, y); }, [](double x, double y) { return std::pow(x, y); }},
-        {"logf", [](double x, double) { return math_log(float(x)); },
+        {"cosf", [](double x, double) { return __wrap_cosf(float(x)); },
+         [](double x, double) { return std::cos(float(x)); }},
+        {"fmodf", [](double x, double y) { return __wrap_fmodf(float(x), float(y)); },
+         [](double x, double y) { return std::fmod(float(x), float(y)); }},
+        {"log", [](double x, double) { return __wrap_log(x); }, [](double x, double) { return std::log(x); }},
+        {"logf", [](double x, double) { return __wrap_logf(float(x)); },
          [](double x, double) { return std::log(float(x)); }},
-        {"log", [](double x, double) { return math_log(x); }, [](double x, double) { return std::log(x); }},
+        {"pow", [](double x, double y) { return __wrap_pow(x, y); }, [](double x, double y) { return std::pow(x, y); }},
+        {"powf", [](double x, double y) { return __wrap_powf(float(x), float(y)); },
+         [](double x, double y) { return std::pow(float(x), float(y)); }},
+        {"sincosf (sine)", [&](double x, double) { return sine_and_cosine(x).first; },
+         [](double x, double) { return std::sin(float(x)); }},
+        {"sincosf (cosine)", [&](double x, double) { return sine_and_cosine(x).second; },
+         [](double x, double) { return std::cos(float(x)); }},
+        {"sinf", [](double x, double) { return __wrap_sinf(float(x)); },
+         [](double x, double) { return std::sin(float(x)); }},
+        {"sqrtf", [](double x, double) { return __wrap_sqrtf(float(x)); },
+         [](double x, double) { return std::sqrt(float(x)); }},
     };
     // Inputs where any two of these functions differ, and where float and double results differ.
     const double inputs[][2] = {{0.7, 2.3}, {2.9, 0.45}, {3.3, 1.7}};
     for (const WindowMathCase& c : cases) {
         for (const auto& in : inputs) {
-            EXPECT_EQ(c.ours(in[0], in[1]), c.libm(in[0], in[1])) << c.name << "(" << in[0] << ", " << in[1] << ")";
+            EXPECT_EQ(c.wrapped(in[0], in[1]), c.libm(in[0], in[1])) << c.name << "(" << in[0] << ", " << in[1] << ")";
         }
     }
 }
