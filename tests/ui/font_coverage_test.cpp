@@ -2,6 +2,7 @@
 // only the ranges those texts need, and the characters are taken here from the sources
 // themselves (every string literal under src/), not from those ranges.
 
+#include "platform/unicode_text.h"
 #include "ui/prebuilt_fonts.h"
 
 #include <gtest/gtest.h>
@@ -11,33 +12,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 
 namespace vantrell::ui {
 namespace font_coverage {
-
-// The code point of the UTF-8 sequence at text[i], and i moved past it.
-char32_t next_code_point(const std::string& text, std::size_t& i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(k < text.size() ? text[k] : 0); };
-    const unsigned char lead = byte(i);
-    int length = 1;
-    char32_t c = lead;
-    if (lead >= 0xF0) {
-        length = 4;
-        c = lead & 0x07u;
-    } else if (lead >= 0xE0) {
-        length = 3;
-        c = lead & 0x0Fu;
-    } else if (lead >= 0xC0) {
-        length = 2;
-        c = lead & 0x1Fu;
-    }
-    for (int k = 1; k < length; ++k) c = (c << 6) | (byte(i + static_cast<std::size_t>(k)) & 0x3Fu);
-    i += static_cast<std::size_t>(length);
-    return c;
-}
 
 // The characters above ASCII in the string literals of one source file: written as themselves or
 // as \u and \U escapes. Comments and character literals are skipped; \x escapes are bytes of
@@ -68,7 +49,10 @@ void collect_literal_characters(const std::string& source, std::set<char32_t>& o
                 } else if (source[i] == '\\') {
                     i += 2;
                 } else if (static_cast<unsigned char>(source[i]) >= 0x80) {
-                    out.insert(next_code_point(source, i));
+                    // Malformed bytes would show as the replacement character.
+                    const std::optional<DecodedCodePoint> decoded = decode_utf8_at(source, i);
+                    out.insert(decoded ? decoded->code_point : U'\uFFFD');
+                    i += decoded ? decoded->length : 1;
                 } else {
                     ++i;
                 }
